@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+// Runs a control's leave rule when the focus moves from it to another control of the same
+// window; not when a message box, a popup or another window takes the focus, and never while a
+// rule is already running (a rule that takes the focus back does not make the control the focus
+// had reached count as left).
+//
+// A rule that announced a broken entry and took the focus back is not announced again when the
+// control is next left without an edit: it then runs with announce == false, and does its
+// rewrite and store but shows nothing and leaves the focus alone.
+class LeaveGuard : public QObject {
+    Q_OBJECT
+public:
+    // Returns true when the rule announced a problem and took the focus back.
+    using Rule = std::function<bool(bool announce)>;
+
+    explicit LeaveGuard(QWidget* window);
+    ~LeaveGuard() override;
+
+    void watch(QWidget* control, Rule rule);
+    bool isRunning() const { return m_running; }
+
+private:
+    void onFocusChanged(QWidget* old, QWidget* now);
+
+    QWidget* m_window;
+    QHash<QWidget*, Rule> m_rules;
+    QHash<QWidget*, bool> m_announced;
+    bool m_running = false;
+};
