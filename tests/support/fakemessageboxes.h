@@ -1,0 +1,51 @@
+#pragma once
+
+#include "messages.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Records every message box instead of showing it, and answers questions from a queue (Yes
+// when the queue is empty). A hook runs while a box would be up, so a test can check what the
+// window does meanwhile.
+class FakeMessageBoxes : public MessageBoxes {
+public:
+    enum class Kind { Warn, InputError, Question };
+    struct Shown {
+        Kind kind;
+        QString text;
+    };
+
+    void Warn(const QString& text) override { record(Kind::Warn, text); }
+    void InputError(const QString& text) override { record(Kind::InputError, text); }
+    bool AskYesNo(const QString& text) override
+    {
+        record(Kind::Question, text);
+        if (answers.isEmpty())
+            return true;
+        return answers.takeFirst();
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const auto& s : shown)
+            out << s.text;
+        return out;
+    }
+    void clear() { shown.clear(); }
+
+    QList<Shown> shown;
+    QList<bool> answers;
+    std::function<void(const Shown&)> whileShown;
+
+private:
+    void record(Kind kind, const QString& text)
+    {
+        shown.append({kind, text});
+        if (whileShown)
+            whileShown(shown.last());
+    }
+};

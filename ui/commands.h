@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+struct PageContext;
+class HydroPage;
+class WellDataPage;
+class ResultsPage;
+
+// The window's commands that span pages: loading the action levels, RUN and CUSTOMIZE.
+class Commands : public QObject {
+    Q_OBJECT
+public:
+    Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData,
+             ResultsPage* results, QObject* parent = nullptr);
+    ~Commands() override;
+
+    // Reads the action-level file into the record and renews the contaminant captions.
+    void LoadActionLevels();
+    void RunModel();
+    // Opens the Customize Action Levels dialog, or brings it to the front when it is open.
+    void OpenCustomize();
+    // Closes an open dialog (the main window is closing).
+    void CloseDialog();
+
+private:
+    PageContext& m_context;
+    HydroPage* m_hydro;
+    WellDataPage* m_wellData;
+    ResultsPage* m_results;
+};
