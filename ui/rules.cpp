@@ -1,0 +1,225 @@
+#include "rules.h"
+
+#include "modelstate.h"
+#include "textnumbers.h"
+#include "units.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// The number a box holds, or nothing when it is no number or too large to be finite.
+std::optional<double> FiniteNumber(const QString& text, const QLocale& locale)
+{
+    if (!IsNumberText(text, locale))
+        return std::nullopt;
+    const double value = TextToNumber(text, locale);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+RuleOutcome Announce(RuleOutcome::Message kind, const QString& message, std::optional<int> tab,
+                     RuleOutcome::FocusBack focus = RuleOutcome::FocusBack::Yes)
+{
+    RuleOutcome out;
+    out.message = kind;
+    out.messageText = message;
+    out.tabToFront = tab;
+    out.focusBack = focus;
+    return out;
+}
+
+RuleOutcome NotANumber(const QString& message, std::optional<int> tab)
+{
+    return Announce(RuleOutcome::Message::Warn, message, tab);
+}
+
+// The text of the absolute value of a box's number, as the boxes rewrite it when left.
+QString AbsoluteText(double value, const QLocale& locale)
+{
+    return NumberText(std::fabs(value), locale);
+}
+
+// A concentration's single-precision value; nothing beyond the single range.
+std::optional<float> SingleOf(const QString& text, const QLocale& locale)
+{
+    const float value = TextToSingle(text, locale);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+RuleOutcome LeaveGrdwtrVel1(const QString& text, ModelState& state, int vel1UnitIndex,
+                            const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    if (!value)
+        return NotANumber(QStringLiteral("The Ground Water Velocity Must Be a Number"), HydroTab);
+    const QString entered = AbsoluteText(*value, locale);
+    state.Vel1Entered = Value::text(entered);
+    ConvertVel1(state, vel1UnitIndex, locale);
+    RuleOutcome out;
+    out.text = ScientificText(TextToNumber(entered, locale), locale);
+    return out;
+}
+
+RuleOutcome LeaveConductivityBox(const QString& text, const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    if (!value)
+        return NotANumber(QStringLiteral("Conductivity must be a number"), HydroTab);
+    RuleOutcome out;
+    out.text = ScientificText(TextToNumber(AbsoluteText(*value, locale), locale), locale);
+    return out;
+}
+
+RuleOutcome LeaveGradientBox(const QString& text, const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    if (!value)
+        return NotANumber(QStringLiteral("The Hydraulic Gradient must be a number"), HydroTab);
+    RuleOutcome out;
+    out.text = AbsoluteText(*value, locale);
+    return out;
+}
+
+RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    if (!value)
+        return NotANumber(QStringLiteral("Porosity must be a number"), HydroTab);
+    const QString absolute = AbsoluteText(*value, locale);
+    const double porosity = TextToNumber(absolute, locale);
+    RuleOutcome out;
+    if (porosity == 0) {
+        out = Announce(RuleOutcome::Message::Warn,
+                       QStringLiteral("Porosity cannot equal zero. Input a number greater than "
+                                      "zero but less than one."),
+                       HydroTab);
+    }
+    out.text = absolute;
+    // A porosity above 1 is read as a percentage, once only.
+    if (porosity > 1)
+        out.text = NumberText(porosity / 100, locale);
+    return out;
+}
+
+int ReliabilityPercent(double feet)
+{
+    const double percent = 100 * (1 - 4.7203 * std::pow(feet, -0.7246));
+    if (const auto whole = RoundHalfEvenToInt32(percent))
+        return *whole;
+    return percent < 0 ? std::numeric_limits<std::int32_t>::min()
+                       : std::numeric_limits<std::int32_t>::max();
+}
+
+DistanceOutcome LeaveDistanceBox(const QString& text, ModelState& state, const QLocale& locale)
+{
+    DistanceOutcome out;
+    const auto value = FiniteNumber(text, locale);
+    // A distance whose centimetres leave the double range cannot be stored: it is refused
+    // like a text.
+    if (!value || !std::isfinite(std::fabs(*value) * 30.48)) {
+        out.rule = NotANumber(QStringLiteral("Distance Must Be a Number"), WellDataTab);
+        return out;
+    }
+    const QString absolute = AbsoluteText(*value, locale);
+    double feet = TextToNumber(absolute, locale);
+    using M = RuleOutcome::Message;
+    using F = RuleOutcome::FocusBack;
+    if (feet < 20) {
+        out.rule =
+            Announce(M::Warn, QStringLiteral("The well must be at least 20 feet from the source"),
+                     WellDataTab);
+        if (feet == 0) {
+            out.rule.textAfter = QStringLiteral("1");
+            feet = 1;
+        }
+    } else if (feet < 58) {
+        out.rule = Announce(M::Question,
+                            QStringLiteral("The reliability of the calibration is less than "
+                                           "75%. Are you sure you want to use this well?"),
+                            WellDataTab, F::OnNo);
+    } else if (feet > 1000) {
+        out.rule = Announce(
+            M::Warn,
+            QStringLiteral("The calibration well must be less then 1000 feet from the source"),
+            WellDataTab);
+    }
+    out.rule.text = absolute;
+    state.Reliability = ReliabilityPercent(feet);
+    out.relyCaption = QString::number(state.Reliability);
+    state.DistanceCm = Value::real(feet * 30.48);
+    return out;
+}
+
+namespace {
+
+const QString ConcentrationMessage = QStringLiteral("Concentration Must Be a Number");
+
+} // namespace
+
+RuleOutcome LeaveHistoricalBox(const QString& text, ModelState& state, const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    const QString absolute = value ? AbsoluteText(*value, locale) : QString();
+    const auto single = value ? SingleOf(absolute, locale) : std::nullopt;
+    // Beyond the single range a concentration cannot be stored: refused like a text.
+    if (!single)
+        return NotANumber(ConcentrationMessage, WellDataTab);
+    state.PeakConc = Value::single(*single);
+    RuleOutcome out;
+    out.text = StandardText(TextToNumber(absolute, locale), locale);
+    return out;
+}
+
+RuleOutcome LeaveRecentResultsBox(const QString& text, ModelState& state, const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    const QString absolute = value ? AbsoluteText(*value, locale) : QString();
+    const auto single = value ? SingleOf(absolute, locale) : std::nullopt;
+    if (!single)
+        return NotANumber(ConcentrationMessage, WellDataTab);
+    state.RecentConc = Value::single(*single);
+    RuleOutcome out;
+    if (*single > state.PeakConc.toSingle()) {
+        // This warning leaves the page in front as it is.
+        out = Announce(RuleOutcome::Message::Warn,
+                       QStringLiteral("Most Recent Concentration must be lower than highest "
+                                      "Historic Concentration"),
+                       std::nullopt);
+    }
+    out.text = absolute;
+    out.textAfter = StandardText(TextToNumber(absolute, locale), locale);
+    return out;
+}
+
+RuleOutcome LeaveDateBox(const QString& text, const QLocale& locale)
+{
+    RuleOutcome out;
+    out.text = ShortDateText(text, locale);
+    return out;
+}
+
+RuleOutcome LeaveActionLevelBox(const QString& text, double& level, const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    if (!value)
+        return NotANumber(QStringLiteral("The Action Level Must Be a Number"), std::nullopt);
+    RuleOutcome out;
+    if (*value == 0) {
+        // A zero is warned about and then kept.
+        out = Announce(RuleOutcome::Message::Warn,
+                       QStringLiteral("The Action Level cannot equal zero. Input a number "
+                                      "greater than zero but less than one."),
+                       std::nullopt);
+    }
+    out.textAfter = AbsoluteText(*value, locale);
+    level = TextToNumber(*out.textAfter, locale);
+    return out;
+}
