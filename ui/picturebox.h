@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QSvgRenderer;
+
+// One of the program's pictures, scaled to the box, inside a one-pixel border; the window places
+// it by twips like any other control. It never takes the focus.
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureBox(const QString& resourcePath, QWidget* parent = nullptr);
+
+    QString resourcePath() const { return m_resourcePath; }
+    // The picture's own size plus the border.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_resourcePath;
+    QSvgRenderer* m_renderer;
+};

@@ -1,0 +1,84 @@
+#include "pictures.h"
+
+#include <QFont>
+#include <iterator>
+
+namespace {
+
+QString Resource(const char* name)
+{
+    return QStringLiteral(":/pictures/") + QLatin1String(name);
+}
+
+const char* const kBackgroundPages[] = {"background1.svg", "background2.svg", "background3.svg",
+                                        "background4.svg", "background5.svg", "background6.svg",
+                                        "background7.svg"};
+
+const char* const kConductivityCharts[] = {"conductivity-ftday.svg", "conductivity-ftsec.svg",
+                                           "conductivity-ftyr.svg",  "conductivity-cmsec.svg",
+                                           "conductivity-msec.svg",  "conductivity-mday.svg"};
+
+} // namespace
+
+namespace Pictures {
+
+QString Intro()
+{
+    return Resource("intro.svg");
+}
+
+QString BackgroundPage(int page)
+{
+    if (page < 1 || page > int(std::size(kBackgroundPages)))
+        return {};
+    return Resource(kBackgroundPages[page - 1]);
+}
+
+QString ConductivityChart(int unitIndex)
+{
+    if (unitIndex < 0 || unitIndex >= int(std::size(kConductivityCharts)))
+        return {};
+    return Resource(kConductivityCharts[unitIndex]);
+}
+
+QString PorosityChart()
+{
+    return Resource("porosity.svg");
+}
+
+QString ReliabilityChart()
+{
+    return Resource("reliability.svg");
+}
+
+QString Icon()
+{
+    return Resource("icon.svg");
+}
+
+QString Icon32()
+{
+    return Resource("icon-32.png");
+}
+
+void InstallFontFallbacks()
+{
+    // The picture format takes one family name, so the fallback lives here instead.
+    QFont::insertSubstitutions(QStringLiteral("Liberation Serif"),
+                               {QStringLiteral("Times New Roman"), QStringLiteral("serif")});
+    QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
+                               {QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+}
+
+QStringList AllSvgPictures()
+{
+    QStringList all{Intro()};
+    for (int page = 1; page <= int(std::size(kBackgroundPages)); ++page)
+        all << BackgroundPage(page);
+    for (int unit = 0; unit < int(std::size(kConductivityCharts)); ++unit)
+        all << ConductivityChart(unit);
+    all << PorosityChart() << ReliabilityChart() << Icon();
+    return all;
+}
+
+} // namespace Pictures

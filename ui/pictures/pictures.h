@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Resource paths of the program's pictures, which are compiled into the executable.
+namespace Pictures {
+
+QString Intro();
+// Background pages 1 to 7 in paging order; an empty path outside that range.
+QString BackgroundPage(int page);
+// The conductivity chart for a unit list index (ft/day, ft/sec, ft/yr, cm/sec, m/sec, m/day);
+// an empty path for any other index.
+QString ConductivityChart(int unitIndex);
+QString PorosityChart();
+QString ReliabilityChart();
+QString Icon();
+QString Icon32();
+
+// The pictures name Liberation faces; where those are missing, text falls back to a generic
+// serif or sans face instead of the default one. Safe to call more than once.
+void InstallFontFallbacks();
+
+// Every SVG picture, for tools and tests that treat them all alike.
+QStringList AllSvgPictures();
+
+} // namespace Pictures
