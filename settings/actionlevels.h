@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The MTBE and TBA action levels in ppb.
@@ -36,9 +35,15 @@ public:
     // Every complete pair of the text, last pair wins; nothing when there is no pair.
     static std::optional<ActionLevels> parse(const QByteArray& content);
 
+    // A larger file counts as unreadable, so that no file can slow the start-up down.
+    static constexpr qsizetype MaxFileBytes = 64 * 1024;
+    // Neither the file nor its recovery worked: the load gives 70 and 100 without touching the
+    // file until a save succeeds.
+    bool gaveUp() const { return m_gaveUp; }
+
 private:
     QString m_path;
-    bool m_gaveUp = false;  // neither folder could be written: work with the defaults
+    bool m_gaveUp = false; // neither folder could be written: work with the defaults
 };
 
 // "MTBE (Action Level 70 ppb)" and "TBA (Action Level 100 ppb)" in the locale's number form.

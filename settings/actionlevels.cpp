@@ -1,0 +1,252 @@
+#include "actionlevels.h"
+
+#include "textnumbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString FileName = QStringLiteral("Sav.txt");
+const QString AsideSuffix = QStringLiteral(".bad");
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Sign, digits with an optional full stop and fraction (at least one digit in all), optional
+// exponent; nothing else. Not finite counts as not a number.
+std::optional<double> ItemNumber(const QByteArray& item)
+{
+    qsizetype i = 0;
+    const qsizetype n = item.size();
+    if (i < n && (item[i] == '+' || item[i] == '-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && IsDigit(item[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && item[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(item[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < n && (item[i] == 'e' || item[i] == 'E')) {
+        ++i;
+        if (i < n && (item[i] == '+' || item[i] == '-'))
+            ++i;
+        qsizetype expDigits = 0;
+        while (i < n && IsDigit(item[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    bool ok = false;
+    const double value = item.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+enum class ReadOutcome { Levels, CannotOpen, NoPair };
+
+struct ReadResult {
+    ReadOutcome outcome;
+    ActionLevels levels;
+};
+
+ReadResult ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return {ReadOutcome::CannotOpen, {}};
+    // One byte more than the cap tells an oversized file from one exactly at the cap.
+    const QByteArray content = file.read(ActionLevelFile::MaxFileBytes + 1);
+    file.close();
+    if (content.size() > ActionLevelFile::MaxFileBytes)
+        return {ReadOutcome::NoPair, {}};
+    if (const auto levels = ActionLevelFile::parse(content))
+        return {ReadOutcome::Levels, *levels};
+    return {ReadOutcome::NoPair, {}};
+}
+
+// Keeps what the user wrote: the unusable file becomes Sav.txt.bad, replacing an older one.
+bool MoveAside(const QString& path)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(path).toStdString(),
+                            QFile::encodeName(path + AsideSuffix).toStdString(), error);
+    return !error;
+}
+
+// A new file beside the old one, flushed to disk, then renamed over it: a crash or a full disk
+// leaves either the old file or the new one, never half of one. The rename replaces a symbolic
+// link itself instead of writing into whatever it points at.
+bool ReplaceAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                             QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        return false;
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush() ||
+        ::fsync(temporary.handle()) != 0)
+        return false;
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return false;
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+// Writability shown by doing it: permissions bits do not tell about read-only mounts or ACLs.
+bool CanWriteIn(const QString& dir)
+{
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return false;
+    QTemporaryFile probe(dir + QStringLiteral("/.Sav.txt.probe.XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
+QString ActionLevelFile::choosePath(const QString& executableDir, const QString& userConfigDir)
+{
+    if (CanWriteIn(executableDir))
+        return QDir(executableDir).filePath(FileName);
+    if (!userConfigDir.isEmpty())
+        QDir().mkpath(userConfigDir);
+    return QDir(userConfigDir).filePath(FileName);
+}
+
+ActionLevelFile::ActionLevelFile(QString path) : m_path(std::move(path)) {}
+
+ActionLevels ActionLevelFile::LoadActionLevels()
+{
+    if (m_gaveUp)
+        return ActionLevels{};
+    ReadResult read = ReadFile(m_path);
+    if (read.outcome == ReadOutcome::Levels)
+        return read.levels;
+
+    const QFileInfo info(m_path);
+    const bool present = info.exists() || info.isSymLink();
+    if (present && !info.isDir() && !MoveAside(m_path)) {
+        // Writing the defaults now would destroy the user's text.
+        m_gaveUp = true;
+        return ActionLevels{};
+    }
+    if (!SaveActionLevels(ActionLevels{})) {
+        m_gaveUp = true;
+        return ActionLevels{};
+    }
+    read = ReadFile(m_path);
+    if (read.outcome == ReadOutcome::Levels)
+        return read.levels;
+    m_gaveUp = true;
+    return ActionLevels{};
+}
+
+std::optional<ActionLevels> ActionLevelFile::ReadActionLevels() const
+{
+    const ReadResult read = ReadFile(m_path);
+    if (read.outcome == ReadOutcome::Levels)
+        return read.levels;
+    return std::nullopt;
+}
+
+bool ActionLevelFile::SaveActionLevels(const ActionLevels& levels)
+{
+    // Such a record would read back as no number at all.
+    if (!std::isfinite(levels.mtbe) || !std::isfinite(levels.tba))
+        return false;
+    if (!ReplaceAtomically(m_path, recordBytes(levels)))
+        return false;
+    // The file is usable again: the next load reads what the user saved.
+    m_gaveUp = false;
+    return true;
+}
+
+QByteArray ActionLevelFile::recordBytes(const ActionLevels& levels)
+{
+    const QLocale c = QLocale::c();
+    return (NumberText(levels.mtbe, c) + QLatin1Char(',') + NumberText(levels.tba, c)).toLatin1() +
+           QByteArrayLiteral("\r\n");
+}
+
+std::optional<ActionLevels> ActionLevelFile::parse(const QByteArray& content)
+{
+    std::vector<double> items;
+    qsizetype i = 0;
+    const qsizetype n = content.size();
+    // An editor's UTF-8 byte order mark is not part of the first number.
+    if (content.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    bool afterComma = false;
+    for (;;) {
+        // Blanks and line ends before an item are skipped; a comma must be followed by an item.
+        while (i < n && (IsBlank(content[i]) || IsLineEnd(content[i])))
+            ++i;
+        if (i == n && !afterComma)
+            break;
+        const qsizetype start = i;
+        while (i < n && content[i] != ',' && !IsLineEnd(content[i]))
+            ++i;
+        qsizetype end = i;
+        while (end > start && IsBlank(content[end - 1]))
+            --end;
+        const auto number = ItemNumber(content.mid(start, end - start));
+        if (!number)
+            return std::nullopt;
+        items.push_back(*number);
+        afterComma = i < n && content[i] == ',';
+        if (afterComma)
+            ++i;
+    }
+    if (items.size() < 2)
+        return std::nullopt;
+    const std::size_t last = items.size() / 2 * 2 - 2;
+    return ActionLevels{items[last], items[last + 1]};
+}
+
+QString MtbeCaption(double level, const QLocale& locale)
+{
+    return QStringLiteral("MTBE (Action Level ") + NumberText(level, locale) +
+           QStringLiteral(" ppb)");
+}
+
+QString TbaCaption(double level, const QLocale& locale)
+{
+    return QStringLiteral("TBA (Action Level ") + NumberText(level, locale) +
+           QStringLiteral(" ppb)");
+}
