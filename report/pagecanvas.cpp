@@ -1,0 +1,18 @@
+#include "pagecanvas.h"
+
+bool EmitReport(const QList<ReportItem>& items, PageCanvas& canvas)
+{
+    if (!canvas.setTypeface(QString::fromLatin1(ReportTypeface)))
+        return false;
+    for (const ReportItem& item : items) {
+        if (item.kind == ReportItem::Kind::Rule) {
+            if (!canvas.setPenWidth(item.penWidth) ||
+                !canvas.line(item.x, item.y, item.xEnd, item.y))
+                return false;
+        } else {
+            if (!canvas.setFont(item.points, item.bold) || !canvas.text(item.x, item.y, item.text))
+                return false;
+        }
+    }
+    return canvas.endDocument();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "report.h"
+
+class QLocale;
+class QPrinter;
+class QWidget;
+struct ModelState;
+
+// Asks which printer the report goes to. Tests answer it; the program shows the system dialog.
+class PrinterChooser {
+public:
+    virtual ~PrinterChooser() = default;
+    // Whether the user confirmed; on confirmation the printer is the one chosen.
+    virtual bool choose(QPrinter& printer, QWidget* parent) = 0;
+};
+
+// The system's printer-selection dialog, CommonDialog1, shown modally over the window.
+class PrintDialogChooser final : public PrinterChooser {
+public:
+    bool choose(QPrinter& printer, QWidget* parent) override;
+};
+
+// The report's inputs as the window's controls show them now, found by their object names, and
+// the chosen contaminant's level from the record.
+ReportInputs GatherReportInputs(const QWidget& window, const ModelState& state,
+                                const QLocale& locale);
+
+enum class PrintOutcome { Cancelled, Printed, Failed };
+
+// PRINT: asks for a printer and prints the one-page summary report on it. Cancel prints nothing;
+// a failure of the printing service ends the command with the job aborted. Never shows a
+// message and changes nothing in the window or the record.
+PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale,
+                         PrinterChooser& chooser);
+// The same with the system's printer dialog.
+PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale);
