@@ -1,0 +1,99 @@
+// Properties of the number reader and writer under an English and a German locale: whatever the
+// text, the reader agrees with itself, and whatever the number, the writer's text reads back.
+#include "fuzzcheck.h"
+#include "textnumbers.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The writer keeps 15 (7 for a single) significant digits; subnormals keep fewer.
+bool Close(double a, double b, double relative, double smallest)
+{
+    if (a == b)
+        return true;
+    const double scale = std::max(std::fabs(a), smallest);
+    return std::fabs(a - b) <= relative * scale;
+}
+
+constexpr double kDoubleFloor = std::numeric_limits<double>::min();
+constexpr double kSingleFloor = std::numeric_limits<float>::min();
+// Fifteen digits of a double above this round up beyond the largest double, so the text of
+// such a number cannot read back.
+constexpr double kLargestWritable = 1.797693134862315e308;
+
+void CheckText(const QString& text, const QLocale& locale)
+{
+    const bool isNumber = IsNumberText(text, locale);
+    const double value = TextToNumber(text, locale);
+    const float single = TextToSingle(text, locale);
+    if (!isNumber) {
+        FUZZ_CHECK(value == 0, text);
+        return;
+    }
+    FUZZ_CHECK(std::isfinite(value), text);
+    (void)single;
+    if (std::fabs(value) >= kLargestWritable)
+        return;
+
+    const QString written = NumberText(value, locale);
+    FUZZ_CHECK(IsNumberText(written, locale), written);
+    FUZZ_CHECK(Close(TextToNumber(written, locale), value, 1e-14, kDoubleFloor), written);
+    // The writer's text is its own fixed point.
+    FUZZ_CHECK(NumberText(TextToNumber(written, locale), locale) == written, written);
+}
+
+void CheckNumber(double value, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return;
+    const QString written = NumberText(value, locale);
+    if (std::fabs(value) < kLargestWritable) {
+        FUZZ_CHECK(IsNumberText(written, locale), written);
+        FUZZ_CHECK(Close(TextToNumber(written, locale), value, 1e-14, kDoubleFloor), written);
+    }
+
+    const float single = static_cast<float>(value);
+    if (std::isfinite(single)) {
+        const QString writtenSingle = NumberText(single, locale);
+        FUZZ_CHECK(IsNumberText(writtenSingle, locale), writtenSingle);
+        FUZZ_CHECK(Close(TextToSingle(writtenSingle, locale), single, 1e-6, kSingleFloor),
+                   writtenSingle);
+    }
+
+    (void)ScientificText(value, locale);
+    if (std::fabs(value) < 1e30)
+        (void)StandardText(value, locale);
+
+    if (const auto r = RoundHalfEven(value)) {
+        FUZZ_CHECK(std::fabs(static_cast<double>(*r) - value) <= 0.5, NumberText(value, locale));
+    }
+    if (const auto r = RoundHalfEvenToInt32(value)) {
+        FUZZ_CHECK(std::fabs(static_cast<double>(*r) - value) <= 0.5, NumberText(value, locale));
+    } else {
+        FUZZ_CHECK(std::fabs(value) >= 2147483647.5, NumberText(value, locale));
+    }
+    if (const auto r = RoundHalfEvenToInt16(value)) {
+        FUZZ_CHECK(std::fabs(static_cast<double>(*r) - value) <= 0.5, NumberText(value, locale));
+    } else {
+        FUZZ_CHECK(std::fabs(value) >= 32767.5, NumberText(value, locale));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    const FuzzInput in = SplitFuzzInput(data, size);
+    for (const QLocale* locale : {&english, &german}) {
+        CheckText(in.text, *locale);
+        if (in.hasNumber)
+            CheckNumber(in.number, *locale);
+    }
+    return 0;
+}
