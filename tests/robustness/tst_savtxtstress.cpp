@@ -1,0 +1,324 @@
+// Sav.txt against crashes and hostile start-up files: a save killed at any instant leaves the
+// old record or the new one, and every file the program may find at start-up gives usable
+// levels while whatever the user wrote is kept aside.
+#include "actionlevels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const ActionLevels kDefaults{70, 100};
+const QByteArray kDefaultBytes("70,100\r\n");
+// Two records of different lengths, so a torn write cannot pass for either.
+const ActionLevels kOld{12.5, 0.2};
+const ActionLevels kNew{0.000123456789012345, 98765.4321};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot open>");
+    return file.readAll();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+bool Usable(const ActionLevels& levels)
+{
+    return std::isfinite(levels.mtbe) && std::isfinite(levels.tba) && levels.mtbe > 0 &&
+           levels.tba > 0;
+}
+
+// Runs fn in a forked child and gives its exit status; the child never returns into QtTest.
+int InChild(const std::function<int()>& fn)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(fn());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+enum class StartFile {
+    Missing,
+    Empty,
+    OneNumber,
+    Words,
+    Garbage,
+    Folder,
+    SymlinkToRecord,
+    DanglingSymlink,
+    SymlinkToWords,
+    Huge,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(StartFile)
+Q_DECLARE_METATYPE(ActionLevels)
+
+char* toString(const ActionLevels& levels)
+{
+    return QTest::toString(QString::fromLatin1(ActionLevelFile::recordBytes(levels).trimmed()));
+}
+
+class TestSavTxtStress : public QObject {
+    Q_OBJECT
+private slots:
+    void killedWhileSaving();
+    void startUpFile_data();
+    void startUpFile();
+    void unreadableFile();
+    void saveReplacesSymlink();
+};
+
+// A child saves two records in turn without pause; it is killed at random instants. Whatever
+// the instant, the file holds one of the two records whole.
+void TestSavTxtStress::killedWhileSaving()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sav.txt"));
+    const QByteArray oldBytes = ActionLevelFile::recordBytes(kOld);
+    const QByteArray newBytes = ActionLevelFile::recordBytes(kNew);
+    QVERIFY(oldBytes.size() != newBytes.size());
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    int sawOld = 0;
+    int sawNew = 0;
+    const int rounds = 300;
+    for (int round = 0; round < rounds; ++round) {
+        QVERIFY(ActionLevelFile(path).SaveActionLevels(round % 2 ? kNew : kOld));
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ActionLevelFile file(path);
+            for (unsigned i = 0;; ++i)
+                file.SaveActionLevels(i % 2 ? kOld : kNew);
+        }
+        ::usleep(random.bounded(200, 5000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+
+        const QByteArray content = ReadAll(path);
+        if (content == oldBytes)
+            ++sawOld;
+        else if (content == newBytes)
+            ++sawNew;
+        else
+            QFAIL(qPrintable(QStringLiteral("round %1 (seed %2) left %3")
+                                 .arg(round)
+                                 .arg(seed)
+                                 .arg(QString::fromLatin1(content.toPercentEncoding()))));
+        // The next start reads the surviving record.
+        const ActionLevels loaded = ActionLevelFile(path).LoadActionLevels();
+        QCOMPARE(ActionLevelFile::recordBytes(loaded), content);
+    }
+    // Both records turn up, so the kills did land while saves were going on.
+    QVERIFY2(
+        sawOld > 0 && sawNew > 0,
+        qPrintable(QStringLiteral("old %1, new %2, seed %3").arg(sawOld).arg(sawNew).arg(seed)));
+}
+
+void TestSavTxtStress::startUpFile_data()
+{
+    QTest::addColumn<StartFile>("kind");
+    QTest::addColumn<ActionLevels>("expected");
+
+    QTest::newRow("missing") << StartFile::Missing << kDefaults;
+    QTest::newRow("empty") << StartFile::Empty << kDefaults;
+    QTest::newRow("one number") << StartFile::OneNumber << kDefaults;
+    QTest::newRow("words") << StartFile::Words << kDefaults;
+    QTest::newRow("binary garbage") << StartFile::Garbage << kDefaults;
+    QTest::newRow("folder named Sav.txt") << StartFile::Folder << kDefaults;
+    QTest::newRow("symlink to a record") << StartFile::SymlinkToRecord << ActionLevels{5, 6};
+    QTest::newRow("dangling symlink") << StartFile::DanglingSymlink << kDefaults;
+    QTest::newRow("symlink to words") << StartFile::SymlinkToWords << kDefaults;
+    QTest::newRow("one gigabyte") << StartFile::Huge << kDefaults;
+}
+
+// Each file starts the program with usable levels; a file that yields none is moved aside to
+// Sav.txt.bad unchanged and the defaults take its place; nothing outside Sav.txt is written.
+void TestSavTxtStress::startUpFile()
+{
+    QFETCH(StartFile, kind);
+    QFETCH(ActionLevels, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sav.txt"));
+    const QString aside = path + QStringLiteral(".bad");
+    const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+    QRandomGenerator random(7);
+    QByteArray userBytes; // what the user had in the file, to be found in Sav.txt.bad
+    bool expectAside = true;
+    bool expectDefaultsWritten = true;
+
+    switch (kind) {
+    case StartFile::Missing:
+        expectAside = false;
+        break;
+    case StartFile::Empty:
+        QVERIFY(WriteAll(path, userBytes));
+        break;
+    case StartFile::OneNumber:
+        userBytes = "70\r\n";
+        QVERIFY(WriteAll(path, userBytes));
+        break;
+    case StartFile::Words:
+        userBytes = "seventy,one hundred\r\n";
+        QVERIFY(WriteAll(path, userBytes));
+        break;
+    case StartFile::Garbage:
+        for (int i = 0; i < 4096; ++i)
+            userBytes.append(static_cast<char>(random.bounded(256)));
+        userBytes[100] = '\0';
+        QVERIFY(WriteAll(path, userBytes));
+        break;
+    case StartFile::Folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Sav.txt")));
+        QVERIFY(WriteAll(path + QStringLiteral("/inside.txt"), "keep me"));
+        expectAside = false;
+        expectDefaultsWritten = false;
+        break;
+    case StartFile::SymlinkToRecord:
+        QVERIFY(WriteAll(target, "5,6\r\n"));
+        QVERIFY(QFile::link(target, path));
+        expectAside = false;
+        expectDefaultsWritten = false;
+        break;
+    case StartFile::DanglingSymlink:
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere.txt")), path));
+        break;
+    case StartFile::SymlinkToWords:
+        userBytes = "not a level\r\n";
+        QVERIFY(WriteAll(target, userBytes));
+        QVERIFY(QFile::link(target, path));
+        break;
+    case StartFile::Huge: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("70,100\r\n") == 8);
+        QVERIFY(file.resize(qint64(1) << 30)); // sparse: costs no disk
+        break;
+    }
+    }
+
+    ActionLevelFile file(path);
+    const ActionLevels levels = file.LoadActionLevels();
+    QVERIFY(Usable(levels));
+    QCOMPARE(levels, expected);
+    // The dialog's read agrees with the window's load wherever there is a file to read.
+    if (expectDefaultsWritten || kind == StartFile::SymlinkToRecord) {
+        const auto again = file.ReadActionLevels();
+        QVERIFY(again.has_value());
+        QCOMPARE(*again, expected);
+    }
+
+    if (expectDefaultsWritten) {
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(ReadAll(path), kDefaultBytes);
+    }
+    if (!expectAside) {
+        QVERIFY(!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink());
+    } else if (kind == StartFile::DanglingSymlink) {
+        QCOMPARE(QFileInfo(aside).symLinkTarget(), dir.filePath(QStringLiteral("nowhere.txt")));
+    } else if (kind == StartFile::Huge) {
+        QCOMPARE(QFileInfo(aside).size(), qint64(1) << 30);
+    } else {
+        QCOMPARE(ReadAll(aside), userBytes);
+    }
+
+    switch (kind) {
+    case StartFile::Folder:
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(ReadAll(path + QStringLiteral("/inside.txt")), QByteArray("keep me"));
+        break;
+    case StartFile::SymlinkToRecord:
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(ReadAll(target), QByteArray("5,6\r\n"));
+        break;
+    case StartFile::SymlinkToWords:
+        // The link went aside; what it pointed at is untouched.
+        QVERIFY(QFileInfo(aside).isSymLink());
+        QCOMPARE(ReadAll(target), userBytes);
+        break;
+    default:
+        break;
+    }
+}
+
+// A file the user cannot read. Root reads everything, so the load then runs in a child that
+// has dropped to an unprivileged user.
+void TestSavTxtStress::unreadableFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sav.txt"));
+    const QByteArray userBytes("33,44\r\n");
+    QVERIFY(WriteAll(path, userBytes));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // The folder must let the unprivileged child rename and create files in it.
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    }
+
+    const int status = InChild([&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 10;
+        if (QFile(path).open(QIODevice::ReadOnly))
+            return 11; // the file is readable after all: the case is not set up
+        const ActionLevels levels = ActionLevelFile(path).LoadActionLevels();
+        if (levels != kDefaults)
+            return 12;
+        return 0;
+    });
+    QCOMPARE(status, 0);
+    // The user's file is kept aside with its bytes; a fresh default file replaces it.
+    QCOMPARE(ReadAll(path), kDefaultBytes);
+    QCOMPARE(ReadAll(path + QStringLiteral(".bad")), userBytes);
+}
+
+// Saving over a symbolic link replaces the link by a file and leaves its target alone.
+void TestSavTxtStress::saveReplacesSymlink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sav.txt"));
+    const QString target = dir.filePath(QStringLiteral("shared-levels.txt"));
+    QVERIFY(WriteAll(target, "5,6\r\n"));
+    QVERIFY(QFile::link(target, path));
+
+    ActionLevelFile file(path);
+    QCOMPARE(file.LoadActionLevels(), (ActionLevels{5, 6}));
+    QVERIFY(file.SaveActionLevels(kOld));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(ReadAll(path), ActionLevelFile::recordBytes(kOld));
+    QCOMPARE(ReadAll(target), QByteArray("5,6\r\n"));
+    QCOMPARE(file.LoadActionLevels(), kOld);
+}
+
+QTEST_GUILESS_MAIN(TestSavTxtStress)
+#include "tst_savtxtstress.moc"
