@@ -1,0 +1,25 @@
+#include "commandline.h"
+
+#ifndef OMBRELIX_VERSION
+#error "OMBRELIX_VERSION is set by the build"
+#endif
+
+std::optional<QString> CommandLineReply(const QStringList& args)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--version"))
+            return QStringLiteral("Ombrelix " OMBRELIX_VERSION);
+        if (args[i] == QLatin1String("--help"))
+            return QStringLiteral("Usage: ombrelix [--version | --help]; without them it opens "
+                                  "the MTBE and TBA plume calculator's window");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CommandLineReply(int argc, const char* const* argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return CommandLineReply(args);
+}
