@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -13,7 +12,7 @@ enum class Contaminant { Mtbe, Tba };
 
 // A message the run shows, in the order it shows them.
 struct RunMessage {
-    enum class Kind { Warn, InputError };  // Warn: exclamation, "Ombrelix"; InputError: no icon
+    enum class Kind { Warn, InputError }; // Warn: exclamation, "Ombrelix"; InputError: no icon
     Kind kind;
     QString text;
     bool operator==(const RunMessage&) const = default;
@@ -23,8 +22,8 @@ struct RunMessage {
 struct RunInputs {
     bool option1Selected = false;
     Contaminant contaminant = Contaminant::Mtbe;
-    QString highestDateText;  // HighestDateBox
-    QString recentDateText;   // RecentDateBox
+    QString highestDateText; // HighestDateBox
+    QString recentDateText;  // RecentDateBox
     QDate today;
     QLocale locale;
 };
@@ -40,9 +39,31 @@ struct RunTexts {
 
 struct RunOutcome {
     std::vector<RunMessage> messages;
-    std::optional<int> tabToFront;  // 3 (Hydro) when the run is refused
+    std::optional<int> tabToFront; // 3 (Hydro) when the run is refused
     RunTexts texts;
 };
+
+// The exact texts of the run's messages.
+QString ZeroVelocityMessage();
+QString LowVelocityMessage();
+QString HighVelocityMessage();
+QString NoVelocityMessage();
+QString UnusableActionLevelMessage(Contaminant contaminant);
+QString PlumeTooLongMessage();
+QString PeakExpirationMessage();
+QString RecentExpirationMessage();
+
+// Copies the chosen option's velocity into Velocity and refuses an unusable one, setting
+// VelocityRejected; the message to show, if any.
+std::optional<RunMessage> CheckVelocity(ModelState& state, bool option1Selected);
+// The date steps: PeakExpiration from HighestDateBox, RecentExpiration from RecentDateBox.
+// On failure the date keeps its value and the message is returned.
+std::optional<RunMessage> ComputePeakExpiration(ModelState& state, const QString& highestDateText,
+                                                const QLocale& locale);
+std::optional<RunMessage> ComputeRecentExpiration(ModelState& state, const QString& recentDateText,
+                                                  const QLocale& locale);
+// The texts of ExpirationDate, CurrentDate and YearsLeft (the other members stay empty).
+RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& locale);
 
 // The RUN command after the action levels have been re-read into the record: the velocity
 // check, the source mass, the plume's extent and the expiration dates.

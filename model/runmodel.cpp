@@ -1,0 +1,207 @@
+#include "runmodel.h"
+
+#include "plume.h"
+#include "textnumbers.h"
+
+#include <cmath>
+
+namespace {
+
+RunMessage Warn(QString text)
+{
+    return {RunMessage::Kind::Warn, std::move(text)};
+}
+
+RunMessage InputError(QString text)
+{
+    return {RunMessage::Kind::InputError, std::move(text)};
+}
+
+const Value& ActionLevelOf(const ModelState& state, Contaminant contaminant)
+{
+    return contaminant == Contaminant::Mtbe ? state.MtbeActionLevel : state.TbaActionLevel;
+}
+
+// Empty (no date) is earlier than any date.
+bool IsLater(const Value& a, const Value& b)
+{
+    const std::optional<QDate> da = a.toDate();
+    const std::optional<QDate> db = b.toDate();
+    if (!da)
+        return false;
+    return !db || *da > *db;
+}
+
+} // namespace
+
+QString ZeroVelocityMessage()
+{
+    return QStringLiteral("Ground water velocity cannot equal zero");
+}
+
+QString LowVelocityMessage()
+{
+    return QStringLiteral(
+        " Ground water velocity must be greater than .001 ft/year (1E-09 cm/sec)");
+}
+
+QString HighVelocityMessage()
+{
+    return QStringLiteral(" Ground water velocity must be less than 5170 ft/yr (5E-03 cm/sec)");
+}
+
+QString NoVelocityMessage()
+{
+    return QStringLiteral("You must enter ground water velocity before running the model.");
+}
+
+QString UnusableActionLevelMessage(Contaminant contaminant)
+{
+    return QStringLiteral("The Action Level for %1 must be greater than zero. Change it with the "
+                          "CUSTOMIZE button.")
+        .arg(contaminant == Contaminant::Mtbe ? QStringLiteral("MTBE") : QStringLiteral("TBA"));
+}
+
+QString PlumeTooLongMessage()
+{
+    return QStringLiteral("These inputs give a plume too long to compute. Please review your "
+                          "input data and/or Action Level value.");
+}
+
+QString PeakExpirationMessage()
+{
+    return QStringLiteral("        The Expiration date for the CEA is not valid.") + QChar(13) +
+           QStringLiteral("Please review all your input data and/or Action Level value.");
+}
+
+QString RecentExpirationMessage()
+{
+    return QStringLiteral(
+        "The Expiration date for the CEA is not valid. Please review your input data.");
+}
+
+std::optional<RunMessage> CheckVelocity(ModelState& state, bool option1Selected)
+{
+    state.Velocity = option1Selected ? state.Vel1CmSec : state.Vel2CmSec;
+    const double v = state.Velocity.toDouble();
+    if (v == 0) {
+        state.VelocityRejected = Value::whole16(1);
+        return Warn(ZeroVelocityMessage());
+    }
+    if (v < 0.000000001) {
+        state.VelocityRejected = Value::whole16(1);
+        return Warn(LowVelocityMessage());
+    }
+    if (!(v <= 0.005)) { // a NaN is refused as well
+        state.VelocityRejected = Value::whole16(1);
+        return Warn(HighVelocityMessage());
+    }
+    return std::nullopt;
+}
+
+std::optional<RunMessage> ComputePeakExpiration(ModelState& state, const QString& highestDateText,
+                                                const QLocale& locale)
+{
+    const double n = (state.FinalTime.toDouble() - state.PeakTime.toDouble()) / 86400.0;
+    const std::optional<QDate> date = AddDaysToDateText(highestDateText, n, locale);
+    if (!date)
+        return InputError(PeakExpirationMessage());
+    state.PeakExpiration = Value::date(*date);
+    return std::nullopt;
+}
+
+std::optional<RunMessage> ComputeRecentExpiration(ModelState& state, const QString& recentDateText,
+                                                  const QLocale& locale)
+{
+    const float threshold = state.RecentConc.toSingle() - 1.0f;
+    const std::optional<double> hit = FindRecentAnchorTime(state, threshold);
+    if (!hit)
+        return InputError(RecentExpirationMessage());
+    const double n = (state.FinalTime.toDouble() - *hit) / 86400.0;
+    const std::optional<QDate> date = AddDaysToDateText(recentDateText, n, locale);
+    if (!date)
+        return InputError(RecentExpirationMessage());
+    state.RecentExpiration = Value::date(*date);
+    return std::nullopt;
+}
+
+RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& locale)
+{
+    RunTexts texts;
+    texts.currentDate = LongDateText(today, locale);
+    const std::optional<QDate> expiration = state.Expiration.toDate();
+    if (!expiration) {
+        texts.expirationDate = QString();
+        texts.yearsLeft = QString();
+        return texts;
+    }
+    texts.expirationDate = LongDateText(*expiration, locale);
+    const qint64 days = today.daysTo(*expiration);
+    // Dates span under 4 million days, so the tenths always fit 64 bits.
+    const std::int64_t tenths = *RoundHalfEven(double(days) / 36.5);
+    if (tenths >= INT16_MIN && tenths <= INT16_MAX)
+        texts.yearsLeft = NumberText(static_cast<float>(tenths) / 10.0f, locale);
+    else
+        texts.yearsLeft = NumberText(double(tenths) / 10.0, locale);
+    return texts;
+}
+
+RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
+{
+    RunOutcome outcome;
+    state.VelocityRejected = Value::whole16(0);
+    if (const std::optional<RunMessage> refused = CheckVelocity(state, inputs.option1Selected))
+        outcome.messages.push_back(*refused);
+    if (state.VelocityRejected.toDouble() == 1) {
+        outcome.tabToFront = 3;
+        return outcome;
+    }
+    if (state.VelocityReady.toDouble() == 0) {
+        outcome.messages.push_back(Warn(NoVelocityMessage()));
+        outcome.tabToFront = 3;
+        return outcome;
+    }
+
+    const Value& actionLevel = ActionLevelOf(state, inputs.contaminant);
+    const double level = actionLevel.toDouble();
+    if (!(level > 0) || !std::isfinite(1296.7 * std::pow(level, -0.5057))) {
+        outcome.messages.push_back(Warn(UnusableActionLevelMessage(inputs.contaminant)));
+        return outcome;
+    }
+
+    // The extent goes into a copy first: a plume too long to hold changes nothing.
+    ModelState work = state;
+    const double u = work.Velocity.toDouble();
+    work.PeakTime = Value::real(work.DistanceCm.toDouble() / u);
+    ComputeSourceMass(work);
+    if (!ComputePlumeExtent(work, actionLevel)) {
+        outcome.messages.push_back(Warn(PlumeTooLongMessage()));
+        return outcome;
+    }
+    state = std::move(work);
+    outcome.texts.finalDistance = NumberText(double(state.PlumeLength), inputs.locale);
+    outcome.texts.finalWidth = NumberText(double(state.PlumeWidth), inputs.locale);
+
+    state.FinalTime = Value::real((double(state.PlumeLength) * 30.48) / u);
+
+    const Value& selectedLevel = ActionLevelOf(state, inputs.contaminant);
+    if (const std::optional<RunMessage> failed =
+            ComputePeakExpiration(state, inputs.highestDateText, inputs.locale))
+        outcome.messages.push_back(*failed);
+    if (state.RecentConc.toDouble() < selectedLevel.toDouble()) {
+        state.Expiration = state.PeakExpiration;
+    } else {
+        if (const std::optional<RunMessage> failed =
+                ComputeRecentExpiration(state, inputs.recentDateText, inputs.locale))
+            outcome.messages.push_back(*failed);
+        state.Expiration = IsLater(state.PeakExpiration, state.RecentExpiration)
+                               ? state.PeakExpiration
+                               : state.RecentExpiration;
+    }
+
+    const RunTexts shown = ShowExpiration(state, inputs.today, inputs.locale);
+    outcome.texts.expirationDate = shown.expirationDate;
+    outcome.texts.currentDate = shown.currentDate;
+    outcome.texts.yearsLeft = shown.yearsLeft;
+    return outcome;
+}
