@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 

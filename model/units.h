@@ -5,12 +5,18 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // The six rate units in the order every unit list holds them; a list's selected index is its
 // unit and -1 (a text typed into the list) is no unit.
-enum class RateUnit { FtPerDay = 0, FtPerSec = 1, FtPerYear = 2, CmPerSec = 3, MPerSec = 4, MPerDay = 5 };
+enum class RateUnit {
+    FtPerDay = 0,
+    FtPerSec = 1,
+    FtPerYear = 2,
+    CmPerSec = 3,
+    MPerSec = 4,
+    MPerDay = 5
+};
 
 // "ft/day", "ft/sec", "ft/yr", "cm/sec", "m/sec", "m/day".
 QStringList RateUnitTexts();
