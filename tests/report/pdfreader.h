@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+
+// A word of a PDF page as pdftotext -bbox reports it, in points from the page's top-left.
+struct PdfWord {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+struct PdfPages {
+    int count = 0;
+    QList<QList<PdfWord>> words; // per page
+};
+
+// Reads every word with its box; count is 0 when the tool fails or the file is no PDF.
+inline PdfPages ReadPdfWords(const QString& path)
+{
+    PdfPages pages;
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return pages;
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression pageTag(QStringLiteral("<page "));
+    static const QRegularExpression wordTag(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+        "(.*?)</word>"));
+    const QStringList parts = html.split(pageTag);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QList<PdfWord> words;
+        auto it = wordTag.globalMatch(parts.at(i));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            QString text = m.captured(5);
+            text.replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
+            words << PdfWord{text, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble()};
+        }
+        pages.words << words;
+    }
+    pages.count = int(pages.words.size());
+    return pages;
+}
