@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 
 class QWidget;
@@ -28,11 +27,30 @@ public:
     void watch(QWidget* control, Rule rule);
     bool isRunning() const { return m_running; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
+    // Runs the rule of a control the focus left when the window's focus was cleared (a page
+    // change hides the control), once the change that cleared it is over.
+    void runDeferred();
+    void runRule(QWidget* control, bool fromMousePress);
+    // The control the focus is on, or will return to when the window is active again.
+    QWidget* currentFocus() const;
+    bool windowHasFocusControls() const;
+    void rearm(QWidget* control);
 
     QWidget* m_window;
     QHash<QWidget*, Rule> m_rules;
     QHash<QWidget*, bool> m_announced;
     bool m_running = false;
+    // The window's control that holds (or last held) the focus and has not yet been left.
+    QPointer<QWidget> m_current;
+    QPointer<QWidget> m_deferred;
+    bool m_otherWindowDuringRule = false;
+    int m_lastLeaveReason = 0;
+    // The mouse press that moved the focus is still on its way to its control after a rule
+    // answered it with a message box: it is dropped, so the button neither fires nor stays down.
+    bool m_dropPress = false;
 };

@@ -1,0 +1,89 @@
+#include "backgroundpage.h"
+
+#include "fonts.h"
+#include "hintline.h"
+#include "picturebox.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+struct PictureSpec {
+    const char* name;
+    const char* resource;
+    int y;
+};
+
+constexpr std::array<PictureSpec, BackgroundPage::PageCount> Pictures = {{
+    {"ImageBkgrd1", ":/pictures/background1.svg", 495},
+    {"ImageBkgrd2", ":/pictures/background2.svg", 480},
+    {"ImageBkgrd2b", ":/pictures/background3.svg", 480},
+    {"ImageBkgrd3", ":/pictures/background4.svg", 480},
+    {"ImageBkgrd4", ":/pictures/background5.svg", 480},
+    {"ImageBkgrd5", ":/pictures/background6.svg", 480},
+    {"ImageBkgrd6", ":/pictures/background7.svg", 480},
+}};
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int x, int y)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(SansFont(8.25, true));
+    button->setAutoDefault(false);
+    PlaceTwips(button, x, y, 1815, 495);
+    return button;
+}
+
+} // namespace
+
+BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BackgroundPage"));
+    for (std::size_t i = 0; i < Pictures.size(); ++i) {
+        auto* picture = new PictureBox(QLatin1String(Pictures[i].resource), this);
+        picture->setObjectName(QLatin1String(Pictures[i].name));
+        PlaceTwips(picture, 240, Pictures[i].y, 8535, 4110);
+        m_pictures[i] = picture;
+    }
+
+    m_previous = PlaceButton(this, "BtnPrevPage", QStringLiteral("Previous Page"), 840, 5040);
+    m_next = PlaceButton(this, "BtnNextpage", QStringLiteral("Next Page"), 6240, 5040);
+    connect(m_previous, &QPushButton::clicked, this, &BackgroundPage::PreviousPage);
+    connect(m_next, &QPushButton::clicked, this, &BackgroundPage::NextPage);
+
+    QLabel* more =
+        PlaceLabel(this, QStringLiteral("Label48"),
+                   QStringLiteral("Click here to see more information about this program."), 2985,
+                   5100, 3075, 555, 8.25, true);
+    more->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    more->setWordWrap(true);
+
+    PlaceHintLine(this, QStringLiteral("Label46"),
+                  QStringLiteral("Click on Admin tab to begin entering data"), 2280, 5880, 4455,
+                  255);
+
+    showPage(1);
+}
+
+void BackgroundPage::showPage(int page)
+{
+    m_page = page;
+    for (int i = 0; i < PageCount; ++i)
+        m_pictures[i]->setVisible(i + 1 == page);
+    m_previous->setEnabled(page > 1);
+    m_next->setEnabled(page < PageCount);
+}
+
+void BackgroundPage::NextPage()
+{
+    if (m_page < PageCount)
+        showPage(m_page + 1);
+}
+
+void BackgroundPage::PreviousPage()
+{
+    if (m_page > 1)
+        showPage(m_page - 1);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class QWidget;
+
+// Enter (Return or the keypad's Enter) in the box is consumed and moves the focus exactly as a
+// Tab keystroke would, so the box's leave rule runs as usual. Installing twice does nothing.
+void InstallEnterAsTab(QWidget* box);
+// Enter in the box is consumed and puts the focus on target instead.
+void InstallEnterMovesTo(QWidget* box, QWidget* target);

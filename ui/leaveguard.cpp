@@ -1,0 +1,145 @@
+#include "leaveguard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+LeaveGuard::LeaveGuard(QWidget* window) : QObject(window), m_window(window)
+{
+    m_current = window->focusWidget();
+    connect(qApp, &QApplication::focusChanged, this, &LeaveGuard::onFocusChanged);
+    qApp->installEventFilter(this);
+}
+
+LeaveGuard::~LeaveGuard()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void LeaveGuard::watch(QWidget* control, Rule rule)
+{
+    m_rules.insert(control, std::move(rule));
+    m_announced.insert(control, false);
+    connect(control, &QObject::destroyed, this, [this, control] {
+        m_rules.remove(control);
+        m_announced.remove(control);
+    });
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        connect(box, &QLineEdit::textEdited, this, [this, control] { rearm(control); });
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        connect(list, &QComboBox::activated, this, [this, control] { rearm(control); });
+        if (QLineEdit* edit = list->lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, [this, control] { rearm(control); });
+    }
+}
+
+void LeaveGuard::rearm(QWidget* control)
+{
+    if (m_announced.contains(control))
+        m_announced[control] = false;
+}
+
+bool LeaveGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        if (watched->isWidgetType() && m_rules.contains(static_cast<QWidget*>(watched)))
+            m_lastLeaveReason = static_cast<QFocusEvent*>(event)->reason();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_dropPress && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
+            m_dropPress = false;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget* LeaveGuard::currentFocus() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == m_window)
+        return focus;
+    return m_window->focusWidget();
+}
+
+bool LeaveGuard::windowHasFocusControls() const
+{
+    return QApplication::activeWindow() == m_window && !QApplication::activePopupWidget();
+}
+
+void LeaveGuard::onFocusChanged(QWidget* old, QWidget* now)
+{
+    Q_UNUSED(old);
+    if (m_running) {
+        // A rule's own message box or focus-back: nothing here counts as a leave.
+        if (now && now->window() != m_window)
+            m_otherWindowDuringRule = true;
+        return;
+    }
+    if (now && now->window() == m_window) {
+        QWidget* left = m_current;
+        m_current = now;
+        if (m_deferred)
+            return;
+        if (left && left != now && m_rules.contains(left))
+            runRule(left, m_lastLeaveReason == Qt::MouseFocusReason);
+        return;
+    }
+    // The focus left every control while the window stayed active: a page change hid the
+    // control, or the program cleared the focus. The rule runs once that change is complete, so
+    // that it can bring its own page back.
+    if (!now && m_current && m_rules.contains(m_current) && windowHasFocusControls() &&
+        !m_deferred) {
+        m_deferred = m_current;
+        QMetaObject::invokeMethod(this, &LeaveGuard::runDeferred, Qt::QueuedConnection);
+    }
+}
+
+void LeaveGuard::runDeferred()
+{
+    QWidget* left = m_deferred;
+    m_deferred = nullptr;
+    if (!left || m_running)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == left)
+        return;
+    if (!windowHasFocusControls() || (focus && focus->window() != m_window)) {
+        // Another window holds the focus now; the leave counts when the focus comes back to
+        // another control of this window.
+        m_current = left;
+        return;
+    }
+    runRule(left, false);
+}
+
+void LeaveGuard::runRule(QWidget* control, bool fromMousePress)
+{
+    const Rule rule = m_rules.value(control);
+    const bool announce = !m_announced.value(control, false);
+    m_running = true;
+    m_otherWindowDuringRule = false;
+    const QPointer<QWidget> guarded(control);
+    const bool tookBack = rule(announce);
+    m_running = false;
+    if (guarded && announce)
+        m_announced[control] = tookBack;
+    m_current = currentFocus();
+
+    if (fromMousePress && (tookBack || m_otherWindowDuringRule)) {
+        // The press that moved the focus is delivered right after this returns; its release
+        // went to the message box. Drop it, and stop dropping once this event is over.
+        m_dropPress = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_dropPress = false; }, Qt::QueuedConnection);
+    }
+}

@@ -1,0 +1,34 @@
+#include "actionlevels.h"
+#include "commandline.h"
+#include "mainwindow.h"
+#include "messages.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QIcon>
+#include <QLocale>
+#include <QStandardPaths>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    // Answered before any window system is opened, so it works without a display.
+    if (const std::optional<QString> reply = CommandLineReply(argc, argv)) {
+        std::fputs(reply->toLocal8Bit().constData(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    }
+    QApplication::setApplicationName(QStringLiteral("Ombrelix"));
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+
+    const QString levelPath = ActionLevelFile::choosePath(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+
+    QtMessageBoxes messages;
+    MainWindow window(
+        messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+    window.show();
+    return app.exec();
+}

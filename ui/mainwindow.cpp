@@ -1,0 +1,120 @@
+#include "mainwindow.h"
+
+#include "adminpage.h"
+#include "backgroundpage.h"
+#include "commands.h"
+#include "enterkey.h"
+#include "focusorder.h"
+#include "fonts.h"
+#include "hydropage.h"
+#include "intropage.h"
+#include "leaveguard.h"
+#include "resultspage.h"
+#include "tabcontrol.h"
+#include "twips.h"
+#include "welldatapage.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QTabBar>
+
+namespace {
+
+// The window's client area: the tab control with a margin of 120 twips on every side.
+constexpr int WindowWidth = 9255;
+constexpr int WindowHeight = 6495;
+
+QIcon WindowIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/pictures/icon-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/pictures/icon.svg"));
+    return icon;
+}
+
+} // namespace
+
+MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+                       QString actionLevelPath, QLocale locale, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_levelFile(std::move(actionLevelPath)), m_guard(new LeaveGuard(this)),
+      m_tabs(new TabControl(9015, 6255, 300, 6, this)), m_context{m_state,
+                                                                  messages,
+                                                                  *m_guard,
+                                                                  m_levelFile,
+                                                                  [this](int index) {
+                                                                      m_tabs->setCurrentIndex(
+                                                                          index);
+                                                                  },
+                                                                  std::move(locale),
+                                                                  std::move(today)}
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ombrelix"));
+    setWindowIcon(WindowIcon());
+    setFont(SansFont());
+    setFixedSize(TwipsToPixels(WindowWidth), TwipsToPixels(WindowHeight));
+
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    PlaceTwips(m_tabs, 120, 120, 9015, 6255);
+
+    m_intro = new IntroPage(m_tabs);
+    m_tabs->addPage(m_intro, QStringLiteral("Intro"));
+    m_background = new BackgroundPage(m_tabs);
+    m_tabs->addPage(m_background, QStringLiteral("Background"));
+    m_admin = new AdminPage(m_context, m_tabs);
+    m_tabs->addPage(m_admin, QStringLiteral("Admin"));
+    m_hydro = new HydroPage(m_context, m_tabs);
+    m_tabs->addPage(m_hydro, QStringLiteral("Hydro"));
+    m_wellData = new WellDataPage(m_context, m_tabs);
+    m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
+    m_results = new ResultsPage(m_context, m_tabs);
+    m_tabs->addPage(m_results, QStringLiteral("Results"));
+    for (QWidget* page : {static_cast<QWidget*>(m_hydro), static_cast<QWidget*>(m_wellData),
+                          static_cast<QWidget*>(m_results)}) {
+        if (page->objectName().isEmpty())
+            page->setObjectName(QLatin1String(page->metaObject()->className()));
+    }
+
+    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);
+
+    for (const QString& name : EnterAsTabBoxes())
+        InstallEnterAsTab(findChild<QWidget*>(name));
+    ApplyFocusOrder(this);
+
+    StartUp();
+}
+
+MainWindow::~MainWindow()
+{
+    // The pages and their rules refer to the record and the context, which go before the
+    // window's children: no rule may run while they are taken down.
+    delete m_guard;
+    delete m_commands;
+    delete m_tabs;
+}
+
+QTabWidget* MainWindow::tabs() const
+{
+    return m_tabs;
+}
+
+void MainWindow::StartUp()
+{
+    CentreOnScreen(this);
+    m_state.DistanceCm = Value::whole16(1);
+    m_hydro->SelectInitialUnits();
+    ApplyVelocityStartValues(m_state);
+    m_commands->LoadActionLevels();
+    m_tabs->setCurrentIndex(IntroTab);
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // An open Customize dialog goes with the window, saving nothing.
+    m_commands->CloseDialog();
+    event->accept();
+}

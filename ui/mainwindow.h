@@ -1,0 +1,71 @@
+#pragma once
+
+#include "actionlevels.h"
+#include "modelstate.h"
+#include "pagecontext.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QWidget>
+#include <functional>
+
+class AdminPage;
+class BackgroundPage;
+class Commands;
+class HydroPage;
+class IntroPage;
+class LeaveGuard;
+class MessageBoxes;
+class ResultsPage;
+class TabControl;
+class WellDataPage;
+class QTabWidget;
+
+// Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the one
+// ModelState, the leave-rule guard and the action-level file, and hands every page the same
+// PageContext. The start-up sequence runs in the constructor.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int IntroTab = 0;
+    static constexpr int BackgroundTab = 1;
+    static constexpr int AdminTab = 2;
+    static constexpr int HydroTab = 3;
+    static constexpr int WellDataTab = 4;
+    static constexpr int ResultsTab = 5;
+
+    MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
+               QLocale locale, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    QTabWidget* tabs() const;
+    ModelState& state() { return m_state; }
+    PageContext& context() { return m_context; }
+    Commands* commands() const { return m_commands; }
+
+    IntroPage* introPage() const { return m_intro; }
+    BackgroundPage* backgroundPage() const { return m_background; }
+    AdminPage* adminPage() const { return m_admin; }
+    HydroPage* hydroPage() const { return m_hydro; }
+    WellDataPage* wellDataPage() const { return m_wellData; }
+    ResultsPage* resultsPage() const { return m_results; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void StartUp();
+
+    ModelState m_state;
+    ActionLevelFile m_levelFile;
+    LeaveGuard* m_guard;
+    TabControl* m_tabs;
+    PageContext m_context;
+    IntroPage* m_intro = nullptr;
+    BackgroundPage* m_background = nullptr;
+    AdminPage* m_admin = nullptr;
+    HydroPage* m_hydro = nullptr;
+    WellDataPage* m_wellData = nullptr;
+    ResultsPage* m_results = nullptr;
+    Commands* m_commands = nullptr;
+};

@@ -1,0 +1,45 @@
+#include "messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Ombrelix");
+
+// A bare carriage return is a line break in the program's messages; plain text shows it only
+// as a line feed.
+QString WithLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+int Show(QMessageBox::Icon icon, const QString& title, const QString& text,
+         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, WithLineBreaks(text), buttons, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+} // namespace
+
+void QtMessageBoxes::Warn(const QString& text)
+{
+    Show(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtMessageBoxes::InputError(const QString& text)
+{
+    Show(QMessageBox::NoIcon, QStringLiteral("Input Error"), text, QMessageBox::Ok,
+         QMessageBox::Ok);
+}
+
+bool QtMessageBoxes::AskYesNo(const QString& text)
+{
+    return Show(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::Yes) == QMessageBox::Yes;
+}
