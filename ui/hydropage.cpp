@@ -1,14 +1,273 @@
 #include "hydropage.h"
 
+#include "fonts.h"
+#include "hintline.h"
+#include "leaveguard.h"
+#include "messages.h"
+#include "modelstate.h"
 #include "pagecontext.h"
+#include "pagewidgets.h"
+#include "picturebox.h"
+#include "rules.h"
+#include "textnumbers.h"
+#include "twips.h"
+#include "unitcombo.h"
+#include "units.h"
+#include "wrapbutton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <cstdint>
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+
+UnitCombo* MakeUnitList(QWidget* parent, const QString& name, const QString& toolTip)
+{
+    auto* list = new UnitCombo(parent);
+    list->setObjectName(name);
+    list->setFont(SansFont());
+    list->addItems(RateUnitTexts());
+    // No entry is chosen until the window's start-up chooses the first one.
+    list->setCurrentIndex(-1);
+    if (!toolTip.isEmpty())
+        list->setToolTip(toolTip);
+    return list;
+}
+
+} // namespace
 
 HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
+    setFont(SansFont());
+
+    PlaceOnPage(MakeLabel(this, "Label13", "Hydrogelogic Data", {18, false, Navy}), 240, 480, 3255,
+                495);
+    PlaceOnPage(MakeLabel(this, "Label15",
+                          "You may either input the ground water velocity directly or input "
+                          "values for hydraulic conductivity, hydraulic gradient, and porosity, "
+                          "and let the program calculate the ground water  velocity.",
+                          {9.75}),
+                240, 1080, 8535, 615);
+    PlaceOnPage(MakeLabel(this, "Label14", "Choose One:", {12, true}), 240, 1680, 1695, 375);
+
+    // The option buttons lie under the frames, so only their round marks left of the frames
+    // take clicks.
+    m_option1 = new QRadioButton(this);
+    m_option1->setObjectName("Option1");
+    m_option1->setAccessibleName("Option 1");
+    m_option1->setFocusPolicy(Qt::StrongFocus);
+    PlaceOnPage(m_option1, 240, 2400, 1095, 375);
+    m_option2 = new QRadioButton(this);
+    m_option2->setObjectName("Option2");
+    m_option2->setAccessibleName("Option 2");
+    m_option2->setFocusPolicy(Qt::StrongFocus);
+    PlaceOnPage(m_option2, 240, 3720, 1095, 495);
+
+    m_frmOption1 = MakeFrame(this, "FrmOption1", "Option 1", {9.75, true});
+    PlaceOnPage(m_frmOption1, 600, 2160, 4575, 1095);
+    m_label16 = MakeLabel(m_frmOption1, "Label16", "Units");
+    PlaceTwips(m_label16, 3240, 240, 495, 255);
+    m_label20 = MakeLabel(m_frmOption1, "Label20", "Ground Water Velocity");
+    PlaceTwips(m_label20, 240, 600, 1815, 255);
+    m_grdwtrVel1 = MakeBox(m_frmOption1, "GrdwtrVel1", "1",
+                           "You can input a number in Scientific Notation:  1.0E-3");
+    m_grdwtrVel1->setAccessibleName("Ground Water Velocity");
+    PlaceTwips(m_grdwtrVel1, 2040, 480, 1095, 285);
+    m_vel1Units = MakeUnitList(m_frmOption1, "Vel1Units", {});
+    m_vel1Units->setAccessibleName("Option 1 units");
+    PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
+
+    m_frmOption2 = MakeFrame(this, "FrmOption2", "Option 2", {9.75, true});
+    PlaceOnPage(m_frmOption2, 600, 3480, 4575, 2295);
+    m_label17 = MakeLabel(m_frmOption2, "Label17", "Units");
+    PlaceTwips(m_label17, 3240, 240, 735, 255);
+    m_label21 = MakeLabel(m_frmOption2, "Label21", "Hydraulic conductivity");
+    PlaceTwips(m_label21, 240, 600, 1815, 255);
+    m_conductivityBox = MakeBox(m_frmOption2, "ConductivityBox", "1",
+                                "You can input numbers in Scientific Notation:  1.0E-3");
+    m_conductivityBox->setAccessibleName("Hydraulic conductivity");
+    PlaceTwips(m_conductivityBox, 2040, 480, 1095, 285);
+    m_condUnits =
+        MakeUnitList(m_frmOption2, "CondUnits", "Choose the units you want for conductivity");
+    m_condUnits->setAccessibleName("Conductivity units");
+    PlaceTwips(m_condUnits, 3240, 480, 1095, 315);
+    m_label22 = MakeLabel(m_frmOption2, "Label22", "Hydraulic Gradient");
+    PlaceTwips(m_label22, 240, 960, 1695, 255);
+    m_gradientBox = MakeBox(m_frmOption2, "GradientBox", "1");
+    m_gradientBox->setAccessibleName("Hydraulic Gradient");
+    PlaceTwips(m_gradientBox, 2040, 840, 1095, 285);
+    m_label18 = MakeLabel(m_frmOption2, "Label18", "ft/ft", {9.75});
+    PlaceTwips(m_label18, 3240, 840, 615, 255);
+    m_label23 = MakeLabel(m_frmOption2, "Label23", "Porosity");
+    m_label23->setToolTip("Enter a number between 0 and 1. ");
+    PlaceTwips(m_label23, 240, 1320, 1575, 255);
+    m_porosityBox = MakeBox(m_frmOption2, "PorosityBox", "1", "Input a number between 0 and 1");
+    m_porosityBox->setAccessibleName("Porosity");
+    PlaceTwips(m_porosityBox, 2040, 1200, 1095, 285);
+    m_option2Button = new WrapButton("Calculate Groundwater Velocity", m_frmOption2);
+    m_option2Button->setObjectName("Option2Button");
+    m_option2Button->setFont(SansFont());
+    m_option2Button->setToolTip(
+        "Click here to update  the velocity calculation anytime you change a variable or units");
+    PlaceTwips(m_option2Button, 120, 1680, 1695, 495);
+    m_grdwtrVel2 = MakeBox(
+        m_frmOption2, "GrdwtrVel2", "1",
+        "Click on the Calculate button to update the answer antime you change a variable or "
+        "units.");
+    m_grdwtrVel2->setReadOnly(true);
+    m_grdwtrVel2->setAccessibleName("Calculated ground water velocity");
+    PlaceTwips(m_grdwtrVel2, 2040, 1800, 1095, 285);
+    m_vel2Units =
+        MakeUnitList(m_frmOption2, "Vel2Units",
+                     "Choose the units you like to see the Ground water velocity results in.");
+    m_vel2Units->setAccessibleName("Option 2 units");
+    PlaceTwips(m_vel2Units, 3240, 1800, 1095, 315);
+
+    const char* chartNames[] = {"Conductpicftday", "Conductpicftsec", "Conductpicftyr",
+                                "Conductpiccmsec", "Conductpicmsec",  "Conductpicmday"};
+    const char* chartFiles[] = {"ftday", "ftsec", "ftyr", "cmsec", "msec", "mday"};
+    for (int i = 0; i < 6; ++i) {
+        auto* chart =
+            new PictureBox(QString(":/pictures/conductivity-%1.svg").arg(chartFiles[i]), this);
+        chart->setObjectName(chartNames[i]);
+        PlaceOnPage(chart, 5400, 2160, 3015, 1890);
+        chart->setVisible(i == 0);
+        m_charts[i] = chart;
+    }
+    auto* porosity = new PictureBox(":/pictures/porosity.svg", this);
+    porosity->setObjectName("ImagePorosity");
+    PlaceOnPage(porosity, 5400, 4320, 3015, 1485);
+
+    PlaceHintLine(this, "Label47", "Click on Well Data tab to continue entering data", 2040, 5880,
+                  5175, 255);
+
+    connect(m_option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chooseOption1();
+    });
+    connect(m_option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chooseOption2();
+    });
+    m_option2->setChecked(true);
+    setOption1Controls(false);
+
+    connect(m_option2Button, &QPushButton::clicked, this, &HydroPage::CalculateVel2);
+    connect(m_vel2Units, &QComboBox::activated, this, &HydroPage::CalculateVel2);
+    connect(m_condUnits, &QComboBox::activated, this, &HydroPage::ShowConductivityChart);
+
+    watchBox(m_grdwtrVel1);
+    watchBox(m_conductivityBox);
+    watchBox(m_gradientBox);
+    watchBox(m_porosityBox);
+    // Choosing in Vel1Units takes effect only when the focus leaves the list.
+    m_context.leaveGuard.watch(m_vel1Units, [this](bool) {
+        ConvertVel1();
+        return false;
+    });
 }
 
-void HydroPage::SelectInitialUnits() {}
+void HydroPage::watchBox(QLineEdit* box)
+{
+    m_context.leaveGuard.watch(box, [this, box](bool announce) {
+        const QString text = box->text();
+        const QLocale& locale = m_context.locale;
+        RuleOutcome outcome;
+        if (box == m_grdwtrVel1)
+            outcome = LeaveGrdwtrVel1(text, m_context.state, m_vel1Units->currentIndex(), locale);
+        else if (box == m_conductivityBox)
+            outcome = LeaveConductivityBox(text, locale);
+        else if (box == m_gradientBox)
+            outcome = LeaveGradientBox(text, locale);
+        else
+            outcome = LeavePorosityBox(text, locale);
+        return ApplyRuleOutcome(box, outcome, announce, m_context.messages,
+                                m_context.bringTabToFront);
+    });
+}
+
+void HydroPage::SelectInitialUnits()
+{
+    m_vel1Units->setCurrentIndex(0);
+    m_vel2Units->setCurrentIndex(0);
+    CalculateVel2();
+    m_condUnits->setCurrentIndex(0);
+    ShowConductivityChart();
+}
 
 bool HydroPage::option1Selected() const
 {
-    return false;
+    return m_option1->isChecked();
+}
+
+void HydroPage::ConvertVel1()
+{
+    ::ConvertVel1(m_context.state, m_vel1Units->currentIndex(), m_context.locale);
+}
+
+void HydroPage::CalculateVel2()
+{
+    const Vel2Outcome outcome = ::CalculateVel2(
+        m_context.state, m_gradientBox->text(), m_porosityBox->text(), m_conductivityBox->text(),
+        m_condUnits->currentIndex(), m_vel2Units->currentIndex(), m_context.locale);
+    if (outcome.problem == Vel2Problem::None) {
+        if (outcome.grdwtrVel2Text)
+            m_grdwtrVel2->setText(*outcome.grdwtrVel2Text);
+        return;
+    }
+    QLineEdit* box = m_conductivityBox;
+    QString message = "Conductivity must be a number";
+    if (outcome.problem == Vel2Problem::Gradient) {
+        box = m_gradientBox;
+        message = "The Hydraulic Gradient must be a number";
+    } else if (outcome.problem == Vel2Problem::Porosity) {
+        box = m_porosityBox;
+        message = IsNumberText(box->text(), m_context.locale) &&
+                          TextToNumber(box->text(), m_context.locale) == 0
+                      ? "Porosity cannot equal zero. Input a number greater than zero but less "
+                        "than one."
+                      : "Porosity must be a number";
+    }
+    if (m_context.bringTabToFront)
+        m_context.bringTabToFront(HydroTab);
+    m_context.messages.Warn(message);
+    FocusBack(box);
+}
+
+void HydroPage::ShowConductivityChart()
+{
+    const int index = m_condUnits->currentIndex();
+    m_context.state.CondUnitIndex = Value::whole16(static_cast<std::int16_t>(index));
+    for (PictureBox* chart : m_charts)
+        chart->hide();
+    if (index >= 0 && index < int(m_charts.size()))
+        m_charts[index]->show();
+}
+
+void HydroPage::chooseOption1()
+{
+    setOption1Controls(true);
+}
+
+void HydroPage::chooseOption2()
+{
+    setOption1Controls(false);
+}
+
+void HydroPage::setOption1Controls(bool option1)
+{
+    // One list for both choices, in this order; Option 2 sets each to the opposite state.
+    QWidget* const option1Side[] = {m_frmOption1, m_label20, m_grdwtrVel1, m_vel1Units, m_label16};
+    QWidget* const option2Side[] = {m_label17,         m_label18,       m_label21,     m_label22,
+                                    m_label23,         m_option2Button, m_condUnits,   m_vel2Units,
+                                    m_conductivityBox, m_gradientBox,   m_porosityBox, m_grdwtrVel2,
+                                    m_frmOption2};
+    for (QWidget* w : option1Side)
+        w->setEnabled(option1);
+    for (QWidget* w : option2Side)
+        w->setEnabled(!option1);
 }

@@ -1,8 +1,17 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 struct PageContext;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class PictureBox;
+class UnitCombo;
 
 // Tab 3: how the ground-water velocity is given, its boxes' rules and the reference charts.
 class HydroPage : public QWidget {
@@ -15,6 +24,40 @@ public:
     void SelectInitialUnits();
     bool option1Selected() const;
 
+    // The Option 1 velocity in cm/s, from the box's text and the unit of Vel1Units.
+    void ConvertVel1();
+    // The Option 2 velocity from conductivity, gradient and porosity; a box that keeps it from
+    // being calculated is pointed out and nothing is stored.
+    void CalculateVel2();
+    // Shows the conductivity chart of the unit chosen in CondUnits.
+    void ShowConductivityChart();
+
 private:
+    void chooseOption1();
+    void chooseOption2();
+    void setOption1Controls(bool option1);
+    void watchBox(QLineEdit* box);
+
     PageContext& m_context;
+    QRadioButton* m_option1;
+    QRadioButton* m_option2;
+    QGroupBox* m_frmOption1;
+    QGroupBox* m_frmOption2;
+    QLabel* m_label16;
+    QLabel* m_label17;
+    QLabel* m_label18;
+    QLabel* m_label20;
+    QLabel* m_label21;
+    QLabel* m_label22;
+    QLabel* m_label23;
+    QLineEdit* m_grdwtrVel1;
+    UnitCombo* m_vel1Units;
+    QLineEdit* m_conductivityBox;
+    UnitCombo* m_condUnits;
+    QLineEdit* m_gradientBox;
+    QLineEdit* m_porosityBox;
+    QPushButton* m_option2Button;
+    QLineEdit* m_grdwtrVel2;
+    UnitCombo* m_vel2Units;
+    std::array<PictureBox*, 6> m_charts{};
 };

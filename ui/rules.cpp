@@ -1,9 +1,11 @@
 #include "rules.h"
 
+#include "messages.h"
 #include "modelstate.h"
 #include "textnumbers.h"
 #include "units.h"
 
+#include <QLineEdit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -222,4 +224,35 @@ RuleOutcome LeaveActionLevelBox(const QString& text, double& level, const QLocal
     out.textAfter = AbsoluteText(*value, locale);
     level = TextToNumber(*out.textAfter, locale);
     return out;
+}
+
+void FocusBack(QLineEdit* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->setSelection(0, int(box->text().size()));
+}
+
+bool ApplyRuleOutcome(QLineEdit* box, const RuleOutcome& outcome, bool announce,
+                      MessageBoxes& messages, const std::function<void(int)>& bringTabToFront)
+{
+    if (outcome.text)
+        box->setText(*outcome.text);
+    bool focusBack = false;
+    if (announce && outcome.message != RuleOutcome::Message::None) {
+        if (outcome.tabToFront && bringTabToFront)
+            bringTabToFront(*outcome.tabToFront);
+        if (outcome.message == RuleOutcome::Message::Question) {
+            const bool yes = messages.AskYesNo(outcome.messageText);
+            focusBack = outcome.focusBack == RuleOutcome::FocusBack::Yes ||
+                        (outcome.focusBack == RuleOutcome::FocusBack::OnNo && !yes);
+        } else {
+            messages.Warn(outcome.messageText);
+            focusBack = outcome.focusBack != RuleOutcome::FocusBack::No;
+        }
+    }
+    if (outcome.textAfter)
+        box->setText(*outcome.textAfter);
+    if (focusBack)
+        FocusBack(box);
+    return focusBack;
 }

@@ -2,9 +2,12 @@
 
 #include <QLocale>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct ModelState;
+class MessageBoxes;
+class QLineEdit;
 
 // The entry boxes' leave rules as plain functions: a box's text goes in, the record is written,
 // and what the box must show and say comes out. The pages apply the outcome to their widgets.
@@ -47,3 +50,11 @@ int ReliabilityPercent(double feet);
 
 // Customize Action Levels dialog: one rule for both boxes, on the dialog's own level.
 RuleOutcome LeaveActionLevelBox(const QString& text, double& level, const QLocale& locale);
+
+// Applies an outcome to its box: the new text, then (when announce is true) the page to the front,
+// the message, the text after it, and the whole text selected with the focus back in the box.
+// Without announce only the texts change. True when the focus was taken back.
+bool ApplyRuleOutcome(QLineEdit* box, const RuleOutcome& outcome, bool announce,
+                      MessageBoxes& messages, const std::function<void(int)>& bringTabToFront);
+// Selects a box's whole text and gives it the focus.
+void FocusBack(QLineEdit* box);

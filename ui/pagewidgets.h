@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Builders for the pages' controls: each gets its name, text, font and twips rectangle at once.
+
+// Where a page's own origin lies below the tab control's top, in twips: the pages' positions
+// are given relative to the tab control, tab strip included.
+int PageTopTwips();
+// Places a control of a page (not of a frame) by its position relative to the tab control.
+void PlaceOnPage(QWidget* widget, int x, int y, int width, int height);
+
+struct TextStyle {
+    TextStyle(double pointSize = 8.25, bool isBold = false, QColor textColour = {})
+        : points(pointSize), bold(isBold), colour(textColour)
+    {
+    }
+    double points;
+    bool bold;
+    QColor colour; // invalid: the palette's text colour
+};
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
+                  const TextStyle& style = {});
+QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,
+                   const QString& toolTip = {});
+QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& title,
+                     const TextStyle& style);
