@@ -1,18 +1,182 @@
 #include "welldatapage.h"
 
+#include "fonts.h"
+#include "hintline.h"
+#include "leaveguard.h"
 #include "pagecontext.h"
+#include "pagewidgets.h"
+#include "picturebox.h"
+#include "rules.h"
+#include "twips.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+const QColor ReliabilityBlue(0, 0, 192);
+
+// RelyNumber's place in Frame1: its right edge stays where the two digits end.
+constexpr int RelyLeftTwips = 3360;
+constexpr int RelyWidthTwips = 255;
+constexpr int RelyTopTwips = 240;
+constexpr int RelyHeightTwips = 255;
+constexpr double RelyPoints = 8.25;
+// The smallest size a long reliability shrinks to before it may grow further left.
+constexpr double RelyMinPoints = 6;
+
+// A box named by the label beside it, for assistive technology.
+QLineEdit* MakeLabelledBox(QWidget* parent, const QString& name, const QString& text, QLabel* label)
+{
+    QLineEdit* box = MakeBox(parent, name, text);
+    box->setAccessibleName(label->text().trimmed());
+    label->setBuddy(box);
+    return box;
+}
+
+} // namespace
 
 WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
+    setFont(SansFont());
+
+    PlaceOnPage(MakeLabel(this, "Label25", "Well Data", {18, false, Navy}), 240, 480, 2775, 495);
+    PlaceOnPage(MakeLabel(this, "Label55",
+                          "To calibrate the model you must provide analytical data from a "
+                          "groundwater monitoring well associated with your site.  The "
+                          "calibration well should meet the following two conditions:"),
+                240, 960, 4695, 855);
+    PlaceOnPage(MakeLabel(this, "Label1", "1.", {8.25, true}), 240, 1680, 255, 255);
+    PlaceOnPage(MakeLabel(this, "Label56",
+                          "The analytical data from the well should show a peak value in the "
+                          "historical data, followed by a general decreasing trend. "),
+                480, 1680, 4215, 615);
+    PlaceOnPage(MakeLabel(this, "Label35", "2.", {8.25, true}), 240, 2400, 255, 255);
+    PlaceOnPage(MakeLabel(this, "Label57",
+                          "The well should be at least fifty (50) feet downgradient of the "
+                          "source, along the centerline of the plume.  The farther the well is "
+                          "from the source, the more accurate the calibration."),
+                480, 2400, 4215, 975);
+    auto* chart = new PictureBox(":/pictures/reliability.svg", this);
+    chart->setObjectName("Image1");
+    PlaceOnPage(chart, 4800, 600, 3975, 2775);
+
+    QLabel* label60 = MakeLabel(this, "Label60", "Well used to calibrate model (e.g. MW-2)");
+    PlaceOnPage(label60, 240, 3360, 2895, 255);
+    m_wellName = MakeLabelledBox(this, "WellName", {}, label60);
+    PlaceOnPage(m_wellName, 3240, 3360, 975, 285);
+    QLabel* label19 = MakeLabel(this, "Label19", "Distance from calibration well to source");
+    PlaceOnPage(label19, 240, 3840, 2895, 255);
+    m_distanceBox = MakeLabelledBox(this, "DistanceBox", "1", label19);
+    PlaceOnPage(m_distanceBox, 3240, 3840, 975, 285);
+    PlaceOnPage(MakeLabel(this, "Label24", "feet"), 4320, 3840, 375, 255);
+
+    QGroupBox* frame1 = MakeFrame(this, "Frame1", "Reliability", {8.25, true});
+    PlaceOnPage(frame1, 4800, 3480, 3975, 615);
+    m_label51 =
+        MakeLabel(frame1, "Label51", "The reliability of the calibration for your site is:");
+    PlaceTwips(m_label51, 120, 240, 3255, 255);
+    m_relyNumber = MakeLabel(frame1, "RelyNumber", "00", {RelyPoints, true, ReliabilityBlue});
+    m_relyNumber->setWordWrap(false);
+    PlaceTwips(m_relyNumber, RelyLeftTwips, RelyTopTwips, RelyWidthTwips, RelyHeightTwips);
+    PlaceTwips(MakeLabel(frame1, "Label53", " %"), 3600, 240, 255, 255);
+
+    QGroupBox* frame4 = MakeFrame(this, "Frame4", "DATA", {9.75, true});
+    PlaceOnPage(frame4, 240, 4200, 8535, 1575);
+    QLabel* label38 =
+        MakeLabel(frame4, "Label38",
+                  "Highest historical level for the contaminant of concern in the calibration "
+                  "well");
+    PlaceTwips(label38, 120, 360, 2055, 615);
+    m_historicalBox = MakeLabelledBox(frame4, "HistoricalBox", "2", label38);
+    PlaceTwips(m_historicalBox, 2160, 360, 975, 285);
+    PlaceTwips(MakeLabel(frame4, "Label27", "ppb"), 3240, 360, 375, 255);
+    QLabel* label37 = MakeLabel(frame4, "Label37", "Date for highest historical results");
+    PlaceTwips(label37, 120, 1080, 2175, 375);
+    m_highestDateBox = MakeLabelledBox(frame4, "HighestDateBox", {}, label37);
+    PlaceTwips(m_highestDateBox, 2160, 1080, 975, 285);
+    PlaceTwips(MakeLabel(frame4, "Label26", "(mm/dd/yr)"), 3240, 1080, 855, 255);
+    QLabel* label40 =
+        MakeLabel(frame4, "Label40",
+                  "The most recent results for the contaminant of concern in the calibration "
+                  "well");
+    PlaceTwips(label40, 4320, 360, 2055, 615);
+    m_recentResultsBox = MakeLabelledBox(frame4, "RecentResultsBox", "1", label40);
+    PlaceTwips(m_recentResultsBox, 6480, 360, 975, 285);
+    PlaceTwips(MakeLabel(frame4, "Label32", "ppb"), 7560, 360, 495, 255);
+    QLabel* label39 = MakeLabel(frame4, "Label39", "Date for most recent results");
+    PlaceTwips(label39, 4320, 1080, 2055, 375);
+    m_recentDateBox = MakeLabelledBox(frame4, "RecentDateBox", {}, label39);
+    PlaceTwips(m_recentDateBox, 6480, 1080, 975, 285);
+    PlaceTwips(MakeLabel(frame4, "Label30", "(mm/dd/yr)"), 7560, 1080, 855, 255);
+
+    PlaceHintLine(this, "Label49", "Click on Results tab to run the model ", 2520, 5880, 4215, 255);
+
+    watchBox(m_distanceBox);
+    watchBox(m_historicalBox);
+    watchBox(m_recentResultsBox);
+    watchBox(m_highestDateBox);
+    watchBox(m_recentDateBox);
+}
+
+void WellDataPage::watchBox(QLineEdit* box)
+{
+    m_context.leaveGuard.watch(box, [this, box](bool announce) {
+        const QString text = box->text();
+        const QLocale& locale = m_context.locale;
+        if (box == m_distanceBox) {
+            const DistanceOutcome outcome = LeaveDistanceBox(text, m_context.state, locale);
+            const bool tookFocus = ApplyRuleOutcome(box, outcome.rule, announce, m_context.messages,
+                                                    m_context.bringTabToFront);
+            if (outcome.relyCaption)
+                showReliability(*outcome.relyCaption);
+            return tookFocus;
+        }
+        RuleOutcome outcome;
+        if (box == m_historicalBox)
+            outcome = LeaveHistoricalBox(text, m_context.state, locale);
+        else if (box == m_recentResultsBox)
+            outcome = LeaveRecentResultsBox(text, m_context.state, locale);
+        else
+            outcome = LeaveDateBox(text, locale);
+        return ApplyRuleOutcome(box, outcome, announce, m_context.messages,
+                                m_context.bringTabToFront);
+    });
+}
+
+void WellDataPage::showReliability(const QString& caption)
+{
+    m_relyNumber->setText(caption);
+    const int right = TwipsToPixels(RelyLeftTwips + RelyWidthTwips);
+    const int place = TwipsToPixels(RelyWidthTwips);
+    QFont font = SansFont(RelyPoints, true);
+    auto widthOf = [&caption](const QFont& f) {
+        return QFontMetrics(f).horizontalAdvance(caption) + 2;
+    };
+    // Room to the left reaches to the end of the sentence before it.
+    const int sentenceEnd =
+        m_label51->x() + QFontMetrics(m_label51->font()).horizontalAdvance(m_label51->text()) + 2;
+    while (right - widthOf(font) < sentenceEnd && font.pointSizeF() > RelyMinPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    m_relyNumber->setFont(font);
+    const int width = std::max(place, widthOf(font));
+    m_relyNumber->setAlignment(width > place ? (Qt::AlignRight | Qt::AlignTop)
+                                             : (Qt::AlignLeft | Qt::AlignTop));
+    m_relyNumber->setGeometry(right - width, TwipsToPixels(RelyTopTwips), width,
+                              TwipsToPixels(RelyHeightTwips));
 }
 
 QString WellDataPage::highestDateText() const
 {
-    return {};
+    return m_highestDateBox->text();
 }
 
 QString WellDataPage::recentDateText() const
 {
-    return {};
+    return m_recentDateBox->text();
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 struct PageContext;
+class QLabel;
+class QLineEdit;
 
 // Tab 4: the calibration well's data, its rules and the reliability of the calibration.
 class WellDataPage : public QWidget {
@@ -14,5 +16,17 @@ public:
     QString recentDateText() const;
 
 private:
+    void watchBox(QLineEdit* box);
+    // The reliability caption; one wider than its two-digit place grows to the left.
+    void showReliability(const QString& caption);
+
     PageContext& m_context;
+    QLineEdit* m_wellName;
+    QLineEdit* m_distanceBox;
+    QLineEdit* m_historicalBox;
+    QLineEdit* m_highestDateBox;
+    QLineEdit* m_recentResultsBox;
+    QLineEdit* m_recentDateBox;
+    QLabel* m_label51;
+    QLabel* m_relyNumber;
 };
