@@ -1,16 +1,95 @@
 #include "commands.h"
 
+#include "actionlevels.h"
+#include "customizedialog.h"
+#include "hydropage.h"
+#include "messages.h"
+#include "modelstate.h"
 #include "pagecontext.h"
+#include "resultspage.h"
+#include "runmodel.h"
+#include "welldatapage.h"
 
 Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData,
                    ResultsPage* results, QObject* parent)
     : QObject(parent), m_context(context), m_hydro(hydro), m_wellData(wellData), m_results(results)
 {
+    connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
+    connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
 }
 
-Commands::~Commands() = default;
+Commands::~Commands()
+{
+    // The dialog has no owner window; it goes with the commands that opened it.
+    delete m_dialog.data();
+}
 
-void Commands::LoadActionLevels() {}
-void Commands::RunModel() {}
-void Commands::OpenCustomize() {}
-void Commands::CloseDialog() {}
+void Commands::LoadActionLevels()
+{
+    const ActionLevels levels = m_context.levelFile.LoadActionLevels();
+    m_context.state.MtbeActionLevel = Value::real(levels.mtbe);
+    m_context.state.TbaActionLevel = Value::real(levels.tba);
+    m_results->setContaminantCaptions(MtbeCaption(levels.mtbe, m_context.locale),
+                                      TbaCaption(levels.tba, m_context.locale));
+}
+
+void Commands::RunModel()
+{
+    LoadActionLevels();
+    RunInputs inputs;
+    inputs.option1Selected = m_hydro->option1Selected();
+    inputs.contaminant = m_results->contaminant();
+    inputs.highestDateText = m_wellData->highestDateText();
+    inputs.recentDateText = m_wellData->recentDateText();
+    inputs.today = m_context.today ? m_context.today() : QDate::currentDate();
+    inputs.locale = m_context.locale;
+    const RunOutcome outcome = ::RunModel(m_context.state, inputs);
+
+    // The lengths are in their boxes before the date steps report, the dates after.
+    RunTexts lengths;
+    lengths.finalDistance = outcome.texts.finalDistance;
+    lengths.finalWidth = outcome.texts.finalWidth;
+    m_results->showRunTexts(lengths);
+    for (const RunMessage& message : outcome.messages) {
+        if (message.kind == RunMessage::Kind::InputError)
+            m_context.messages.InputError(message.text);
+        else
+            m_context.messages.Warn(message.text);
+    }
+    if (outcome.tabToFront && m_context.bringTabToFront)
+        m_context.bringTabToFront(*outcome.tabToFront);
+    RunTexts dates = outcome.texts;
+    dates.finalDistance.reset();
+    dates.finalWidth.reset();
+    m_results->showRunTexts(dates);
+}
+
+void Commands::OpenCustomize()
+{
+    if (!m_dialog) {
+        ActionLevels shown;
+        shown.mtbe = m_context.state.MtbeActionLevel.toDouble();
+        shown.tba = m_context.state.TbaActionLevel.toDouble();
+        m_dialog =
+            new CustomizeDialog(m_context.messages, m_context.levelFile, m_context.locale, shown);
+        connect(m_dialog, &CustomizeDialog::levelsSaved, this, [this](const ActionLevels& l) {
+            m_results->setContaminantCaptions(MtbeCaption(l.mtbe, m_context.locale),
+                                              TbaCaption(l.tba, m_context.locale));
+        });
+    }
+    m_dialog->setWindowState(m_dialog->windowState() & ~Qt::WindowMinimized);
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+CustomizeDialog* Commands::dialog() const
+{
+    return m_dialog;
+}
+
+void Commands::CloseDialog()
+{
+    if (m_dialog)
+        m_dialog->close();
+}

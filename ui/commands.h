@@ -7,13 +7,14 @@ struct PageContext;
 class HydroPage;
 class WellDataPage;
 class ResultsPage;
+class CustomizeDialog;
 
 // The window's commands that span pages: loading the action levels, RUN and CUSTOMIZE.
 class Commands : public QObject {
     Q_OBJECT
 public:
-    Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData,
-             ResultsPage* results, QObject* parent = nullptr);
+    Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData, ResultsPage* results,
+             QObject* parent = nullptr);
     ~Commands() override;
 
     // Reads the action-level file into the record and renews the contaminant captions.
@@ -24,9 +25,13 @@ public:
     // Closes an open dialog (the main window is closing).
     void CloseDialog();
 
+    // The open dialog, if any.
+    CustomizeDialog* dialog() const;
+
 private:
     PageContext& m_context;
     HydroPage* m_hydro;
     WellDataPage* m_wellData;
     ResultsPage* m_results;
+    QPointer<CustomizeDialog> m_dialog;
 };

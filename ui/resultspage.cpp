@@ -1,17 +1,168 @@
 #include "resultspage.h"
 
+#include "fonts.h"
 #include "pagecontext.h"
+#include "pagewidgets.h"
+#include "twips.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+constexpr double SentencePoints = 9.75;
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFont(SansFont(8.25, true));
+    return button;
+}
+
+QLineEdit* MakeSolutionBox(QWidget* parent, const QString& name, const QString& accessibleName,
+                           int widthTwips, int heightTwips)
+{
+    QLineEdit* box = MakeBox(parent, name, {});
+    // The user may select and copy a solution but not change it.
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setAccessibleName(accessibleName);
+    box->resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    return box;
+}
+
+QLabel* MakePiece(QWidget* parent, const QString& name, const QString& text)
+{
+    QLabel* piece = MakeLabel(parent, name, text, {SentencePoints});
+    piece->setWordWrap(false);
+    return piece;
+}
+
+} // namespace
 
 ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
+    setFont(SansFont());
+
+    PlaceOnPage(MakeLabel(this, "Label31", "Results", {18, false, Navy}), 240, 600, 1935, 375);
+
+    QGroupBox* frame5 = MakeFrame(this, "Frame5", "Select contaminant to be modeled", {9.75, true});
+    PlaceOnPage(frame5, 240, 1080, 8535, 1455);
+    m_mtbe = new QRadioButton("MTBE ", frame5);
+    m_mtbe->setObjectName("MTBEOption(0)");
+    m_mtbe->setFont(SansFont());
+    PlaceTwips(m_mtbe, 240, 435, 3630, 375);
+    m_tba = new QRadioButton("TBA ", frame5);
+    m_tba->setObjectName("MTBEOption(1)");
+    m_tba->setFont(SansFont());
+    PlaceTwips(m_tba, 240, 885, 3645, 375);
+    m_mtbe->setChecked(true);
+    PlaceTwips(MakeLabel(frame5, "Label61",
+                         "Click on the CUSTOMIZE button to change the default Action Levels for "
+                         "the MTBE and TBA buttons to the left. "),
+               4020, 405, 2475, 855);
+    QPushButton* customize = MakeButton(frame5, "Command1", "CUSTOMIZE");
+    PlaceTwips(customize, 6720, 480, 1575, 495);
+
+    QGroupBox* frame6 = MakeFrame(this, "Frame6", "Calculate", {9.75, true});
+    PlaceOnPage(frame6, 240, 2640, 4095, 1335);
+    PlaceTwips(MakeLabel(frame6, "Label28",
+                         "Click on the RUN button to recalculate the solutions each time you "
+                         "change any of the variables."),
+               120, 360, 2655, 855);
+    QPushButton* run = MakeButton(frame6, "BtnRun", "RUN");
+    PlaceTwips(run, 2910, 480, 975, 495);
+
+    QGroupBox* frame8 = MakeFrame(this, "Frame8", "Report", {9.75, true});
+    PlaceOnPage(frame8, 4560, 2640, 4215, 1335);
+    PlaceTwips(MakeLabel(frame8, "Label33",
+                         "Click on the PRINT button to print out a summary report presenting the "
+                         "information you supplied and the results of the model's calculations."),
+               120, 360, 2655, 855);
+    QPushButton* print = MakeButton(frame8, "BtnPrint", "PRINT");
+    PlaceTwips(print, 3000, 480, 975, 495);
+
+    QGroupBox* frame7 = MakeFrame(this, "Frame7", "Solutions", {9.75, true});
+    PlaceOnPage(frame7, 240, 4080, 8535, 1935);
+    m_finalDistance = MakeSolutionBox(frame7, "FinalDistance", "Maximum plume length", 615, 285);
+    m_finalWidth = MakeSolutionBox(frame7, "FinalWidth", "Maximum plume width", 615, 285);
+    m_expirationDate = MakeSolutionBox(frame7, "ExpirationDate", "Expiration date", 1215, 285);
+    m_yearsLeft = MakeSolutionBox(frame7, "YearsLeft", "Years left", 495, 285);
+    m_currentDate = MakeSolutionBox(frame7, "CurrentDate", "Current date", 1215, 285);
+    // The sentences are cut where their boxes lie, so each box sits in its gap whatever the
+    // face's widths; the first piece keeps the sentence's name.
+    layOutSentence({MakePiece(frame7, "Label42", "The plume will travel a maximum distance of"),
+                    m_finalDistance,
+                    MakePiece(frame7, "Label42_2", "feet downgradient from the source.")},
+                   120, 480);
+    layOutSentence({MakePiece(frame7, "Label41", "The plume will achieve a maximum width of"),
+                    m_finalWidth, MakePiece(frame7, "Label41_2", "feet.")},
+                   120, 840);
+    layOutSentence(
+        {MakePiece(frame7, "Label43", "The plume will remain above the Action Level until"),
+         m_expirationDate, MakePiece(frame7, "Label43_2", ",")},
+        120, 1200);
+    layOutSentence({MakePiece(frame7, "Label44", "which is"), m_yearsLeft,
+                    MakePiece(frame7, "Label44_2", "years from"), m_currentDate,
+                    MakePiece(frame7, "Label44_3", ".")},
+                   240, 1560);
+
+    connect(run, &QPushButton::clicked, this, &ResultsPage::runRequested);
+    connect(customize, &QPushButton::clicked, this, &ResultsPage::customizeRequested);
+    connect(print, &QPushButton::clicked, this, &ResultsPage::printRequested);
+}
+
+void ResultsPage::layOutSentence(const QList<QWidget*>& parts, int x, int y)
+{
+    const int top = TwipsToPixels(y);
+    int left = TwipsToPixels(x);
+    QWidget* previous = nullptr;
+    for (QWidget* part : parts) {
+        auto* piece = qobject_cast<QLabel*>(part);
+        const QFontMetrics metrics(SansFont(SentencePoints));
+        // A blank between a box and the text beside it; none before a closing comma or stop.
+        if (previous && !(piece && (piece->text() == "," || piece->text() == ".")))
+            left += metrics.horizontalAdvance(' ');
+        if (piece) {
+            const int width = QFontMetrics(piece->font()).horizontalAdvance(piece->text()) + 2;
+            piece->setGeometry(left, top, width, TwipsToPixels(255));
+            left += width;
+        } else {
+            part->move(left, top);
+            left += part->width();
+        }
+        previous = part;
+    }
 }
 
 Contaminant ResultsPage::contaminant() const
 {
-    return Contaminant::Mtbe;
+    return m_tba->isChecked() ? Contaminant::Tba : Contaminant::Mtbe;
 }
 
-void ResultsPage::setContaminantCaptions(const QString&, const QString&) {}
+void ResultsPage::setContaminantCaptions(const QString& mtbe, const QString& tba)
+{
+    m_mtbe->setText(mtbe);
+    m_tba->setText(tba);
+}
 
-void ResultsPage::showRunTexts(const RunTexts&) {}
+void ResultsPage::showRunTexts(const RunTexts& texts)
+{
+    const std::pair<const std::optional<QString>*, QLineEdit*> boxes[] = {
+        {&texts.finalDistance, m_finalDistance},
+        {&texts.finalWidth, m_finalWidth},
+        {&texts.expirationDate, m_expirationDate},
+        {&texts.yearsLeft, m_yearsLeft},
+        {&texts.currentDate, m_currentDate}};
+    for (const auto& [text, box] : boxes) {
+        if (*text)
+            box->setText(**text);
+    }
+}

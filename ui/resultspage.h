@@ -5,6 +5,10 @@
 #include <QWidget>
 
 struct PageContext;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 // Tab 5: the contaminant choice, RUN, CUSTOMIZE, PRINT and the solutions.
 class ResultsPage : public QWidget {
@@ -22,5 +26,16 @@ signals:
     void printRequested();
 
 private:
+    // One sentence of the solutions: its pieces of text and its boxes, left to right, each
+    // piece as wide as its text so the boxes sit in the sentence's gaps.
+    void layOutSentence(const QList<QWidget*>& parts, int x, int y);
+
     PageContext& m_context;
+    QRadioButton* m_mtbe;
+    QRadioButton* m_tba;
+    QLineEdit* m_finalDistance;
+    QLineEdit* m_finalWidth;
+    QLineEdit* m_expirationDate;
+    QLineEdit* m_yearsLeft;
+    QLineEdit* m_currentDate;
 };

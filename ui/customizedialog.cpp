@@ -1,0 +1,106 @@
+#include "customizedialog.h"
+
+#include "fonts.h"
+#include "leaveguard.h"
+#include "messages.h"
+#include "pagewidgets.h"
+#include "rules.h"
+#include "textnumbers.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int OuterWidthTwips = 4950;
+constexpr int OuterHeightTwips = 1710;
+// The OK button's bottom edge and a margin below it: the client area never ends above them.
+constexpr int ContentBottomTwips = 990 + 495 + 90;
+
+} // namespace
+
+CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
+                                 const QLocale& locale, ActionLevels fallback)
+    : QWidget(nullptr, Qt::Window), m_messages(messages), m_file(file), m_locale(locale),
+      m_levels(fallback)
+{
+    setObjectName("Form2");
+    setWindowTitle("Customize Action Levels");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(SansFont());
+
+    auto place = [](QWidget* w, int x, int y, int width, int height) {
+        PlaceTwips(w, x, y, width, height);
+    };
+    QLabel* label2 = MakeLabel(this, "Label2", "Enter your State's Action Level for MTBE here:");
+    place(label2, 255, 195, 3300, 270);
+    m_text1 = MakeBox(this, "Text1", "70");
+    m_text1->setAccessibleName(label2->text());
+    place(m_text1, 3615, 195, 735, 270);
+    place(MakeLabel(this, "Label1", "ppb"), 4455, 240, 345, 270);
+    QLabel* label3 = MakeLabel(this, "Label3", "Enter your State's Action Level for TBA here:");
+    place(label3, 270, 615, 3255, 270);
+    m_text2 = MakeBox(this, "Text2", "100");
+    m_text2->setAccessibleName(label3->text());
+    place(m_text2, 3615, 585, 735, 270);
+    place(MakeLabel(this, "Label4", "ppb"), 4455, 645, 360, 240);
+    m_ok = new QPushButton("OK", this);
+    m_ok->setObjectName("Command1");
+    m_ok->setFont(SansFont(12, true));
+    place(m_ok, 1560, 990, 1815, 495);
+
+    setTabOrder(m_ok, m_text1);
+    setTabOrder(m_text1, m_text2);
+
+    // The outer size as designed, without the window manager's frame, which is known only once
+    // the window is shown; never so small that the OK button is cut off.
+    resize(TwipsToPixels(OuterWidthTwips), TwipsToPixels(OuterHeightTwips));
+
+    // Load steps: centre, read the file, show its levels.
+    CentreOnScreen(this);
+    if (const auto read = m_file.ReadActionLevels())
+        m_levels = *read;
+    m_text1->setText(NumberText(m_levels.mtbe, m_locale));
+    m_text2->setText(NumberText(m_levels.tba, m_locale));
+
+    m_leaveGuard = new LeaveGuard(this);
+    watchBox(m_text1, &ActionLevels::mtbe);
+    watchBox(m_text2, &ActionLevels::tba);
+    connect(m_ok, &QPushButton::clicked, this, &CustomizeDialog::ok);
+    m_ok->setFocus();
+}
+
+CustomizeDialog::~CustomizeDialog() = default;
+
+void CustomizeDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        return;
+    resize(std::max(TwipsToPixels(OuterWidthTwips) - frame.width(), 1),
+           std::max(TwipsToPixels(OuterHeightTwips) - frame.height(),
+                    TwipsToPixels(ContentBottomTwips)));
+}
+
+void CustomizeDialog::watchBox(QLineEdit* box, double ActionLevels::*level)
+{
+    m_leaveGuard->watch(box, [this, box, level](bool announce) {
+        const RuleOutcome outcome = LeaveActionLevelBox(box->text(), m_levels.*level, m_locale);
+        return ApplyRuleOutcome(box, outcome, announce, m_messages, {});
+    });
+}
+
+void CustomizeDialog::ok()
+{
+    if (!m_file.SaveActionLevels(m_levels)) {
+        // The levels stay typed in so the user can try again or note them.
+        m_messages.Warn("The Action Levels could not be saved.");
+        return;
+    }
+    close();
+    emit levelsSaved(m_levels);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "actionlevels.h"
+
+#include <QLocale>
+#include <QWidget>
+
+class LeaveGuard;
+class MessageBoxes;
+class QLineEdit;
+class QPushButton;
+
+// Form2: the Customize Action Levels window. It does not block the main window and has no owner;
+// it edits its own copy of the two levels and writes them to the file on OK.
+class CustomizeDialog : public QWidget {
+    Q_OBJECT
+public:
+    // fallback: the levels shown when the file yields none.
+    CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file, const QLocale& locale,
+                    ActionLevels fallback);
+    ~CustomizeDialog() override;
+
+    const ActionLevels& levels() const { return m_levels; }
+
+signals:
+    // OK saved the file; the main window relabels its contaminant choices.
+    void levelsSaved(const ActionLevels& levels);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void watchBox(QLineEdit* box, double ActionLevels::*level);
+    void ok();
+
+    MessageBoxes& m_messages;
+    ActionLevelFile& m_file;
+    QLocale m_locale;
+    ActionLevels m_levels;
+    LeaveGuard* m_leaveGuard;
+    QLineEdit* m_text1;
+    QLineEdit* m_text2;
+    QPushButton* m_ok;
+};
