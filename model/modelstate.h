@@ -34,6 +34,8 @@ struct ModelState {
     std::int32_t Reliability = 0; // percent
     Value MtbeActionLevel;        // ppb, as read from the settings file
     Value TbaActionLevel;         // ppb, as read from the settings file
+
+    bool operator==(const ModelState&) const = default;
 };
 
 // The velocity start values the window gives the record after it has selected the first unit

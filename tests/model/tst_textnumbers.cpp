@@ -1,7 +1,6 @@
 #include "textnumbers.h"
 
 #include <QTest>
-
 #include <cmath>
 #include <limits>
 
@@ -192,18 +191,30 @@ void TestTextNumbers::writesScientificAndStandard_data()
     QTest::addColumn<QString>("scientific");
     QTest::addColumn<QString>("standard");
 
-    QTest::newRow("start velocity") << "en_US" << 0.000352 << "3.52E-04" << "0.00";
-    QTest::newRow("quarter") << "en_US" << 0.00025 << "2.50E-04" << "0.00";
-    QTest::newRow("zero") << "en_US" << 0.0 << "0.00E+00" << "0.00";
-    QTest::newRow("negative zero") << "en_US" << -0.0 << "0.00E+00" << "0.00";
-    QTest::newRow("groups") << "en_US" << 1234.5 << "1.23E+03" << "1,234.50";
-    QTest::newRow("millions") << "en_US" << 1234567.891 << "1.23E+06" << "1,234,567.89";
-    QTest::newRow("two") << "en_US" << 2.0 << "2.00E+00" << "2.00";
-    QTest::newRow("negative") << "en_US" << -5000.0 << "-5.00E+03" << "-5,000.00";
-    QTest::newRow("three-digit exponent") << "en_US" << 1e-100 << "1.00E-100" << "0.00";
-    QTest::newRow("rounds up a digit") << "en_US" << 9.996 << "1.00E+01" << "10.00";
-    QTest::newRow("de") << "de_DE" << 1234.5 << "1,23E+03" << "1.234,50";
-    QTest::newRow("de small") << "de_DE" << 0.000352 << "3,52E-04" << "0,00";
+    QTest::newRow("start velocity") << "en_US" << 0.000352 << "3.52E-04"
+                                    << "0.00";
+    QTest::newRow("quarter") << "en_US" << 0.00025 << "2.50E-04"
+                             << "0.00";
+    QTest::newRow("zero") << "en_US" << 0.0 << "0.00E+00"
+                          << "0.00";
+    QTest::newRow("negative zero") << "en_US" << -0.0 << "0.00E+00"
+                                   << "0.00";
+    QTest::newRow("groups") << "en_US" << 1234.5 << "1.23E+03"
+                            << "1,234.50";
+    QTest::newRow("millions") << "en_US" << 1234567.891 << "1.23E+06"
+                              << "1,234,567.89";
+    QTest::newRow("two") << "en_US" << 2.0 << "2.00E+00"
+                         << "2.00";
+    QTest::newRow("negative") << "en_US" << -5000.0 << "-5.00E+03"
+                              << "-5,000.00";
+    QTest::newRow("three-digit exponent") << "en_US" << 1e-100 << "1.00E-100"
+                                          << "0.00";
+    QTest::newRow("rounds up a digit") << "en_US" << 9.996 << "1.00E+01"
+                                       << "10.00";
+    QTest::newRow("de") << "de_DE" << 1234.5 << "1,23E+03"
+                        << "1.234,50";
+    QTest::newRow("de small") << "de_DE" << 0.000352 << "3,52E-04"
+                              << "0,00";
 }
 
 void TestTextNumbers::writesScientificAndStandard()
@@ -313,16 +324,34 @@ void TestTextNumbers::writesShortDates_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shortText");
 
-    QTest::newRow("us month name") << "en_US" << "March 5, 1998" << "3/5/1998";
-    QTest::newRow("us two-digit year") << "en_US" << "6/15/97" << "6/15/1997";
+    QTest::newRow("us month name") << "en_US"
+                                   << "March 5, 1998"
+                                   << "3/5/1998";
+    QTest::newRow("us two-digit year") << "en_US"
+                                       << "6/15/97"
+                                       << "6/15/1997";
     // A two-digit year would turn 1925 into 25, which reads back as 2025.
-    QTest::newRow("us 1925 keeps its century") << "en_US" << "1/1/1925" << "1/1/1925";
-    QTest::newRow("us first date") << "en_US" << "1/1/0100" << "1/1/0100";
-    QTest::newRow("us no date kept") << "en_US" << "next week" << "next week";
-    QTest::newRow("us empty kept") << "en_US" << "" << "";
-    QTest::newRow("de month name") << "de_DE" << "5. März 1998" << "05.03.1998";
-    QTest::newRow("de 1925 keeps its century") << "de_DE" << "1.1.1925" << "01.01.1925";
-    QTest::newRow("de no date kept") << "de_DE" << "31.02.1998" << "31.02.1998";
+    QTest::newRow("us 1925 keeps its century") << "en_US"
+                                               << "1/1/1925"
+                                               << "1/1/1925";
+    QTest::newRow("us first date") << "en_US"
+                                   << "1/1/0100"
+                                   << "1/1/0100";
+    QTest::newRow("us no date kept") << "en_US"
+                                     << "next week"
+                                     << "next week";
+    QTest::newRow("us empty kept") << "en_US"
+                                   << ""
+                                   << "";
+    QTest::newRow("de month name") << "de_DE"
+                                   << "5. März 1998"
+                                   << "05.03.1998";
+    QTest::newRow("de 1925 keeps its century") << "de_DE"
+                                               << "1.1.1925"
+                                               << "01.01.1925";
+    QTest::newRow("de no date kept") << "de_DE"
+                                     << "31.02.1998"
+                                     << "31.02.1998";
 }
 
 void TestTextNumbers::writesShortDates()
@@ -384,8 +413,8 @@ void TestTextNumbers::roundsHalfToEven_data()
     QTest::newRow("32-bit top") << 2147483647.49 << qint64(2147483647) << true << false;
     QTest::newRow("32-bit beyond") << 2147483647.5 << qint64(2147483648) << false << false;
     QTest::newRow("64-bit beyond") << 9223372036854775808.0 << none << false << false;
-    QTest::newRow("64-bit bottom") << -9223372036854775808.0 << std::numeric_limits<qint64>::min()
-                                   << false << false;
+    QTest::newRow("64-bit bottom")
+        << -9223372036854775808.0 << std::numeric_limits<qint64>::min() << false << false;
     QTest::newRow("infinite") << inf << none << false << false;
     QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << none << false << false;
 }
