@@ -90,18 +90,28 @@ void LeaveGuard::onFocusChanged(QWidget* old, QWidget* now)
         m_current = now;
         if (m_deferred)
             return;
-        if (left && left != now && m_rules.contains(left))
-            runRule(left, m_lastLeaveReason == Qt::MouseFocusReason);
+        if (left && left != now && m_rules.contains(left)) {
+            if (left->isVisible()) {
+                runRule(left, m_lastLeaveReason == Qt::MouseFocusReason);
+            } else {
+                // Hidden by a page change that is still under way: a rule that brings its page
+                // back must wait until the change is over.
+                defer(left);
+            }
+        }
         return;
     }
     // The focus left every control while the window stayed active: a page change hid the
     // control, or the program cleared the focus. The rule runs once that change is complete, so
     // that it can bring its own page back.
-    if (!now && m_current && m_rules.contains(m_current) && windowHasFocusControls() &&
-        !m_deferred) {
-        m_deferred = m_current;
-        QMetaObject::invokeMethod(this, &LeaveGuard::runDeferred, Qt::QueuedConnection);
-    }
+    if (!now && m_current && m_rules.contains(m_current) && windowHasFocusControls() && !m_deferred)
+        defer(m_current);
+}
+
+void LeaveGuard::defer(QWidget* control)
+{
+    m_deferred = control;
+    QMetaObject::invokeMethod(this, &LeaveGuard::runDeferred, Qt::QueuedConnection);
 }
 
 void LeaveGuard::runDeferred()

@@ -32,9 +32,10 @@ protected:
 
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
-    // Runs the rule of a control the focus left when the window's focus was cleared (a page
-    // change hides the control), once the change that cleared it is over.
+    // Runs the rule of a control the focus left because a page change hid it, or because the
+    // window's focus was cleared, once the change is over.
     void runDeferred();
+    void defer(QWidget* control);
     void runRule(QWidget* control, bool fromMousePress);
     // The control the focus is on, or will return to when the window is active again.
     QWidget* currentFocus() const;
