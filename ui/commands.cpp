@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "modelstate.h"
 #include "pagecontext.h"
+#include "printcommand.h"
 #include "resultspage.h"
 #include "runmodel.h"
 #include "welldatapage.h"
@@ -16,6 +17,8 @@ Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellDat
 {
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
+    connect(m_results, &ResultsPage::printRequested, this,
+            [this] { PrintReport(*m_results->window(), m_context.state, m_context.locale); });
 }
 
 Commands::~Commands()
