@@ -15,10 +15,8 @@
 
 namespace {
 
-constexpr int OuterWidthTwips = 4950;
-constexpr int OuterHeightTwips = 1710;
-// The OK button's bottom edge and a margin below it: the client area never ends above them.
-constexpr int ContentBottomTwips = 990 + 495 + 90;
+constexpr int WidthTwips = 4950;
+constexpr int HeightTwips = 1710;
 
 } // namespace
 
@@ -52,12 +50,12 @@ CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
     m_ok->setFont(SansFont(12, true));
     place(m_ok, 1560, 990, 1815, 495);
 
+    FitLabels(this);
     setTabOrder(m_ok, m_text1);
     setTabOrder(m_text1, m_text2);
 
-    // The outer size as designed, without the window manager's frame, which is known only once
-    // the window is shown; never so small that the OK button is cut off.
-    resize(TwipsToPixels(OuterWidthTwips), TwipsToPixels(OuterHeightTwips));
+    // The designed size is the client area's, as for the main window.
+    resize(TwipsToPixels(WidthTwips), TwipsToPixels(HeightTwips));
 
     // Load steps: centre, read the file, show its levels.
     CentreOnScreen(this);
@@ -74,17 +72,6 @@ CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
 }
 
 CustomizeDialog::~CustomizeDialog() = default;
-
-void CustomizeDialog::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    const QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty())
-        return;
-    resize(std::max(TwipsToPixels(OuterWidthTwips) - frame.width(), 1),
-           std::max(TwipsToPixels(OuterHeightTwips) - frame.height(),
-                    TwipsToPixels(ContentBottomTwips)));
-}
 
 void CustomizeDialog::watchBox(QLineEdit* box, double ActionLevels::*level)
 {

@@ -26,9 +26,6 @@ signals:
     // OK saved the file; the main window relabels its contaminant choices.
     void levelsSaved(const ActionLevels& levels);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void watchBox(QLineEdit* box, double ActionLevels::*level);
     void ok();

@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "twips.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,4 +62,47 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& title,
     frame->setObjectName(name);
     ApplyStyle(frame, style);
     return frame;
+}
+
+namespace {
+
+bool TextFits(const QLabel* label, const QFont& font)
+{
+    const int width = label->width();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), flags, label->text());
+    return needed.width() <= width && needed.height() <= label->height();
+}
+
+} // namespace
+
+void FitLabelText(QLabel* label)
+{
+    QFont font = label->font();
+    while (!TextFits(label, font) && font.pointSizeF() > 5)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    if (font != label->font())
+        label->setFont(font);
+}
+
+void FitLabels(QWidget* root)
+{
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        // A caption drawn under a box to its right would be hidden there: it ends at the box.
+        QRect area = label->geometry();
+        for (QObject* object : label->parent()->children()) {
+            auto* sibling = qobject_cast<QWidget*>(object);
+            if (!sibling || sibling == label || qobject_cast<QLabel*>(sibling))
+                continue;
+            const QRect other = sibling->geometry();
+            const int middle = other.center().y();
+            if (other.intersects(area) && other.left() > area.left() && middle >= area.top() &&
+                middle <= area.bottom())
+                area.setRight(other.left() - 2);
+        }
+        if (area.width() < label->width())
+            label->resize(area.width(), label->height());
+        FitLabelText(label);
+    }
 }

@@ -32,3 +32,10 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,
                    const QString& toolTip = {});
 QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& title,
                      const TextStyle& style);
+
+// The substituted face is wider than the one the layout was drawn for: a caption that does not
+// fit its label's rectangle (wrapped, where the label wraps) gets a smaller size until it does,
+// down to 5 points.
+void FitLabelText(QLabel* label);
+// FitLabelText for every label under the widget.
+void FitLabels(QWidget* root);

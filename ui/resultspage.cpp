@@ -114,6 +114,8 @@ ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
                     MakePiece(frame7, "Label44_3", ".")},
                    240, 1560);
 
+    FitLabels(this);
+
     connect(run, &QPushButton::clicked, this, &ResultsPage::runRequested);
     connect(customize, &QPushButton::clicked, this, &ResultsPage::customizeRequested);
     connect(print, &QPushButton::clicked, this, &ResultsPage::printRequested);
@@ -123,6 +125,16 @@ void ResultsPage::layOutSentence(const QList<QWidget*>& parts, int x, int y)
 {
     const int top = TwipsToPixels(y);
     int left = TwipsToPixels(x);
+    // The pieces of text stand on the same baseline as the text in the boxes.
+    int textTop = top;
+    for (QWidget* part : parts) {
+        if (qobject_cast<QLineEdit*>(part)) {
+            const QFontMetrics box(part->font());
+            const QFontMetrics piece(SansFont(SentencePoints));
+            textTop = top + (part->height() - box.height()) / 2 + box.ascent() - piece.ascent();
+            break;
+        }
+    }
     QWidget* previous = nullptr;
     for (QWidget* part : parts) {
         auto* piece = qobject_cast<QLabel*>(part);
@@ -132,7 +144,7 @@ void ResultsPage::layOutSentence(const QList<QWidget*>& parts, int x, int y)
             left += metrics.horizontalAdvance(' ');
         if (piece) {
             const int width = QFontMetrics(piece->font()).horizontalAdvance(piece->text()) + 2;
-            piece->setGeometry(left, top, width, TwipsToPixels(255));
+            piece->setGeometry(left, textTop, width, TwipsToPixels(255));
             left += width;
         } else {
             part->move(left, top);

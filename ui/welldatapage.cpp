@@ -20,14 +20,11 @@ namespace {
 const QColor Navy(0, 0, 128);
 const QColor ReliabilityBlue(0, 0, 192);
 
-// RelyNumber's place in Frame1: its right edge stays where the two digits end.
-constexpr int RelyLeftTwips = 3360;
-constexpr int RelyWidthTwips = 255;
-constexpr int RelyTopTwips = 240;
-constexpr int RelyHeightTwips = 255;
-constexpr double RelyPoints = 8.25;
-// The smallest size a long reliability shrinks to before it may grow further left.
-constexpr double RelyMinPoints = 6;
+// The reliability line in Frame1.
+constexpr int ReliabilityLeftTwips = 120;
+constexpr int ReliabilityTopTwips = 240;
+constexpr int ReliabilityHeightTwips = 255;
+constexpr double ReliabilityPoints = 8.25;
 
 // A box named by the label beside it, for assistive technology.
 QLineEdit* MakeLabelledBox(QWidget* parent, const QString& name, const QString& text, QLabel* label)
@@ -81,10 +78,13 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     m_label51 =
         MakeLabel(frame1, "Label51", "The reliability of the calibration for your site is:");
     PlaceTwips(m_label51, 120, 240, 3255, 255);
-    m_relyNumber = MakeLabel(frame1, "RelyNumber", "00", {RelyPoints, true, ReliabilityBlue});
+    m_label51->setWordWrap(false);
+    m_relyNumber = MakeLabel(frame1, "RelyNumber", "00", {8.25, true, ReliabilityBlue});
     m_relyNumber->setWordWrap(false);
-    PlaceTwips(m_relyNumber, RelyLeftTwips, RelyTopTwips, RelyWidthTwips, RelyHeightTwips);
-    PlaceTwips(MakeLabel(frame1, "Label53", " %"), 3600, 240, 255, 255);
+    PlaceTwips(m_relyNumber, 3360, 240, 255, 255);
+    m_label53 = MakeLabel(frame1, "Label53", " %");
+    m_label53->setWordWrap(false);
+    PlaceTwips(m_label53, 3600, 240, 255, 255);
 
     QGroupBox* frame4 = MakeFrame(this, "Frame4", "DATA", {9.75, true});
     PlaceOnPage(frame4, 240, 4200, 8535, 1575);
@@ -116,6 +116,9 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     PlaceTwips(MakeLabel(frame4, "Label30", "(mm/dd/yr)"), 7560, 1080, 855, 255);
 
     PlaceHintLine(this, "Label49", "Click on Results tab to run the model ", 2520, 5880, 4215, 255);
+
+    FitLabels(this);
+    showReliability(m_relyNumber->text());
 
     watchBox(m_distanceBox);
     watchBox(m_historicalBox);
@@ -152,23 +155,33 @@ void WellDataPage::watchBox(QLineEdit* box)
 void WellDataPage::showReliability(const QString& caption)
 {
     m_relyNumber->setText(caption);
-    const int right = TwipsToPixels(RelyLeftTwips + RelyWidthTwips);
-    const int place = TwipsToPixels(RelyWidthTwips);
-    QFont font = SansFont(RelyPoints, true);
-    auto widthOf = [&caption](const QFont& f) {
-        return QFontMetrics(f).horizontalAdvance(caption) + 2;
-    };
-    // Room to the left reaches to the end of the sentence before it.
-    const int sentenceEnd =
-        m_label51->x() + QFontMetrics(m_label51->font()).horizontalAdvance(m_label51->text()) + 2;
-    while (right - widthOf(font) < sentenceEnd && font.pointSizeF() > RelyMinPoints)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    m_relyNumber->setFont(font);
-    const int width = std::max(place, widthOf(font));
-    m_relyNumber->setAlignment(width > place ? (Qt::AlignRight | Qt::AlignTop)
-                                             : (Qt::AlignLeft | Qt::AlignTop));
-    m_relyNumber->setGeometry(right - width, TwipsToPixels(RelyTopTwips), width,
-                              TwipsToPixels(RelyHeightTwips));
+    // The line reads as one sentence: its text, the number and " %", each as wide as it is
+    // drawn. A number too long for the frame makes the whole line smaller, never cut.
+    const int left = TwipsToPixels(ReliabilityLeftTwips);
+    const int right = m_relyNumber->parentWidget()->width() - left;
+    const int top = TwipsToPixels(ReliabilityTopTwips);
+    const int height = TwipsToPixels(ReliabilityHeightTwips);
+    double points = ReliabilityPoints;
+    QFont text, number;
+    int textWidth = 0, gap = 0, numberWidth = 0, percentWidth = 0;
+    for (;;) {
+        text = SansFont(points);
+        number = SansFont(points, true);
+        const QFontMetrics textMetrics(text);
+        textWidth = textMetrics.horizontalAdvance(m_label51->text()) + 1;
+        gap = textMetrics.horizontalAdvance(' ');
+        numberWidth = QFontMetrics(number).horizontalAdvance(caption) + 1;
+        percentWidth = textMetrics.horizontalAdvance(m_label53->text()) + 1;
+        if (left + textWidth + gap + numberWidth + percentWidth <= right || points <= 5)
+            break;
+        points -= 0.25;
+    }
+    m_label51->setFont(text);
+    m_label51->setGeometry(left, top, textWidth, height);
+    m_relyNumber->setFont(number);
+    m_relyNumber->setGeometry(left + textWidth + gap, top, numberWidth, height);
+    m_label53->setFont(text);
+    m_label53->setGeometry(m_relyNumber->geometry().right() + 1, top, percentWidth, height);
 }
 
 QString WellDataPage::highestDateText() const

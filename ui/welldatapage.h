@@ -17,7 +17,7 @@ public:
 
 private:
     void watchBox(QLineEdit* box);
-    // The reliability caption; one wider than its two-digit place grows to the left.
+    // The reliability caption, with the line it stands in laid out to its width.
     void showReliability(const QString& caption);
 
     PageContext& m_context;
@@ -29,4 +29,5 @@ private:
     QLineEdit* m_recentDateBox;
     QLabel* m_label51;
     QLabel* m_relyNumber;
+    QLabel* m_label53;
 };
