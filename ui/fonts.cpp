@@ -4,8 +4,8 @@
 
 namespace {
 
-// The old bitmap face the layout was drawn for is narrower than its metric-compatible
-// substitutes; one factor for every size keeps captions inside their labels.
+// One factor for every size, should the face found run wider than the layout allows; with
+// Liberation Sans every caption fits at the sizes as drawn.
 constexpr double SizeScale = 1.0;
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "twips.h"
 
 #include <QEvent>
+#include <QStackedWidget>
 #include <QTabBar>
 
 namespace {
@@ -82,6 +83,24 @@ TabControl::TabControl(int widthTwips, int heightTwips, int tabHeightTwips, int 
     setTabBar(new TabStrip(tabSize, this));
     setUsesScrollButtons(false);
     resize(width, TwipsToPixels(heightTwips));
+    // The style places the page area; the pages follow it wherever it goes.
+    if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        stack->installEventFilter(this);
+}
+
+bool TabControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        repositionPages();
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void TabControl::repositionPages()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (auto* holder = dynamic_cast<PageHolder*>(widget(i)))
+            holder->reposition();
+    }
 }
 
 int TabControl::addPage(QWidget* page, const QString& caption)

@@ -17,4 +17,10 @@ public:
     int addPage(QWidget* page, const QString& caption);
     // The page of a tab (not its holder).
     QWidget* page(int index) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void repositionPages();
 };
