@@ -1,0 +1,163 @@
+#include "pagesfixture.h"
+
+// The program's main job end to end: a user types a site's data on the pages, presses RUN and
+// reads the solutions.
+class TestRunExamples : public QObject {
+    Q_OBJECT
+private slots:
+    void dateExamples_data();
+    void dateExamples();
+    void runRightAfterStartUp();
+    void refusedVelocityKeepsTheSolutions_data();
+    void refusedVelocityKeepsTheSolutions();
+    void tbaUsesItsOwnLevel();
+};
+
+namespace {
+
+const QString RecentAnchorFailed =
+    "The Expiration date for the CEA is not valid. Please review your input data.";
+const QString PeakAnchorFailed = "        The Expiration date for the CEA is not valid.\r"
+                                 "Please review all your input data and/or Action Level value.";
+
+// Well 80 ft from the source, 5000 ppb on 1/15/1995, 1000 ppb on 6/15/1997.
+void EnterWellData(PagesFixture& f)
+{
+    f.clickTab(PagesFixture::WellData);
+    f.typeInto("DistanceBox", "80");
+    // Tab walks the boxes in the window's order, each selected as the focus arrives.
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "5000");
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "1/15/1995");
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "1000");
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "6/15/1997");
+    f.pressTab();
+}
+
+// Option 1 with a velocity in cm/sec.
+void EnterOption1Velocity(PagesFixture& f, const QString& cmPerSec)
+{
+    f.clickTab(PagesFixture::Hydro);
+    f.click("Option1");
+    f.choose("Vel1Units", 3);
+    f.enter("GrdwtrVel1", cmPerSec);
+}
+
+} // namespace
+
+void TestRunExamples::dateExamples_data()
+{
+    QTest::addColumn<QString>("velocity");
+    QTest::addColumn<QString>("expiration");
+    QTest::addColumn<QString>("yearsLeft");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("0.001 cm/sec, recent anchor") << "0.001"
+                                                 << "Jan. 2, 1998"
+                                                 << "-2" << QStringList();
+    QTest::newRow("0.0000352 cm/sec, recent anchor") << "0.0000352"
+                                                     << "Nov. 4, 2012"
+                                                     << "12.9" << QStringList();
+    QTest::newRow("0.000352 cm/sec, peak anchor") << "0.000352"
+                                                  << "Oct. 5, 1996"
+                                                  << "-3.2" << QStringList{RecentAnchorFailed};
+}
+
+void TestRunExamples::dateExamples()
+{
+    QFETCH(QString, velocity);
+    QFETCH(QString, expiration);
+    QFETCH(QString, yearsLeft);
+    QFETCH(QStringList, messages);
+
+    PagesFixture f;
+    EnterOption1Velocity(f, velocity);
+    EnterWellData(f);
+    QCOMPARE(f.messages.texts(), QStringList());
+    f.clickTab(PagesFixture::Results);
+    f.click("BtnRun");
+
+    QCOMPARE(f.messages.texts(), messages);
+    for (const auto& shown : f.messages.shown)
+        QCOMPARE(shown.kind, FakeMessageBoxes::Kind::InputError);
+    QCOMPARE(f.currentTab(), int(PagesFixture::Results));
+    QCOMPARE(f.text("FinalDistance"), QString("708"));
+    QCOMPARE(f.text("FinalWidth"), QString("283"));
+    QCOMPARE(f.text("ExpirationDate"), expiration);
+    QCOMPARE(f.text("CurrentDate"), QString("Jan. 1, 2000"));
+    QCOMPARE(f.text("YearsLeft"), yearsLeft);
+}
+
+void TestRunExamples::runRightAfterStartUp()
+{
+    PagesFixture f;
+    f.clickTab(PagesFixture::Results);
+    f.click("BtnRun");
+    // Option 2 at about 1 ft/day passes; no peak yet, so no plume, and no date to anchor on.
+    QCOMPARE(f.messages.texts(), QStringList{PeakAnchorFailed});
+    QCOMPARE(f.messages.shown.first().kind, FakeMessageBoxes::Kind::InputError);
+    QCOMPARE(f.text("FinalDistance"), QString("0"));
+    QCOMPARE(f.text("FinalWidth"), QString("0"));
+    QCOMPARE(f.currentTab(), int(PagesFixture::Results));
+}
+
+void TestRunExamples::refusedVelocityKeepsTheSolutions_data()
+{
+    QTest::addColumn<QString>("velocity");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero") << "0"
+                          << "Ground water velocity cannot equal zero";
+    QTest::newRow("below 1E-09 cm/sec")
+        << "9.9E-10"
+        << " Ground water velocity must be greater than .001 ft/year (1E-09 cm/sec)";
+    QTest::newRow("above 5E-03 cm/sec")
+        << "0.00501"
+        << " Ground water velocity must be less than 5170 ft/yr (5E-03 cm/sec)";
+}
+
+void TestRunExamples::refusedVelocityKeepsTheSolutions()
+{
+    QFETCH(QString, velocity);
+    QFETCH(QString, message);
+
+    PagesFixture f;
+    EnterOption1Velocity(f, "0.001");
+    EnterWellData(f);
+    f.clickTab(PagesFixture::Results);
+    f.click("BtnRun");
+    QCOMPARE(f.text("ExpirationDate"), QString("Jan. 2, 1998"));
+
+    f.clickTab(PagesFixture::Hydro);
+    f.enter("GrdwtrVel1", velocity);
+    f.clickTab(PagesFixture::Results);
+    f.messages.clear();
+    f.click("BtnRun");
+    QCOMPARE(f.messages.texts(), QStringList{message});
+    QCOMPARE(f.messages.shown.first().kind, FakeMessageBoxes::Kind::Warn);
+    QCOMPARE(f.currentTab(), int(PagesFixture::Hydro));
+    QCOMPARE(f.text("FinalDistance"), QString("708"));
+    QCOMPARE(f.text("FinalWidth"), QString("283"));
+    QCOMPARE(f.text("ExpirationDate"), QString("Jan. 2, 1998"));
+    QCOMPARE(f.text("YearsLeft"), QString("-2"));
+}
+
+void TestRunExamples::tbaUsesItsOwnLevel()
+{
+    PagesFixture f;
+    EnterOption1Velocity(f, "0.001");
+    EnterWellData(f);
+    f.clickTab(PagesFixture::Results);
+    f.click("MTBEOption(1)");
+    f.click("BtnRun");
+    QCOMPARE(f.text("FinalDistance"), QString("591"));
+    QCOMPARE(f.text("FinalWidth"), QString("236"));
+    // Choosing MTBE again changes nothing until the next RUN.
+    f.click("MTBEOption(0)");
+    QCOMPARE(f.text("FinalDistance"), QString("591"));
+}
+
+QTEST_MAIN(TestRunExamples)
+#include "tst_runexamples.moc"
