@@ -1,0 +1,219 @@
+#include "adminpage.h"
+#include "fakemessageboxes.h"
+#include "focusorder.h"
+#include "mainwindow.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+struct Window {
+    Window()
+    {
+        window = std::make_unique<MainWindow>(
+            messages, [] { return QDate(2024, 3, 5); }, folder.filePath(QStringLiteral("Sav.txt")),
+            QLocale::c());
+        window->show();
+        window->activateWindow();
+        active = QTest::qWaitForWindowActive(window.get());
+    }
+    QWidget* control(const QString& name) const
+    {
+        if (name == QLatin1String("SSTab1"))
+            return window->tabs()->tabBar();
+        return window->findChild<QWidget*>(name);
+    }
+    QString focusName() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return QStringLiteral("(none)");
+        if (focus == window->tabs()->tabBar())
+            return QStringLiteral("SSTab1");
+        return focus->objectName();
+    }
+
+    QTemporaryDir folder;
+    FakeMessageBoxes messages;
+    std::unique_ptr<MainWindow> window;
+    bool active = false;
+};
+
+int TabOf(const QString& name)
+{
+    if (name.startsWith(QLatin1String("Text")))
+        return MainWindow::AdminTab;
+    const QStringList wellData = {"WellName",       "DistanceBox",      "HistoricalBox",
+                                  "HighestDateBox", "RecentResultsBox", "RecentDateBox"};
+    return wellData.contains(name) ? MainWindow::WellDataTab : MainWindow::HydroTab;
+}
+
+} // namespace
+
+class TestFocus : public QObject {
+    Q_OBJECT
+private slots:
+    void enterMovesAsTab_data();
+    void enterMovesAsTab();
+    void enterCutsTheBoxItLeaves_data();
+    void enterCutsTheBoxItLeaves();
+    void tabCyclesThePageInFrontAndTheTabStrip_data();
+    void tabCyclesThePageInFrontAndTheTabStrip();
+    void optionPairIsOneStopOnTheSelectedButton();
+};
+
+void TestFocus::enterMovesAsTab_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    const QStringList admin = {"Text1",  "Text2",  "Text3",  "Text4",  "Text5",
+                               "Text6",  "Text7",  "Text8",  "Text9",  "Text10",
+                               "Text11", "Text20", "Text12", "Text13", "Text1"};
+    for (qsizetype i = 0; i + 1 < admin.size(); ++i)
+        QTest::addRow("%s", qPrintable(admin[i])) << admin[i] << admin[i + 1];
+    QTest::newRow("WellName") << "WellName"
+                              << "DistanceBox";
+    QTest::newRow("RecentDateBox reaches the tab strip") << "RecentDateBox"
+                                                         << "SSTab1";
+    QTest::newRow("GrdwtrVel2 reaches the selected option") << "GrdwtrVel2"
+                                                            << "Option2";
+}
+
+void TestFocus::enterMovesAsTab()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    Window w;
+    QVERIFY(w.active);
+    QWidget* box = w.control(from);
+    QVERIFY2(box, qPrintable(from));
+    w.window->tabs()->setCurrentIndex(TabOf(from));
+    box->setFocus();
+    QCOMPARE(w.focusName(), from);
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    const QString before = edit->text();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(w.focusName(), to);
+    QCOMPARE(edit->text(), before);
+    QVERIFY(w.messages.shown.isEmpty());
+}
+
+void TestFocus::enterCutsTheBoxItLeaves_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("next");
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRS");
+    QTest::newRow("45 characters in Text1") << "Text1" << letters << letters.left(40) << "Text2";
+    QTest::newRow("12.345 in Text11") << "Text11"
+                                      << "12.345"
+                                      << "12.3"
+                                      << "Text20";
+    QTest::newRow("Text13 goes back to Text1 and still cuts") << "Text13"
+                                                              << "12.345"
+                                                              << "12.3"
+                                                              << "Text1";
+}
+
+void TestFocus::enterCutsTheBoxItLeaves()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, next);
+    Window w;
+    QVERIFY(w.active);
+    w.window->tabs()->setCurrentIndex(MainWindow::AdminTab);
+    auto* edit = qobject_cast<QLineEdit*>(w.control(box));
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed); // no limit while typing
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(w.focusName(), next);
+}
+
+void TestFocus::tabCyclesThePageInFrontAndTheTabStrip_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("stops");
+    QTest::newRow("Intro: only the tab strip")
+        << int(MainWindow::IntroTab) << QStringList{"SSTab1"};
+    QTest::newRow("Background page 1: Previous Page is disabled")
+        << int(MainWindow::BackgroundTab) << QStringList{"SSTab1", "BtnNextpage"};
+    QTest::newRow("Admin: the boxes in their order")
+        << int(MainWindow::AdminTab)
+        << QStringList{"SSTab1", "Text1", "Text2",  "Text3",  "Text4",  "Text5",  "Text6", "Text7",
+                       "Text8",  "Text9", "Text10", "Text11", "Text20", "Text12", "Text13"};
+}
+
+void TestFocus::tabCyclesThePageInFrontAndTheTabStrip()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, stops);
+    Window w;
+    QVERIFY(w.active);
+    w.window->tabs()->setCurrentIndex(tab);
+    w.window->tabs()->tabBar()->setFocus();
+    QStringList seen;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        seen << w.focusName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(seen, stops);
+    QCOMPARE(w.focusName(), QStringLiteral("SSTab1")); // wrapped
+    QCOMPARE(w.window->tabs()->currentIndex(), tab);
+}
+
+void TestFocus::optionPairIsOneStopOnTheSelectedButton()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    before->setObjectName(QStringLiteral("GrdwtrVel2"));
+    auto* option2 = new QRadioButton(QStringLiteral("Option 2"));
+    option2->setObjectName(QStringLiteral("Option2"));
+    auto* option1 = new QRadioButton(QStringLiteral("Option 1"));
+    option1->setObjectName(QStringLiteral("Option1"));
+    auto* after = new QLineEdit;
+    after->setObjectName(QStringLiteral("CondUnits"));
+    // Built in another order than the focus order, and with Option 1 first in its layout.
+    for (QWidget* w : {static_cast<QWidget*>(after), static_cast<QWidget*>(option1),
+                       static_cast<QWidget*>(option2), static_cast<QWidget*>(before)})
+        layout->addWidget(w);
+    option2->setChecked(true);
+    ApplyFocusOrder(&window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const auto walk = [&] {
+        QStringList seen;
+        before->setFocus();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        return seen;
+    };
+    QCOMPARE(walk(), (QStringList{"Option2", "CondUnits"}));
+    option1->setChecked(true);
+    QCOMPARE(walk(), (QStringList{"Option1", "CondUnits"}));
+
+    // The arrow keys still move the choice within the pair.
+    option1->setFocus();
+    QTest::keyClick(option1, Qt::Key_Down);
+    QVERIFY(option2->isChecked());
+    QCOMPARE(QApplication::focusWidget(), option2);
+}
+
+QTEST_MAIN(TestFocus)
+#include "tst_focus.moc"

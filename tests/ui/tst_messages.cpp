@@ -1,0 +1,112 @@
+#include "messages.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Looks at the box once it is up, then presses the given button.
+Seen WhileUp(QMessageBox::StandardButton press, const std::function<void()>& show)
+{
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->icon(), box->windowTitle(), box->text(), box->standardButtons()};
+        box->button(press)->click();
+    });
+    show();
+    return seen;
+}
+
+} // namespace
+
+class TestMessages : public QObject {
+    Q_OBJECT
+private slots:
+    void boxes_data();
+    void boxes();
+    void questionAnswers_data();
+    void questionAnswers();
+};
+
+void TestMessages::boxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("buttons");
+    QTest::newRow("warning") << "warn"
+                             << "Distance Must Be a Number" << int(QMessageBox::Warning)
+                             << "Ombrelix"
+                             << "Distance Must Be a Number" << int(QMessageBox::Ok);
+    QTest::newRow("input error: a bare carriage return is a line break")
+        << "input"
+        << "first line\rsecond line" << int(QMessageBox::NoIcon) << "Input Error"
+        << "first line\nsecond line" << int(QMessageBox::Ok);
+    QTest::newRow("text that looks like markup stays text")
+        << "warn"
+        << "<b>1 < 2</b>" << int(QMessageBox::Warning) << "Ombrelix"
+        << "<b>1 < 2</b>" << int(QMessageBox::Ok);
+    QTest::newRow("question") << "ask"
+                              << "Are you sure?" << int(QMessageBox::Warning) << "Ombrelix"
+                              << "Are you sure?" << int(QMessageBox::Yes | QMessageBox::No);
+}
+
+void TestMessages::boxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    QFETCH(int, buttons);
+    QtMessageBoxes boxes;
+    const auto press = kind == QLatin1String("ask") ? QMessageBox::No : QMessageBox::Ok;
+    const Seen seen = WhileUp(press, [&] {
+        if (kind == QLatin1String("warn"))
+            boxes.Warn(text);
+        else if (kind == QLatin1String("input"))
+            boxes.InputError(text);
+        else
+            boxes.AskYesNo(text);
+    });
+    QCOMPARE(int(seen.icon), icon);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.text, shown);
+    QCOMPARE(int(seen.buttons), buttons);
+}
+
+void TestMessages::questionAnswers_data()
+{
+    QTest::addColumn<int>("press");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+}
+
+void TestMessages::questionAnswers()
+{
+    QFETCH(int, press);
+    QFETCH(bool, answer);
+    QtMessageBoxes boxes;
+    bool got = !answer;
+    WhileUp(QMessageBox::StandardButton(press),
+            [&] { got = boxes.AskYesNo(QStringLiteral("Are you sure?")); });
+    QCOMPARE(got, answer);
+}
+
+QTEST_MAIN(TestMessages)
+#include "tst_messages.moc"
