@@ -262,7 +262,8 @@ void TestReportItems::literalPieces()
         *box = "#";
     in.Vel1Units = in.CondUnits = in.Vel2Units = "<unit>";
 
-    const ReportItem* item = FindStep(ComposeReport(in), step);
+    const QList<ReportItem> items = ComposeReport(in);
+    const ReportItem* item = FindStep(items, step);
     QVERIFY(item);
     const QString& text = item->text;
     const qsizetype at = text.indexOf(piece);
@@ -299,7 +300,8 @@ void TestReportItems::emptyBoxes()
 {
     QFETCH(int, step);
     QFETCH(QString, text);
-    const ReportItem* item = FindStep(ComposeReport(ReportInputs{}), step);
+    const QList<ReportItem> items = ComposeReport(ReportInputs{});
+    const ReportItem* item = FindStep(items, step);
     QVERIFY(item);
     QCOMPARE(item->text, text);
 }
