@@ -187,10 +187,12 @@ std::optional<ActionLevels> ActionLevelFile::ReadActionLevels() const
 
 bool ActionLevelFile::SaveActionLevels(const ActionLevels& levels)
 {
-    // Such a record would read back as no number at all.
-    if (!std::isfinite(levels.mtbe) || !std::isfinite(levels.tba))
+    // A record that would not read back (a level not finite, or one that its text rounds
+    // beyond the double range) would make the next load throw the file away.
+    const QByteArray record = recordBytes(levels);
+    if (!parse(record))
         return false;
-    if (!ReplaceAtomically(m_path, recordBytes(levels)))
+    if (!ReplaceAtomically(m_path, record))
         return false;
     // The file is usable again: the next load reads what the user saved.
     m_gaveUp = false;

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,8 @@ private slots:
     void startUpFile();
     void unreadableFile();
     void saveReplacesSymlink();
+    void savedLevelsReadBack_data();
+    void savedLevelsReadBack();
 };
 
 // A child saves two records in turn without pause; it is killed at random instants. Whatever
@@ -318,6 +321,43 @@ void TestSavTxtStress::saveReplacesSymlink()
     QCOMPARE(ReadAll(path), ActionLevelFile::recordBytes(kOld));
     QCOMPARE(ReadAll(target), QByteArray("5,6\r\n"));
     QCOMPARE(file.LoadActionLevels(), kOld);
+}
+
+void TestSavTxtStress::savedLevelsReadBack_data()
+{
+    QTest::addColumn<double>("level");
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("largest double") << largest;
+    QTest::newRow("largest double, negative") << -largest;
+    QTest::newRow("next to the largest") << std::nextafter(largest, 0.0);
+    QTest::newRow("1E+308") << 1e308;
+    QTest::newRow("subnormal") << 1e-320;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+}
+
+// A save either writes a record that the next load reads back, or refuses and leaves the file
+// as it was: never a file that the next start would throw away for the defaults.
+void TestSavTxtStress::savedLevelsReadBack()
+{
+    QFETCH(double, level);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sav.txt"));
+    ActionLevelFile file(path);
+    QVERIFY(file.SaveActionLevels(kOld));
+
+    if (!file.SaveActionLevels({level, 100})) {
+        QCOMPARE(ReadAll(path), ActionLevelFile::recordBytes(kOld));
+        return;
+    }
+    const auto read = file.ReadActionLevels();
+    QVERIFY2(read.has_value(), ReadAll(path).constData());
+    QCOMPARE(read->tba, 100.0);
+    QVERIFY(std::fabs(read->mtbe - level) <= 1e-14 * std::fabs(level) ||
+            std::fabs(level) < std::numeric_limits<double>::min());
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bad")));
 }
 
 QTEST_GUILESS_MAIN(TestSavTxtStress)
