@@ -49,6 +49,13 @@ bool LeaveGuard::eventFilter(QObject* watched, QEvent* event)
         if (watched->isWidgetType() && m_rules.contains(static_cast<QWidget*>(watched)))
             m_lastLeaveReason = static_cast<QFocusEvent*>(event)->reason();
         break;
+    case QEvent::Show:
+        // A message box or another window shown by a rule: the press that moved the focus has
+        // lost its release to it.
+        if (m_running && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            watched != m_window)
+            m_otherWindowDuringRule = true;
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (m_dropPress && watched->isWidgetType() &&

@@ -1,6 +1,8 @@
 #include "fakemessageboxes.h"
 #include "leaveguard.h"
+#include "messages.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -72,6 +74,8 @@ private slots:
     void unchangedBrokenEntryIsAnnouncedOnce();
     void storedValueIsInPlaceBeforeTheClickedHandler();
     void clickIsDroppedWhenTheRuleTookTheFocusBack();
+    void clickBehindARealMessageBoxIsDropped_data();
+    void clickBehindARealMessageBoxIsDropped();
     void messageBoxOpeningRunsNoRule();
     void ruleOfAHiddenPageBringsItBackBeforeTakingTheFocus();
 };
@@ -190,6 +194,43 @@ void TestLeaveGuard::clickIsDroppedWhenTheRuleTookTheFocusBack()
     QTest::mouseClick(f.button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
     QCOMPARE(calls, (QList<bool>{true, false}));
+}
+
+void TestLeaveGuard::clickBehindARealMessageBoxIsDropped_data()
+{
+    QTest::addColumn<bool>("takeFocusBack");
+    QTest::newRow("warned and took the focus back") << true;
+    QTest::newRow("asked, answered, left the focus alone") << false;
+}
+
+void TestLeaveGuard::clickBehindARealMessageBoxIsDropped()
+{
+    QFETCH(bool, takeFocusBack);
+    Fixture f;
+    QtMessageBoxes real;
+    int clicks = 0;
+    f.guard->watch(f.first, [&](bool announce) {
+        if (!announce)
+            return false;
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                static_cast<QDialog*>(box)->accept();
+        });
+        real.Warn(QStringLiteral("broken"));
+        if (takeFocusBack)
+            f.first->setFocus();
+        return takeFocusBack;
+    });
+    QObject::connect(f.button, &QPushButton::clicked, [&] { ++clicks; });
+    f.first->setFocus();
+    QTest::keyClicks(f.first, QStringLiteral("bad"));
+
+    // The user's release went to the message box; only the press reaches the button.
+    QTest::mousePress(f.button, Qt::LeftButton);
+    QVERIFY(!f.button->isDown());
+    QTest::mouseRelease(f.button, Qt::LeftButton);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(f.first->hasFocus() || f.window.focusWidget() == f.first, takeFocusBack);
 }
 
 void TestLeaveGuard::messageBoxOpeningRunsNoRule()
