@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QTest>
 
 // A word of a PDF page as pdftotext -bbox reports it, in points from the page's top-left.
 struct PdfWord {
@@ -48,4 +51,27 @@ inline PdfPages ReadPdfWords(const QString& path)
     }
     pages.count = int(pages.words.size());
     return pages;
+}
+
+// Waits up to timeoutMs for a PDF file that is not in `before` to appear in the folder with
+// `marker` among its words (the print queue converts a job in its own time, and other jobs may
+// land there too); its path, or empty.
+inline QString WaitForQueuedPdf(const QString& folder, const QStringList& before,
+                                const QString& marker, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            if (before.contains(name))
+                continue;
+            const PdfPages pages = ReadPdfWords(dir.filePath(name));
+            for (const auto& page : pages.words)
+                for (const PdfWord& word : page)
+                    if (word.text == marker)
+                        return dir.filePath(name);
+        }
+        QTest::qWait(100);
+    }
+    return {};
 }

@@ -404,18 +404,8 @@ void TestPrintCommand::throughPrintQueue()
     QCOMPARE(PrintReport(window, state, QLocale(QLocale::English)), PrintOutcome::Printed);
     QCOMPARE(chosen, QStringLiteral("PDF"));
 
-    // The queue converts and writes the job in its own time.
-    QStringList added;
-    QString file;
-    for (int i = 0; i < 600 && file.isEmpty(); ++i) {
-        QTest::qWait(100);
-        added = PdfFiles(folder);
-        for (const QString& name : before)
-            added.removeAll(name);
-        if (!added.isEmpty() && ReadPdfWords(QDir(folder).filePath(added.first())).count > 0)
-            file = QDir(folder).filePath(added.first());
-    }
-    QVERIFY2(!file.isEmpty(), qPrintable("no PDF from the queue in " + folder));
+    const QString file = WaitForQueuedPdf(folder, before, QStringLiteral("[Text1]"), 60000);
+    QVERIFY2(!file.isEmpty(), qPrintable("no PDF of this report from the queue in " + folder));
     QCOMPARE(ReadPdfWords(file).count, 1);
     const QStringList words = Words(file);
     for (const char* word :

@@ -242,16 +242,8 @@ void TestPrintWindow::printButtonToQueue()
     });
     QTest::mouseClick(w.control<QPushButton>("BtnPrint"), Qt::LeftButton);
 
-    QString file;
-    for (int i = 0; i < 600 && file.isEmpty(); ++i) {
-        QTest::qWait(100);
-        QStringList added = QDir(folder).entryList({"*.pdf"}, QDir::Files);
-        for (const QString& name : before)
-            added.removeAll(name);
-        if (!added.isEmpty() && ReadPdfWords(QDir(folder).filePath(added.first())).count > 0)
-            file = QDir(folder).filePath(added.first());
-    }
-    QVERIFY2(!file.isEmpty(), qPrintable("no PDF from the queue in " + folder));
+    const QString file = WaitForQueuedPdf(folder, before, QStringLiteral("98-03-11-1342"), 60000);
+    QVERIFY2(!file.isEmpty(), qPrintable("no PDF of this report from the queue in " + folder));
     const PdfPages pages = ReadPdfWords(file);
     QCOMPARE(pages.count, 1);
     QStringList words;
