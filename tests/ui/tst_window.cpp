@@ -1,5 +1,6 @@
 #include "adminpage.h"
 #include "backgroundpage.h"
+#include "commands.h"
 #include "fakemessageboxes.h"
 #include "mainwindow.h"
 #include "resultspage.h"
@@ -68,6 +69,7 @@ private slots:
     void pagingWithTheButtonsWalksEveryPage();
     void pageSurvivesTabChanges();
     void focusStartsOnTheTabStrip();
+    void closingTheWindowClosesTheDialog();
 };
 
 void TestWindow::windowAndTabs()
@@ -233,6 +235,23 @@ void TestWindow::focusStartsOnTheTabStrip()
     w.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     QCOMPARE(QApplication::focusWidget(), w.window->tabs()->tabBar());
+}
+
+void TestWindow::closingTheWindowClosesTheDialog()
+{
+    Window w;
+    w.window->show();
+    w.window->commands()->OpenCustomize();
+    const auto visibleWindows = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += widget->isVisible() ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(visibleWindows(), 2);
+    QVERIFY(w.window->close());
+    QTRY_COMPARE(visibleWindows(), 0);
+    QVERIFY(w.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestWindow)
