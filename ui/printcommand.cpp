@@ -103,9 +103,11 @@ PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale
     printer.setFullPage(false);
     if (!chooser.choose(printer, &window))
         return PrintOutcome::Cancelled;
-    // One copy of one page, whatever else the dialog offered.
+    // One copy of one upright page, whatever else the dialog offered: the layout is portrait
+    // and would lose its lower sections on a landscape page.
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageOrientation(QPageLayout::Portrait);
 
     const QList<ReportItem> items = ComposeReport(GatherReportInputs(window, state, locale));
     PrinterCanvas canvas(printer);

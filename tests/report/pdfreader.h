@@ -5,6 +5,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QString>
 #include <QTest>
 
@@ -17,6 +18,7 @@ struct PdfWord {
 struct PdfPages {
     int count = 0;
     QList<QList<PdfWord>> words; // per page
+    QList<QSizeF> sizes;         // per page, points
 };
 
 // Reads every word with its box; count is 0 when the tool fails or the file is no PDF.
@@ -34,6 +36,10 @@ inline PdfPages ReadPdfWords(const QString& path)
         "(.*?)</word>"));
     const QStringList parts = html.split(pageTag);
     for (qsizetype i = 1; i < parts.size(); ++i) {
+        static const QRegularExpression sizeAttributes(
+            QStringLiteral("^width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+        const auto size = sizeAttributes.match(parts.at(i));
+        pages.sizes << QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
         QList<PdfWord> words;
         auto it = wordTag.globalMatch(parts.at(i));
         while (it.hasNext()) {

@@ -118,7 +118,10 @@ const ReportItem* FindStep(const QList<ReportItem>& items, int step)
 // Answers the printer question without a dialog: cancel, or a PDF file.
 class FileChooser final : public PrinterChooser {
 public:
-    explicit FileChooser(QString path) : m_path(std::move(path)) {}
+    explicit FileChooser(QString path, bool landscapeTwice = false)
+        : m_path(std::move(path)), m_landscapeTwice(landscapeTwice)
+    {
+    }
     bool choose(QPrinter& printer, QWidget* parent) override
     {
         ++calls;
@@ -127,6 +130,10 @@ public:
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_path);
+        if (m_landscapeTwice) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setCopyCount(2);
+        }
         return true;
     }
     int calls = 0;
@@ -134,6 +141,7 @@ public:
 
 private:
     QString m_path;
+    bool m_landscapeTwice;
 };
 
 // Runs `answer` on the first modal dialog that opens, from the event loop the dialog runs.
@@ -182,6 +190,7 @@ private slots:
     void cancelPrintsNothing();
     void dialogCancelPrintsNothing();
     void printsOnePage();
+    void dialogSettingsIgnored();
     void failureEndsQuietly();
     void throughPrintQueue();
 };
@@ -354,6 +363,21 @@ void TestPrintCommand::printsOnePage()
                              "[WellName]:", "83%", "[CurrentDate]."})
         QVERIFY2(words.contains(word), word);
     QCOMPARE(window.snapshot(), before);
+}
+
+// Orientation and copies chosen in the dialog do not change the report: one upright page.
+void TestPrintCommand::dialogSettingsIgnored()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    Fixture window;
+    FileChooser chooser(pdf, true);
+    const ModelState state = LoadedState();
+    QCOMPARE(PrintReport(window, state, QLocale(QLocale::English), chooser), PrintOutcome::Printed);
+    const PdfPages pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.count, 1);
+    QVERIFY2(pages.sizes.first().height() > pages.sizes.first().width(), "landscape page");
+    QVERIFY(Words(pdf).contains("[CurrentDate]."));
 }
 
 // A printer that cannot be opened: the command ends without a message and writes nothing.
