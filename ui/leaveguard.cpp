@@ -125,12 +125,12 @@ void LeaveGuard::runDeferred()
 {
     QWidget* left = m_deferred;
     m_deferred = nullptr;
-    if (!left || m_running)
+    if (!left)
         return;
     QWidget* focus = QApplication::focusWidget();
     if (focus == left)
         return;
-    if (!windowHasFocusControls() || (focus && focus->window() != m_window)) {
+    if (m_running || !windowHasFocusControls() || (focus && focus->window() != m_window)) {
         // Another window holds the focus now; the leave counts when the focus comes back to
         // another control of this window.
         m_current = left;
