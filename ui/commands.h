@@ -8,6 +8,7 @@ class HydroPage;
 class WellDataPage;
 class ResultsPage;
 class CustomizeDialog;
+class PrinterChooser;
 
 // The window's commands that span pages: loading the action levels, RUN and CUSTOMIZE.
 class Commands : public QObject {
@@ -28,10 +29,14 @@ public:
     // The open dialog, if any.
     CustomizeDialog* dialog() const;
 
+    // PRINT asks this chooser for the printer instead of the system's dialog (tests).
+    void setPrinterChooser(PrinterChooser* chooser) { m_printerChooser = chooser; }
+
 private:
     PageContext& m_context;
     HydroPage* m_hydro;
     WellDataPage* m_wellData;
     ResultsPage* m_results;
     QPointer<CustomizeDialog> m_dialog;
+    PrinterChooser* m_printerChooser = nullptr;
 };
