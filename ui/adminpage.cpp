@@ -13,13 +13,13 @@
 
 namespace {
 
-struct BoxSpec {
+struct BoxRow {
     const char* name;
     const char* spoken; // the accessible name: its label's text
     int x, y, width, kept;
 };
 
-constexpr BoxSpec Boxes[] = {
+constexpr BoxRow Boxes[] = {
     {"Text1", "Site Name", 1200, 2280, 3855, 40},
     {"Text2", "Address", 1200, 2760, 3855, 40},
     {"Text3", "City", 1200, 3240, 2535, 25},
@@ -36,13 +36,13 @@ constexpr BoxSpec Boxes[] = {
     {"Text13", "Longitude seconds", 6600, 4920, 495, 4},
 };
 
-struct LabelSpec {
+struct LabelRow {
     const char* name;
     const char* caption;
     int x, y, width;
 };
 
-const LabelSpec Labels[] = {
+const LabelRow Labels[] = {
     {"Label2", "Site Name", 240, 2400, 855},  {"Label36", "Address", 240, 2880, 735},
     {"Label3", "City", 240, 3360, 375},       {"Label4", "County", 240, 3840, 615},
     {"Label8", "Lot(s)", 240, 4560, 615},     {"Label9", "Block(s)", 240, 5040, 735},
@@ -93,16 +93,16 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
         PlaceLabel(this, QStringLiteral("Label7"), ExplanationText, 240, 1200, 8535, 855, 9.75);
     explanation->setWordWrap(true);
 
-    for (const LabelSpec& spec : Labels)
-        PlaceLabel(this, QLatin1String(spec.name), QString::fromUtf8(spec.caption), spec.x, spec.y,
-                   spec.width, 255);
+    for (const LabelRow& row : Labels)
+        PlaceLabel(this, QLatin1String(row.name), QString::fromUtf8(row.caption), row.x, row.y,
+                   row.width, 255);
 
-    for (const BoxSpec& spec : Boxes) {
+    for (const BoxRow& row : Boxes) {
         auto* box = new QLineEdit(this);
-        box->setObjectName(QLatin1String(spec.name));
-        box->setAccessibleName(QLatin1String(spec.spoken));
-        PlaceTwips(box, spec.x, spec.y, spec.width, 285);
-        const int kept = spec.kept;
+        box->setObjectName(QLatin1String(row.name));
+        box->setAccessibleName(QLatin1String(row.spoken));
+        PlaceTwips(box, row.x, row.y, row.width, 285);
+        const int kept = row.kept;
         context.leaveGuard.watch(box, [box, kept](bool) {
             const QString cut = KeepCharacters(box->text(), kept);
             if (cut != box->text())
@@ -111,8 +111,8 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
         });
     }
 
-    for (const BoxSpec& spec : Boxes) {
-        QLineEdit* current = box(QLatin1String(spec.name));
+    for (const BoxRow& row : Boxes) {
+        QLineEdit* current = box(QLatin1String(row.name));
         if (current->objectName() == QLatin1String("Text13"))
             InstallEnterMovesTo(current, box(QStringLiteral("Text1")));
         else

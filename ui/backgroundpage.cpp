@@ -10,13 +10,13 @@
 
 namespace {
 
-struct PictureSpec {
+struct PictureRow {
     const char* name;
     const char* resource;
     int y;
 };
 
-constexpr std::array<PictureSpec, BackgroundPage::PageCount> Pictures = {{
+constexpr std::array<PictureRow, BackgroundPage::PageCount> Pictures = {{
     {"ImageBkgrd1", ":/pictures/background1.svg", 495},
     {"ImageBkgrd2", ":/pictures/background2.svg", 480},
     {"ImageBkgrd2b", ":/pictures/background3.svg", 480},
