@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 int PageTopTwips()
 {
@@ -96,9 +97,10 @@ void FitLabels(QWidget* root)
             if (!sibling || sibling == label || qobject_cast<QLabel*>(sibling))
                 continue;
             const QRect other = sibling->geometry();
-            const int middle = other.center().y();
-            if (other.intersects(area) && other.left() > area.left() && middle >= area.top() &&
-                middle <= area.bottom())
+            // Only a real overlap counts, not a pixel of two neighbouring rows.
+            const int overlap = area.intersected(other).height();
+            if (other.left() > area.left() &&
+                overlap * 2 >= std::min(area.height(), other.height()))
                 area.setRight(other.left() - 2);
         }
         if (area.width() < label->width())
