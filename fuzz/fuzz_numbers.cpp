@@ -21,9 +21,6 @@ bool Close(double a, double b, double relative, double smallest)
 
 constexpr double kDoubleFloor = std::numeric_limits<double>::min();
 constexpr double kSingleFloor = std::numeric_limits<float>::min();
-// Fifteen digits of a double above this round up beyond the largest double, so the text of
-// such a number cannot read back.
-constexpr double kLargestWritable = 1.797693134862315e308;
 
 void CheckText(const QString& text, const QLocale& locale)
 {
@@ -36,8 +33,6 @@ void CheckText(const QString& text, const QLocale& locale)
     }
     FUZZ_CHECK(std::isfinite(value), text);
     (void)single;
-    if (std::fabs(value) >= kLargestWritable)
-        return;
 
     const QString written = NumberText(value, locale);
     FUZZ_CHECK(IsNumberText(written, locale), written);
@@ -51,10 +46,8 @@ void CheckNumber(double value, const QLocale& locale)
     if (!std::isfinite(value))
         return;
     const QString written = NumberText(value, locale);
-    if (std::fabs(value) < kLargestWritable) {
-        FUZZ_CHECK(IsNumberText(written, locale), written);
-        FUZZ_CHECK(Close(TextToNumber(written, locale), value, 1e-14, kDoubleFloor), written);
-    }
+    FUZZ_CHECK(IsNumberText(written, locale), written);
+    FUZZ_CHECK(Close(TextToNumber(written, locale), value, 1e-14, kDoubleFloor), written);
 
     const float single = static_cast<float>(value);
     if (std::isfinite(single)) {

@@ -15,12 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::isfinite(levels->mtbe) && std::isfinite(levels->tba),
                QString::fromLatin1(content));
 
-    // Fifteen digits of a level this close to the largest double round up beyond it: such a
-    // record cannot read back, and the save refuses to write it.
-    if (std::fabs(levels->mtbe) >= 1.797693134862315e308 ||
-        std::fabs(levels->tba) >= 1.797693134862315e308)
-        return 0;
-
     const QByteArray record = ActionLevelFile::recordBytes(*levels);
     FUZZ_CHECK(record.endsWith("\r\n") && record.count(',') == 1, QString::fromLatin1(record));
     const std::optional<ActionLevels> again = ActionLevelFile::parse(record);

@@ -1,11 +1,13 @@
 #include "textnumbers.h"
 
 #include <QList>
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <string>
 
 namespace {
 
@@ -140,8 +142,19 @@ QString GeneralText(double value, int digits, const QLocale& locale)
         return QStringLiteral("0");
 
     char buf[64];
-    const auto res =
+    auto res =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    double back = 0;
+    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range &&
+        std::fabs(value) > 1) {
+        // The few doubles next to the largest round up beyond it: such a text would read back
+        // as no number, so their digits are cut instead of rounded.
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
+        const std::string full(buf, res.ptr);
+        const std::string cut = full.substr(0, (value < 0 ? 3 : 2) + (digits - 1)) +
+                                full.substr(full.find('e'));
+        res.ptr = std::copy(cut.begin(), cut.end(), buf);
+    }
     const std::string_view sci(buf, res.ptr - buf);
     const bool negative = sci.front() == '-';
     const std::size_t ePos = sci.find('e');
