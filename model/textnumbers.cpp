@@ -151,8 +151,8 @@ QString GeneralText(double value, int digits, const QLocale& locale)
         // as no number, so their digits are cut instead of rounded.
         res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
         const std::string full(buf, res.ptr);
-        const std::string cut = full.substr(0, (value < 0 ? 3 : 2) + (digits - 1)) +
-                                full.substr(full.find('e'));
+        const std::string cut =
+            full.substr(0, (value < 0 ? 3 : 2) + (digits - 1)) + full.substr(full.find('e'));
         res.ptr = std::copy(cut.begin(), cut.end(), buf);
     }
     const std::string_view sci(buf, res.ptr - buf);
