@@ -19,8 +19,7 @@ Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellDat
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
     connect(m_results, &ResultsPage::printRequested, this, [this] {
         if (m_printerChooser)
-            PrintReport(*m_results->window(), m_context.state, m_context.locale,
-                        *m_printerChooser);
+            PrintReport(*m_results->window(), m_context.state, m_context.locale, *m_printerChooser);
         else
             PrintReport(*m_results->window(), m_context.state, m_context.locale);
     });
