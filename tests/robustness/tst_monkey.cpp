@@ -137,6 +137,14 @@ QStringList HostileTexts()
     return texts;
 }
 
+// What a careful user types, so that runs also reach long plumes and both date anchors.
+QStringList PlausibleTexts()
+{
+    return {"100", "250",  "1000", "60",       "500",       "50",       "5",
+            "0.5", "70",   "150",  "1/1/2000", "6/30/2004", "1/1/2005", "3/15/2010",
+            "10",  "0.01", "0.25", "0.3",      "1E-03",     "2.5"};
+}
+
 // Any text is pasted; short plain texts are typed key by key as well.
 bool Typeable(const QString& text)
 {
@@ -235,6 +243,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     QString m_path;
     QStringList m_texts;
+    QStringList m_plausible;
     QStringList m_failures;
     CancellingChooser m_chooser;
     int m_runs = 0;
@@ -288,7 +297,8 @@ QString TestMonkey::act()
         if (boxes.isEmpty())
             return QStringLiteral("nothing to type into");
         QLineEdit* box = boxes.at(m_random.bounded(boxes.size()));
-        const QString text = m_texts.at(m_random.bounded(m_texts.size()));
+        const QStringList& texts = m_random.bounded(2) ? m_texts : m_plausible;
+        const QString text = texts.at(m_random.bounded(texts.size()));
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
         if (!box->hasFocus())
             return QStringLiteral("click %1, focus stayed elsewhere").arg(box->objectName());
@@ -307,6 +317,25 @@ QString TestMonkey::act()
         return QStringLiteral("%1 \"%2\" into %3")
             .arg(typed ? "type" : "paste", text.left(40))
             .arg(name);
+    }
+    if (kind < 50 && window == m_window.get()) {
+        // The Well Data page filled in as the typical use has it, box after box with Tab.
+        auto* bar = m_window->tabs()->findChild<QTabBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(MainWindow::WellDataTab).center());
+        QStringList typed;
+        for (const char* name : {"DistanceBox", "HistoricalBox", "HighestDateBox",
+                                 "RecentResultsBox", "RecentDateBox"}) {
+            auto* box = m_window->findChild<QLineEdit*>(QLatin1String(name));
+            if (!box->isVisible())
+                break;
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            const QString text = m_plausible.at(m_random.bounded(m_plausible.size()));
+            QTest::keyClicks(box, text);
+            typed << QStringLiteral("%1 \"%2\"").arg(QLatin1String(name), text);
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        return QStringLiteral("fill in the well: ") + typed.join(QStringLiteral(", "));
     }
     if (kind < 62) {
         QWidget* focus = QApplication::focusWidget();
@@ -418,10 +447,11 @@ void TestMonkey::randomUse()
                              : QRandomGenerator::global()->generate();
     const int actions = qEnvironmentVariableIsSet("OMBRELIX_MONKEY_ACTIONS")
                             ? qEnvironmentVariableIntValue("OMBRELIX_MONKEY_ACTIONS")
-                            : 3000;
+                            : 5000;
     qInfo("monkey: seed %u, %d actions (OMBRELIX_MONKEY_SEED=%u replays it)", seed, actions, seed);
     m_random.seed(seed);
     m_texts = HostileTexts();
+    m_plausible = PlausibleTexts();
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
