@@ -204,6 +204,15 @@ QList<QChar> FieldOrder(const QString& format)
     return order;
 }
 
+// The locale's short date pattern. Qt's own C locale has "d MMM yyyy", so a C or POSIX
+// environment would read 1/15/1995 day first; the POSIX locale's date form is %m/%d/%y.
+QString ShortDatePattern(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("MM/dd/yy");
+    return locale.dateFormat(QLocale::ShortFormat);
+}
+
 // A date format with every year field widened to four digits.
 QString FourDigitYearFormat(const QString& format)
 {
@@ -408,7 +417,7 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
     } else {
         if (numbers.size() != 3)
             return std::nullopt;
-        QList<QChar> order = FieldOrder(locale.dateFormat(QLocale::ShortFormat));
+        QList<QChar> order = FieldOrder(ShortDatePattern(locale));
         if (numbers[0].size() > 2)
             order = {u'y', u'M', u'd'};
         for (int i = 0; i < 3; ++i) {
@@ -432,7 +441,7 @@ QString ShortDateText(const QString& text, const QLocale& locale)
     const std::optional<QDate> date = ReadDate(text, locale);
     if (!date)
         return text;
-    return locale.toString(*date, FourDigitYearFormat(locale.dateFormat(QLocale::ShortFormat)));
+    return locale.toString(*date, FourDigitYearFormat(ShortDatePattern(locale)));
 }
 
 QString LongDateText(QDate date, const QLocale& locale)

@@ -11,6 +11,8 @@ const QLocale kDe(QLocale::German, QLocale::Germany);
 
 QLocale LocaleNamed(const QString& name)
 {
+    if (name == QLatin1String("C"))
+        return QLocale::c();
     return name == QLatin1String("de_DE") ? kDe : kUs;
 }
 
@@ -299,6 +301,9 @@ void TestTextNumbers::readsDates_data()
         {"de iso", "de_DE", "1998-03-05", QDate(1998, 3, 5)},
         {"de us order", "de_DE", "3/15/98", QDate()},
         {"de next week", "de_DE", "nächste Woche", QDate()},
+        {"c month first", "C", "1/15/1995", QDate(1995, 1, 15)},
+        {"c two-digit year", "C", "06/15/97", QDate(1997, 6, 15)},
+        {"c day-month order is not c", "C", "15/1/1995", QDate()},
     };
     for (const Row& r : rows)
         QTest::newRow(r.name) << r.locale << QString::fromUtf8(r.text) << r.date;
@@ -352,6 +357,12 @@ void TestTextNumbers::writesShortDates_data()
     QTest::newRow("de no date kept") << "de_DE"
                                      << "31.02.1998"
                                      << "31.02.1998";
+    QTest::newRow("c month first") << "C"
+                                   << "1/15/1995"
+                                   << "01/15/1995";
+    QTest::newRow("c month name") << "C"
+                                  << "Jan. 2, 1998"
+                                  << "01/02/1998";
 }
 
 void TestTextNumbers::writesShortDates()
