@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -144,23 +145,51 @@ void TestFocus::enterCutsTheBoxItLeaves()
 void TestFocus::tabCyclesThePageInFrontAndTheTabStrip_data()
 {
     QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("nextPages");
+    QTest::addColumn<bool>("option1");
     QTest::addColumn<QStringList>("stops");
     QTest::newRow("Intro: only the tab strip")
-        << int(MainWindow::IntroTab) << QStringList{"SSTab1"};
+        << int(MainWindow::IntroTab) << 0 << false << QStringList{"SSTab1"};
     QTest::newRow("Background page 1: Previous Page is disabled")
-        << int(MainWindow::BackgroundTab) << QStringList{"SSTab1", "BtnNextpage"};
+        << int(MainWindow::BackgroundTab) << 0 << false << QStringList{"SSTab1", "BtnNextpage"};
+    QTest::newRow("Background page 2: Next Page before Previous Page")
+        << int(MainWindow::BackgroundTab) << 1 << false
+        << QStringList{"SSTab1", "BtnNextpage", "BtnPrevPage"};
     QTest::newRow("Admin: the boxes in their order")
-        << int(MainWindow::AdminTab)
+        << int(MainWindow::AdminTab) << 0 << false
         << QStringList{"SSTab1", "Text1", "Text2",  "Text3",  "Text4",  "Text5",  "Text6", "Text7",
                        "Text8",  "Text9", "Text10", "Text11", "Text20", "Text12", "Text13"};
+    QTest::newRow("Hydro, Option 2: the Option 1 frame is skipped")
+        << int(MainWindow::HydroTab) << 0 << false
+        << QStringList{"SSTab1",  "ConductivityBox", "GradientBox", "PorosityBox",  "GrdwtrVel2",
+                       "Option2", "CondUnits",       "Vel2Units",   "Option2Button"};
+    QTest::newRow("Hydro, Option 1: the Option 2 frame is skipped")
+        << int(MainWindow::HydroTab) << 0 << true
+        << QStringList{"SSTab1", "GrdwtrVel1", "Option1", "Vel1Units"};
+    QTest::newRow("Well Data: the boxes, then the tab strip")
+        << int(MainWindow::WellDataTab) << 0 << false
+        << QStringList{"SSTab1",         "WellName",         "DistanceBox",  "HistoricalBox",
+                       "HighestDateBox", "RecentResultsBox", "RecentDateBox"};
+    QTest::newRow("Results: CUSTOMIZE last")
+        << int(MainWindow::ResultsTab) << 0 << false
+        << QStringList{"SSTab1",     "MTBEOption(0)",  "BtnRun",    "BtnPrint",    "FinalDistance",
+                       "FinalWidth", "ExpirationDate", "YearsLeft", "CurrentDate", "Command1"};
 }
 
 void TestFocus::tabCyclesThePageInFrontAndTheTabStrip()
 {
     QFETCH(int, tab);
+    QFETCH(int, nextPages);
+    QFETCH(bool, option1);
     QFETCH(QStringList, stops);
     Window w;
     QVERIFY(w.active);
+    for (int i = 0; i < nextPages; ++i)
+        w.window->findChild<QPushButton*>(QStringLiteral("BtnNextpage"))->click();
+    if (option1)
+        w.window->findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
+    // A distance the distance rules accept, so that the walk meets no question.
+    w.window->findChild<QLineEdit*>(QStringLiteral("DistanceBox"))->setText(QStringLiteral("80"));
     w.window->tabs()->setCurrentIndex(tab);
     w.window->tabs()->tabBar()->setFocus();
     QStringList seen;
