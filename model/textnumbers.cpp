@@ -340,7 +340,16 @@ QString ScientificText(double value, const QLocale& locale)
     if (value == 0)
         value = 0.0; // no "-0.00E+00"
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
+    double back = 0;
+    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range &&
+        std::fabs(value) > 1) {
+        // Rounded up, the largest doubles would show 1.80E+308, which reads back as no number.
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
+        const std::string full(buf, res.ptr);
+        const std::string cut = full.substr(0, value < 0 ? 5 : 4) + full.substr(full.find('e'));
+        res.ptr = std::copy(cut.begin(), cut.end(), buf);
+    }
     QString out = QString::fromLatin1(buf, res.ptr - buf);
     out.replace(u'e', u'E');
     out.replace(u'.', locale.decimalPoint());

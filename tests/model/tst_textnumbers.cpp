@@ -29,6 +29,8 @@ private slots:
     void writesGeneralForm();
     void writesScientificAndStandard_data();
     void writesScientificAndStandard();
+    void scientificTextReadsBack_data();
+    void scientificTextReadsBack();
     void numberTextReadsBack_data();
     void numberTextReadsBack();
     void readsDates_data();
@@ -228,6 +230,31 @@ void TestTextNumbers::writesScientificAndStandard()
     const QLocale l = LocaleNamed(locale);
     QCOMPARE(ScientificText(value, l), scientific);
     QCOMPARE(StandardText(value, l), standard);
+}
+
+void TestTextNumbers::scientificTextReadsBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("largest double") << "en_US" << largest << "1.79E+308";
+    QTest::newRow("largest negative double") << "en_US" << -largest << "-1.79E+308";
+    QTest::newRow("rounds to 1.80E+308") << "en_US" << 1.796e308 << "1.79E+308";
+    QTest::newRow("rounds up near the largest") << "en_US" << 1.786e308 << "1.79E+308";
+    QTest::newRow("de largest double") << "de_DE" << largest << "1,79E+308";
+}
+
+void TestTextNumbers::scientificTextReadsBack()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    const QLocale l = LocaleNamed(locale);
+    // The velocity and conductivity boxes show this text and read it again when next left.
+    QCOMPARE(ScientificText(value, l), text);
+    QVERIFY(IsNumberText(text, l));
 }
 
 void TestTextNumbers::numberTextReadsBack_data()
