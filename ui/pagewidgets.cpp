@@ -7,7 +7,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <algorithm>
+#include <qdrawutil.h>
 
 int PageTopTwips()
 {
@@ -56,10 +59,42 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,
     return box;
 }
 
+namespace {
+
+// A frame whose line runs through the middle of its caption, as the pages were laid out: the
+// style's own frame starts below the caption and would cross the first row of controls.
+class Frame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        // The caption stands a little in from the frame's left edge, over its top line.
+        QRect caption =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        caption.moveLeft(TwipsToPixels(90));
+        QRect line = rect();
+        if (!title().isEmpty())
+            line.setTop(caption.center().y());
+        painter.save();
+        painter.setClipRegion(QRegion(rect()) - caption.adjusted(-2, 0, 2, 0));
+        qDrawShadeRect(&painter, line, option.palette, true, 1);
+        painter.restore();
+        style()->drawItemText(&painter, caption, Qt::TextShowMnemonic | Qt::AlignLeft,
+                              option.palette, isEnabled(), title(), QPalette::WindowText);
+    }
+};
+
+} // namespace
+
 QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& title,
                      const TextStyle& style)
 {
-    auto* frame = new QGroupBox(title, parent);
+    auto* frame = new Frame(title, parent);
     frame->setObjectName(name);
     ApplyStyle(frame, style);
     return frame;
