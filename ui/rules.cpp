@@ -228,6 +228,11 @@ RuleOutcome LeaveActionLevelBox(const QString& text, double& level, const QLocal
 
 void FocusBack(QLineEdit* box)
 {
+    // The box the focus had reached lost it to a message box, which keeps its selection; it is
+    // dropped, so that only the box taken back shows one.
+    auto* reached = qobject_cast<QLineEdit*>(box->window()->focusWidget());
+    if (reached && reached != box)
+        reached->deselect();
     box->setFocus(Qt::OtherFocusReason);
     box->setSelection(0, int(box->text().size()));
 }

@@ -17,6 +17,8 @@ private slots:
     void recentAbovePeakKeepsThePage();
     void dateBoxes_data();
     void dateBoxes();
+    void onlyTheBoxTakenBackShowsASelection_data();
+    void onlyTheBoxTakenBackShowsASelection();
 };
 
 namespace {
@@ -229,6 +231,48 @@ void TestWellDataPage::dateBoxes()
     f.enter(box, typed);
     QCOMPARE(f.text(box), shown);
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestWellDataPage::onlyTheBoxTakenBackShowsASelection_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reached");
+    QTest::newRow("distance zero") << "DistanceBox"
+                                   << "0"
+                                   << "HistoricalBox";
+    QTest::newRow("distance not a number") << "DistanceBox"
+                                           << "abc"
+                                           << "HistoricalBox";
+    QTest::newRow("concentration not a number") << "HistoricalBox"
+                                                << "abc"
+                                                << "HighestDateBox";
+}
+
+void TestWellDataPage::onlyTheBoxTakenBackShowsASelection()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, reached);
+
+    PagesFixture f;
+    f.clickTab(PagesFixture::WellData);
+    f.find<QLineEdit>("HighestDateBox")->setText("1/15/1995");
+    // A real message box takes the activation from the window while it is up.
+    f.messages.whileShown = [](const FakeMessageBoxes::Shown&) {
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+    };
+    f.enter(box, typed);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QCOMPARE(f.messages.shown.size(), 1);
+    auto* takenBack = f.find<QLineEdit>(box);
+    QCOMPARE(QApplication::focusWidget(), takenBack);
+    QCOMPARE(takenBack->selectedText(), takenBack->text());
+    QVERIFY2(!f.find<QLineEdit>(reached)->hasSelectedText(), qPrintable(reached));
 }
 
 QTEST_MAIN(TestWellDataPage)
