@@ -10,6 +10,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <algorithm>
+#include <limits>
 #include <qdrawutil.h>
 
 int PageTopTwips()
@@ -54,6 +55,8 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
     box->setFont(SansFont());
+    // The boxes take a text of any length, also a long one pasted in.
+    box->setMaxLength(std::numeric_limits<int>::max());
     if (!toolTip.isEmpty())
         box->setToolTip(toolTip);
     return box;

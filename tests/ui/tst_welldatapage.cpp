@@ -19,6 +19,8 @@ private slots:
     void dateBoxes();
     void onlyTheBoxTakenBackShowsASelection_data();
     void onlyTheBoxTakenBackShowsASelection();
+    void boxesTakeAnyLength_data();
+    void boxesTakeAnyLength();
 };
 
 namespace {
@@ -273,6 +275,28 @@ void TestWellDataPage::onlyTheBoxTakenBackShowsASelection()
     QCOMPARE(QApplication::focusWidget(), takenBack);
     QCOMPARE(takenBack->selectedText(), takenBack->text());
     QVERIFY2(!f.find<QLineEdit>(reached)->hasSelectedText(), qPrintable(reached));
+}
+
+void TestWellDataPage::boxesTakeAnyLength_data()
+{
+    QTest::addColumn<QString>("box");
+    for (const char* name : {"WellName", "DistanceBox", "HistoricalBox", "HighestDateBox",
+                             "RecentResultsBox", "RecentDateBox"})
+        QTest::newRow(name) << name;
+}
+
+void TestWellDataPage::boxesTakeAnyLength()
+{
+    QFETCH(QString, box);
+
+    PagesFixture f;
+    f.clickTab(PagesFixture::WellData);
+    auto* edit = f.find<QLineEdit>(box);
+    edit->selectAll();
+    // Pasting goes through the same insertion, and its length check.
+    const QString pasted(100000, u'7');
+    edit->insert(pasted);
+    QCOMPARE(edit->text().size(), pasted.size());
 }
 
 QTEST_MAIN(TestWellDataPage)
