@@ -19,10 +19,15 @@ QString WithLineBreaks(QString text)
 int Show(QMessageBox::Icon icon, const QString& title, const QString& text,
          QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, WithLineBreaks(text), buttons, QApplication::activeWindow());
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(icon, title, WithLineBreaks(text), buttons, owner);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
-    return box.exec();
+    const int answer = box.exec();
+    // Without a window manager nothing hands the keyboard back to the window the box covered.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return answer;
 }
 
 } // namespace

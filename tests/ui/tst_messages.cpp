@@ -38,6 +38,7 @@ private slots:
     void boxes();
     void questionAnswers_data();
     void questionAnswers();
+    void windowIsActiveAgainAfterTheBox();
 };
 
 void TestMessages::boxes_data()
@@ -106,6 +107,19 @@ void TestMessages::questionAnswers()
     WhileUp(QMessageBox::StandardButton(press),
             [&] { got = boxes.AskYesNo(QStringLiteral("Are you sure?")); });
     QCOMPARE(got, answer);
+}
+
+// The keyboard must come back to the window the box covered, also where no window manager
+// hands activation back.
+void TestMessages::windowIsActiveAgainAfterTheBox()
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QtMessageBoxes boxes;
+    WhileUp(QMessageBox::Ok, [&] { boxes.Warn(QStringLiteral("Distance Must Be a Number")); });
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(TestMessages)
