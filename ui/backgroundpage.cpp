@@ -31,7 +31,6 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& capti
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(SansFont(8.25, true));
-    button->setAutoDefault(false);
     PlaceTwips(button, x, y, 1815, 495);
     return button;
 }

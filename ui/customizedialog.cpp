@@ -47,6 +47,7 @@ CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
     place(MakeLabel(this, "Label4", "ppb"), 4455, 645, 360, 240);
     m_ok = new QPushButton("OK", this);
     m_ok->setObjectName("Command1");
+    m_ok->setAutoDefault(true); // Enter on the focused OK presses it, as Space does
     m_ok->setFont(SansFont(12, true));
     place(m_ok, 1560, 990, 1815, 495);
 

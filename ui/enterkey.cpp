@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -54,4 +55,11 @@ void InstallEnterAsTab(QWidget* box)
 void InstallEnterMovesTo(QWidget* box, QWidget* target)
 {
     Install(box, target);
+}
+
+void MakeEnterPressButtons(QWidget* window)
+{
+    // An auto-default push button clicks on Return and Enter, also outside a dialog.
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        button->setAutoDefault(true);
 }

@@ -7,3 +7,6 @@ class QWidget;
 void InstallEnterAsTab(QWidget* box);
 // Enter in the box is consumed and puts the focus on target instead.
 void InstallEnterMovesTo(QWidget* box, QWidget* target);
+// Enter on any push button of the window clicks it, as Space does: the keyboard user's way to
+// press RUN or Next Page without reaching for Space.
+void MakeEnterPressButtons(QWidget* window);

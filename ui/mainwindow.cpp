@@ -82,6 +82,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
 
     for (const QString& name : EnterAsTabBoxes())
         InstallEnterAsTab(findChild<QWidget*>(name));
+    MakeEnterPressButtons(this);
     ApplyFocusOrder(this);
 
     StartUp();

@@ -68,6 +68,8 @@ private slots:
     void tabCyclesThePageInFrontAndTheTabStrip_data();
     void tabCyclesThePageInFrontAndTheTabStrip();
     void optionPairIsOneStopOnTheSelectedButton();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 };
 
 void TestFocus::enterMovesAsTab_data()
@@ -242,6 +244,39 @@ void TestFocus::optionPairIsOneStopOnTheSelectedButton()
     QTest::keyClick(option1, Qt::Key_Down);
     QVERIFY(option2->isChecked());
     QCOMPARE(QApplication::focusWidget(), option2);
+}
+
+void TestFocus::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("Next Page turns the page") << int(MainWindow::BackgroundTab) << "BtnNextpage"
+                                              << "ImageBkgrd2" << 0;
+    // Right after start-up the run's peak-anchored date step reports the empty date box.
+    QTest::newRow("RUN runs the model") << int(MainWindow::ResultsTab) << "BtnRun"
+                                        << "FinalDistance" << 1;
+}
+
+void TestFocus::enterPressesTheFocusedButton()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, button);
+    QFETCH(QString, shows);
+    QFETCH(int, messages);
+    Window w;
+    QVERIFY(w.active);
+    w.window->tabs()->setCurrentIndex(tab);
+    QWidget* target = w.control(button);
+    QVERIFY2(target, qPrintable(button));
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key_Return);
+    QWidget* shown = w.control(shows);
+    QVERIFY(shown->isVisible());
+    if (auto* box = qobject_cast<QLineEdit*>(shown))
+        QCOMPARE(box->text(), QStringLiteral("0"));
+    QCOMPARE(w.messages.shown.size(), messages);
 }
 
 QTEST_MAIN(TestFocus)
