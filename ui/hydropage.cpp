@@ -44,15 +44,15 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
 {
     setFont(SansFont());
 
-    PlaceOnPage(MakeLabel(this, "Label13", "Hydrogelogic Data", {18, false, Navy}), 240, 480, 3255,
-                495);
-    PlaceOnPage(MakeLabel(this, "Label15",
-                          "You may either input the ground water velocity directly or input "
-                          "values for hydraulic conductivity, hydraulic gradient, and porosity, "
-                          "and let the program calculate the ground water  velocity.",
-                          {9.75}),
-                240, 1080, 8535, 615);
-    PlaceOnPage(MakeLabel(this, "Label14", "Choose One:", {12, true}), 240, 1680, 1695, 375);
+    PlaceTwips(MakeLabel(this, "Label13", "Hydrogelogic Data", {18, false, Navy}), 240, 480, 3255,
+               495);
+    PlaceTwips(MakeLabel(this, "Label15",
+                         "You may either input the ground water velocity directly or input "
+                         "values for hydraulic conductivity, hydraulic gradient, and porosity, "
+                         "and let the program calculate the ground water  velocity.",
+                         {9.75}),
+               240, 1080, 8535, 615);
+    PlaceTwips(MakeLabel(this, "Label14", "Choose One:", {12, true}), 240, 1680, 1695, 375);
 
     // The option buttons lie under the frames, so only their round marks left of the frames
     // take clicks.
@@ -60,15 +60,15 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_option1->setObjectName("Option1");
     m_option1->setAccessibleName("Option 1");
     m_option1->setFocusPolicy(Qt::StrongFocus);
-    PlaceOnPage(m_option1, 240, 2400, 1095, 375);
+    PlaceTwips(m_option1, 240, 2400, 1095, 375);
     m_option2 = new QRadioButton(this);
     m_option2->setObjectName("Option2");
     m_option2->setAccessibleName("Option 2");
     m_option2->setFocusPolicy(Qt::StrongFocus);
-    PlaceOnPage(m_option2, 240, 3720, 1095, 495);
+    PlaceTwips(m_option2, 240, 3720, 1095, 495);
 
     m_frmOption1 = MakeFrame(this, "FrmOption1", "Option 1", {9.75, true});
-    PlaceOnPage(m_frmOption1, 600, 2160, 4575, 1095);
+    PlaceTwips(m_frmOption1, 600, 2160, 4575, 1095);
     m_label16 = MakeLabel(m_frmOption1, "Label16", "Units");
     PlaceTwips(m_label16, 3240, 240, 495, 255);
     m_label20 = MakeLabel(m_frmOption1, "Label20", "Ground Water Velocity");
@@ -82,7 +82,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
 
     m_frmOption2 = MakeFrame(this, "FrmOption2", "Option 2", {9.75, true});
-    PlaceOnPage(m_frmOption2, 600, 3480, 4575, 2295);
+    PlaceTwips(m_frmOption2, 600, 3480, 4575, 2295);
     m_label17 = MakeLabel(m_frmOption2, "Label17", "Units");
     PlaceTwips(m_label17, 3240, 240, 735, 255);
     m_label21 = MakeLabel(m_frmOption2, "Label21", "Hydraulic conductivity");
@@ -134,13 +134,13 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
         auto* chart =
             new PictureBox(QString(":/pictures/conductivity-%1.svg").arg(chartFiles[i]), this);
         chart->setObjectName(chartNames[i]);
-        PlaceOnPage(chart, 5400, 2160, 3015, 1890);
+        PlaceTwips(chart, 5400, 2160, 3015, 1890);
         chart->setVisible(i == 0);
         m_charts[i] = chart;
     }
     auto* porosity = new PictureBox(":/pictures/porosity.svg", this);
     porosity->setObjectName("ImagePorosity");
-    PlaceOnPage(porosity, 5400, 4320, 3015, 1485);
+    PlaceTwips(porosity, 5400, 4320, 3015, 1485);
 
     PlaceHintLine(this, "Label47", "Click on Well Data tab to continue entering data", 2040, 5880,
                   5175, 255);

@@ -13,16 +13,6 @@
 #include <limits>
 #include <qdrawutil.h>
 
-int PageTopTwips()
-{
-    return 0;
-}
-
-void PlaceOnPage(QWidget* widget, int x, int y, int width, int height)
-{
-    PlaceTwips(widget, x, y - PageTopTwips(), width, height);
-}
-
 namespace {
 
 void ApplyStyle(QWidget* widget, const TextStyle& style)

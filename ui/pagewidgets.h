@@ -10,12 +10,6 @@ class QWidget;
 
 // Builders for the pages' controls: each gets its name, text, font and twips rectangle at once.
 
-// Where a page's own origin lies below the tab control's top, in twips: the pages' positions
-// are given relative to the tab control, tab strip included.
-int PageTopTwips();
-// Places a control of a page (not of a frame) by its position relative to the tab control.
-void PlaceOnPage(QWidget* widget, int x, int y, int width, int height);
-
 struct TextStyle {
     TextStyle(double pointSize = 8.25, bool isBold = false, QColor textColour = {})
         : points(pointSize), bold(isBold), colour(textColour)

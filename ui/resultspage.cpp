@@ -51,10 +51,10 @@ ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
 {
     setFont(SansFont());
 
-    PlaceOnPage(MakeLabel(this, "Label31", "Results", {18, false, Navy}), 240, 600, 1935, 375);
+    PlaceTwips(MakeLabel(this, "Label31", "Results", {18, false, Navy}), 240, 600, 1935, 375);
 
     QGroupBox* frame5 = MakeFrame(this, "Frame5", "Select contaminant to be modeled", {9.75, true});
-    PlaceOnPage(frame5, 240, 1080, 8535, 1455);
+    PlaceTwips(frame5, 240, 1080, 8535, 1455);
     m_mtbe = new QRadioButton("MTBE ", frame5);
     m_mtbe->setObjectName("MTBEOption(0)");
     m_mtbe->setFont(SansFont());
@@ -72,7 +72,7 @@ ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
     PlaceTwips(customize, 6720, 480, 1575, 495);
 
     QGroupBox* frame6 = MakeFrame(this, "Frame6", "Calculate", {9.75, true});
-    PlaceOnPage(frame6, 240, 2640, 4095, 1335);
+    PlaceTwips(frame6, 240, 2640, 4095, 1335);
     PlaceTwips(MakeLabel(frame6, "Label28",
                          "Click on the RUN button to recalculate the solutions each time you "
                          "change any of the variables."),
@@ -81,7 +81,7 @@ ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
     PlaceTwips(run, 2910, 480, 975, 495);
 
     QGroupBox* frame8 = MakeFrame(this, "Frame8", "Report", {9.75, true});
-    PlaceOnPage(frame8, 4560, 2640, 4215, 1335);
+    PlaceTwips(frame8, 4560, 2640, 4215, 1335);
     PlaceTwips(MakeLabel(frame8, "Label33",
                          "Click on the PRINT button to print out a summary report presenting the "
                          "information you supplied and the results of the model's calculations."),
@@ -90,7 +90,7 @@ ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
     PlaceTwips(print, 3000, 480, 975, 495);
 
     QGroupBox* frame7 = MakeFrame(this, "Frame7", "Solutions", {9.75, true});
-    PlaceOnPage(frame7, 240, 4080, 8535, 1935);
+    PlaceTwips(frame7, 240, 4080, 8535, 1935);
     m_finalDistance = MakeSolutionBox(frame7, "FinalDistance", "Maximum plume length", 615, 285);
     m_finalWidth = MakeSolutionBox(frame7, "FinalWidth", "Maximum plume width", 615, 285);
     m_expirationDate = MakeSolutionBox(frame7, "ExpirationDate", "Expiration date", 1215, 285);

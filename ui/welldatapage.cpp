@@ -42,39 +42,39 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
 {
     setFont(SansFont());
 
-    PlaceOnPage(MakeLabel(this, "Label25", "Well Data", {18, false, Navy}), 240, 480, 2775, 495);
-    PlaceOnPage(MakeLabel(this, "Label55",
-                          "To calibrate the model you must provide analytical data from a "
-                          "groundwater monitoring well associated with your site.  The "
-                          "calibration well should meet the following two conditions:"),
-                240, 960, 4695, 855);
-    PlaceOnPage(MakeLabel(this, "Label1", "1.", {8.25, true}), 240, 1680, 255, 255);
-    PlaceOnPage(MakeLabel(this, "Label56",
-                          "The analytical data from the well should show a peak value in the "
-                          "historical data, followed by a general decreasing trend. "),
-                480, 1680, 4215, 615);
-    PlaceOnPage(MakeLabel(this, "Label35", "2.", {8.25, true}), 240, 2400, 255, 255);
-    PlaceOnPage(MakeLabel(this, "Label57",
-                          "The well should be at least fifty (50) feet downgradient of the "
-                          "source, along the centerline of the plume.  The farther the well is "
-                          "from the source, the more accurate the calibration."),
-                480, 2400, 4215, 975);
+    PlaceTwips(MakeLabel(this, "Label25", "Well Data", {18, false, Navy}), 240, 480, 2775, 495);
+    PlaceTwips(MakeLabel(this, "Label55",
+                         "To calibrate the model you must provide analytical data from a "
+                         "groundwater monitoring well associated with your site.  The "
+                         "calibration well should meet the following two conditions:"),
+               240, 960, 4695, 855);
+    PlaceTwips(MakeLabel(this, "Label1", "1.", {8.25, true}), 240, 1680, 255, 255);
+    PlaceTwips(MakeLabel(this, "Label56",
+                         "The analytical data from the well should show a peak value in the "
+                         "historical data, followed by a general decreasing trend. "),
+               480, 1680, 4215, 615);
+    PlaceTwips(MakeLabel(this, "Label35", "2.", {8.25, true}), 240, 2400, 255, 255);
+    PlaceTwips(MakeLabel(this, "Label57",
+                         "The well should be at least fifty (50) feet downgradient of the "
+                         "source, along the centerline of the plume.  The farther the well is "
+                         "from the source, the more accurate the calibration."),
+               480, 2400, 4215, 975);
     auto* chart = new PictureBox(":/pictures/reliability.svg", this);
     chart->setObjectName("Image1");
-    PlaceOnPage(chart, 4800, 600, 3975, 2775);
+    PlaceTwips(chart, 4800, 600, 3975, 2775);
 
     QLabel* label60 = MakeLabel(this, "Label60", "Well used to calibrate model (e.g. MW-2)");
-    PlaceOnPage(label60, 240, 3360, 2895, 255);
+    PlaceTwips(label60, 240, 3360, 2895, 255);
     m_wellName = MakeLabelledBox(this, "WellName", {}, label60);
-    PlaceOnPage(m_wellName, 3240, 3360, 975, 285);
+    PlaceTwips(m_wellName, 3240, 3360, 975, 285);
     QLabel* label19 = MakeLabel(this, "Label19", "Distance from calibration well to source");
-    PlaceOnPage(label19, 240, 3840, 2895, 255);
+    PlaceTwips(label19, 240, 3840, 2895, 255);
     m_distanceBox = MakeLabelledBox(this, "DistanceBox", "1", label19);
-    PlaceOnPage(m_distanceBox, 3240, 3840, 975, 285);
-    PlaceOnPage(MakeLabel(this, "Label24", "feet"), 4320, 3840, 375, 255);
+    PlaceTwips(m_distanceBox, 3240, 3840, 975, 285);
+    PlaceTwips(MakeLabel(this, "Label24", "feet"), 4320, 3840, 375, 255);
 
     QGroupBox* frame1 = MakeFrame(this, "Frame1", "Reliability", {8.25, true});
-    PlaceOnPage(frame1, 4800, 3480, 3975, 615);
+    PlaceTwips(frame1, 4800, 3480, 3975, 615);
     m_label51 =
         MakeLabel(frame1, "Label51", "The reliability of the calibration for your site is:");
     PlaceTwips(m_label51, 120, 240, 3255, 255);
@@ -87,7 +87,7 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     PlaceTwips(m_label53, 3600, 240, 255, 255);
 
     QGroupBox* frame4 = MakeFrame(this, "Frame4", "DATA", {9.75, true});
-    PlaceOnPage(frame4, 240, 4200, 8535, 1575);
+    PlaceTwips(frame4, 240, 4200, 8535, 1575);
     QLabel* label38 =
         MakeLabel(frame4, "Label38",
                   "Highest historical level for the contaminant of concern in the calibration "
