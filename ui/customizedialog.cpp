@@ -30,26 +30,23 @@ CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(SansFont());
 
-    auto place = [](QWidget* w, int x, int y, int width, int height) {
-        PlaceTwips(w, x, y, width, height);
-    };
     QLabel* label2 = MakeLabel(this, "Label2", "Enter your State's Action Level for MTBE here:");
-    place(label2, 255, 195, 3300, 270);
+    PlaceTwips(label2, 255, 195, 3300, 270);
     m_text1 = MakeBox(this, "Text1", "70");
     m_text1->setAccessibleName(label2->text());
-    place(m_text1, 3615, 195, 735, 270);
-    place(MakeLabel(this, "Label1", "ppb"), 4455, 240, 345, 270);
+    PlaceTwips(m_text1, 3615, 195, 735, 270);
+    PlaceTwips(MakeLabel(this, "Label1", "ppb"), 4455, 240, 345, 270);
     QLabel* label3 = MakeLabel(this, "Label3", "Enter your State's Action Level for TBA here:");
-    place(label3, 270, 615, 3255, 270);
+    PlaceTwips(label3, 270, 615, 3255, 270);
     m_text2 = MakeBox(this, "Text2", "100");
     m_text2->setAccessibleName(label3->text());
-    place(m_text2, 3615, 585, 735, 270);
-    place(MakeLabel(this, "Label4", "ppb"), 4455, 645, 360, 240);
+    PlaceTwips(m_text2, 3615, 585, 735, 270);
+    PlaceTwips(MakeLabel(this, "Label4", "ppb"), 4455, 645, 360, 240);
     m_ok = new QPushButton("OK", this);
     m_ok->setObjectName("Command1");
     m_ok->setAutoDefault(true); // Enter on the focused OK presses it, as Space does
     m_ok->setFont(SansFont(12, true));
-    place(m_ok, 1560, 990, 1815, 495);
+    PlaceTwips(m_ok, 1560, 990, 1815, 495);
 
     FitLabels(this);
     setTabOrder(m_ok, m_text1);
