@@ -1,7 +1,6 @@
 #include "adminpage.h"
 
 #include "enterkey.h"
-#include "fonts.h"
 #include "hintline.h"
 #include "leaveguard.h"
 #include "pagecontext.h"
@@ -83,11 +82,8 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AdminPage"));
 
-    QLabel* title = PlaceLabel(this, QStringLiteral("Label12"),
-                               QStringLiteral("Administrative Data"), 240, 480, 3375, 375, 18);
-    QPalette navy = title->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    title->setPalette(navy);
+    PlaceLabel(this, QStringLiteral("Label12"), QStringLiteral("Administrative Data"), 240, 480,
+               3375, 375, {18, false, QColor(0, 0, 128)});
 
     QLabel* explanation =
         PlaceLabel(this, QStringLiteral("Label7"), ExplanationText, 240, 1200, 8535, 855, 9.75);

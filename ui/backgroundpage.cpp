@@ -55,7 +55,7 @@ BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent)
     QLabel* more =
         PlaceLabel(this, QStringLiteral("Label48"),
                    QStringLiteral("Click here to see more information about this program."), 2985,
-                   5100, 3075, 555, 8.25, true);
+                   5100, 3075, 555, {8.25, true});
     more->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     more->setWordWrap(true);
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "pagewidgets.h"
+
 #include <QString>
 
 class QLabel;
 class QWidget;
 
-// A label of the window: its object name, caption and twips rectangle, in the window's face at
-// the given size.
+// A one-line label of the window: MakeLabel without word wrap, placed by its twips rectangle.
 QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& caption, int x, int y,
-                   int width, int height, double points = 8.25, bool bold = false);
+                   int width, int height, const TextStyle& style = {});
 // The dark red hint line at the foot of a page.
 QLabel* PlaceHintLine(QWidget* parent, const QString& name, const QString& caption, int x, int y,
                       int width, int height);
