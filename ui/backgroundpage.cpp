@@ -1,7 +1,7 @@
 #include "backgroundpage.h"
 
-#include "fonts.h"
 #include "hintline.h"
+#include "pagewidgets.h"
 #include "picturebox.h"
 #include "twips.h"
 
@@ -28,9 +28,7 @@ constexpr std::array<PictureRow, BackgroundPage::PageCount> Pictures = {{
 
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int x, int y)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(SansFont(8.25, true));
+    QPushButton* button = MakeButton(parent, QLatin1String(name), caption);
     PlaceTwips(button, x, y, 1815, 495);
     return button;
 }

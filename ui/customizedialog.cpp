@@ -42,10 +42,8 @@ CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
     m_text2->setAccessibleName(label3->text());
     PlaceTwips(m_text2, 3615, 585, 735, 270);
     PlaceTwips(MakeLabel(this, "Label4", "ppb"), 4455, 645, 360, 240);
-    m_ok = new QPushButton("OK", this);
-    m_ok->setObjectName("Command1");
+    m_ok = MakeButton(this, "Command1", "OK", {12, true});
     m_ok->setAutoDefault(true); // Enter on the focused OK presses it, as Space does
-    m_ok->setFont(SansFont(12, true));
     PlaceTwips(m_ok, 1560, 990, 1815, 495);
 
     FitLabels(this);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <algorithm>
@@ -91,6 +92,15 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& title,
     frame->setObjectName(name);
     ApplyStyle(frame, style);
     return frame;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
+                        const TextStyle& style)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    ApplyStyle(button, style);
+    return button;
 }
 
 namespace {

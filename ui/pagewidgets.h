@@ -6,6 +6,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Builders for the pages' controls: each gets its name, text, font and twips rectangle at once.
@@ -26,6 +27,8 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,
                    const QString& toolTip = {});
 QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& title,
                      const TextStyle& style);
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
+                        const TextStyle& style = {8.25, true});
 
 // The substituted face is wider than the one the layout was drawn for: a caption that does not
 // fit its label's rectangle (wrapped, where the label wraps) gets a smaller size until it does,

@@ -17,14 +17,6 @@ namespace {
 const QColor Navy(0, 0, 128);
 constexpr double SentencePoints = 9.75;
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setFont(SansFont(8.25, true));
-    return button;
-}
-
 QLineEdit* MakeSolutionBox(QWidget* parent, const QString& name, const QString& accessibleName,
                            int widthTwips, int heightTwips)
 {
