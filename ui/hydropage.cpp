@@ -42,6 +42,7 @@ UnitCombo* MakeUnitList(QWidget* parent, const QString& name, const QString& too
 
 HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
+    setObjectName(QStringLiteral("HydroPage"));
     setFont(SansFont());
 
     PlaceTwips(MakeLabel(this, "Label13", "Hydrogelogic Data", {18, false, Navy}), 240, 480, 3255,

@@ -72,11 +72,6 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
     m_results = new ResultsPage(m_context, m_tabs);
     m_tabs->addPage(m_results, QStringLiteral("Results"));
-    for (QWidget* page : {static_cast<QWidget*>(m_hydro), static_cast<QWidget*>(m_wellData),
-                          static_cast<QWidget*>(m_results)}) {
-        if (page->objectName().isEmpty())
-            page->setObjectName(QLatin1String(page->metaObject()->className()));
-    }
 
     m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);
 

@@ -41,6 +41,7 @@ QLabel* MakePiece(QWidget* parent, const QString& name, const QString& text)
 ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
+    setObjectName(QStringLiteral("ResultsPage"));
     setFont(SansFont());
 
     PlaceTwips(MakeLabel(this, "Label31", "Results", {18, false, Navy}), 240, 600, 1935, 375);

@@ -40,6 +40,7 @@ QLineEdit* MakeLabelledBox(QWidget* parent, const QString& name, const QString& 
 WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
+    setObjectName(QStringLiteral("WellDataPage"));
     setFont(SansFont());
 
     PlaceTwips(MakeLabel(this, "Label25", "Well Data", {18, false, Navy}), 240, 480, 2775, 495);
