@@ -9,7 +9,6 @@
 #include "pagewidgets.h"
 #include "picturebox.h"
 #include "rules.h"
-#include "textnumbers.h"
 #include "twips.h"
 #include "unitcombo.h"
 #include "units.h"
@@ -223,21 +222,14 @@ void HydroPage::CalculateVel2()
         return;
     }
     QLineEdit* box = m_conductivityBox;
-    QString message = "Conductivity must be a number";
-    if (outcome.problem == Vel2Problem::Gradient) {
+    if (outcome.problem == Vel2Problem::Gradient)
         box = m_gradientBox;
-        message = "The Hydraulic Gradient must be a number";
-    } else if (outcome.problem == Vel2Problem::Porosity) {
+    else if (outcome.problem == Vel2Problem::Porosity)
         box = m_porosityBox;
-        message = IsNumberText(box->text(), m_context.locale) &&
-                          TextToNumber(box->text(), m_context.locale) == 0
-                      ? "Porosity cannot equal zero. Input a number greater than zero but less "
-                        "than one."
-                      : "Porosity must be a number";
-    }
     if (m_context.bringTabToFront)
         m_context.bringTabToFront(HydroTab);
-    m_context.messages.Warn(message);
+    m_context.messages.Warn(
+        Vel2ProblemMessage(outcome.problem, m_porosityBox->text(), m_context.locale));
     FocusBack(box);
 }
 

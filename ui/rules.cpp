@@ -3,7 +3,6 @@
 #include "messages.h"
 #include "modelstate.h"
 #include "textnumbers.h"
-#include "units.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -11,6 +10,12 @@
 #include <limits>
 
 namespace {
+
+const QString ConductivityMessage = QStringLiteral("Conductivity must be a number");
+const QString GradientMessage = QStringLiteral("The Hydraulic Gradient must be a number");
+const QString PorosityMessage = QStringLiteral("Porosity must be a number");
+const QString ZeroPorosityMessage = QStringLiteral(
+    "Porosity cannot equal zero. Input a number greater than zero but less than one.");
 
 // The number a box holds, or nothing when it is no number or too large to be finite.
 std::optional<double> FiniteNumber(const QString& text, const QLocale& locale)
@@ -74,7 +79,7 @@ RuleOutcome LeaveConductivityBox(const QString& text, const QLocale& locale)
 {
     const auto value = FiniteNumber(text, locale);
     if (!value)
-        return NotANumber(QStringLiteral("Conductivity must be a number"), HydroTab);
+        return NotANumber(ConductivityMessage, HydroTab);
     RuleOutcome out;
     out.text = ScientificText(TextToNumber(AbsoluteText(*value, locale), locale), locale);
     return out;
@@ -84,7 +89,7 @@ RuleOutcome LeaveGradientBox(const QString& text, const QLocale& locale)
 {
     const auto value = FiniteNumber(text, locale);
     if (!value)
-        return NotANumber(QStringLiteral("The Hydraulic Gradient must be a number"), HydroTab);
+        return NotANumber(GradientMessage, HydroTab);
     RuleOutcome out;
     out.text = AbsoluteText(*value, locale);
     return out;
@@ -94,21 +99,35 @@ RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale)
 {
     const auto value = FiniteNumber(text, locale);
     if (!value)
-        return NotANumber(QStringLiteral("Porosity must be a number"), HydroTab);
+        return NotANumber(PorosityMessage, HydroTab);
     const QString absolute = AbsoluteText(*value, locale);
     const double porosity = TextToNumber(absolute, locale);
     RuleOutcome out;
     if (porosity == 0) {
-        out = Announce(RuleOutcome::Message::Warn,
-                       QStringLiteral("Porosity cannot equal zero. Input a number greater than "
-                                      "zero but less than one."),
-                       HydroTab);
+        out = Announce(RuleOutcome::Message::Warn, ZeroPorosityMessage, HydroTab);
     }
     out.text = absolute;
     // A porosity above 1 is read as a percentage, once only.
     if (porosity > 1)
         out.text = NumberText(porosity / 100, locale);
     return out;
+}
+
+QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, const QLocale& locale)
+{
+    switch (problem) {
+    case Vel2Problem::None:
+        break;
+    case Vel2Problem::Gradient:
+        return GradientMessage;
+    case Vel2Problem::Porosity:
+        return IsNumberText(porosityText, locale) && TextToNumber(porosityText, locale) == 0
+                   ? ZeroPorosityMessage
+                   : PorosityMessage;
+    case Vel2Problem::Conductivity:
+        return ConductivityMessage;
+    }
+    return {};
 }
 
 int ReliabilityPercent(double feet)

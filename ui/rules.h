@@ -1,5 +1,7 @@
 #pragma once
 
+#include "units.h"
+
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -32,6 +34,9 @@ RuleOutcome LeaveGrdwtrVel1(const QString& text, ModelState& state, int vel1Unit
 RuleOutcome LeaveConductivityBox(const QString& text, const QLocale& locale);
 RuleOutcome LeaveGradientBox(const QString& text, const QLocale& locale);
 RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale);
+// The warning for an Option 2 calculation refused for a problem, in the words the box's own
+// leave rule uses; porosityText tells a zero porosity from one that is no number.
+QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, const QLocale& locale);
 
 // Well Data page. The distance rule stores DistanceCm and Reliability whatever the answer to
 // its question; relyCaption is the new caption of RelyNumber.
