@@ -4,6 +4,7 @@
 #include "hintline.h"
 #include "leaveguard.h"
 #include "pagecontext.h"
+#include "pagewidgets.h"
 #include "twips.h"
 
 #include <QLabel>
@@ -83,7 +84,7 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("AdminPage"));
 
     PlaceLabel(this, QStringLiteral("Label12"), QStringLiteral("Administrative Data"), 240, 480,
-               3375, 375, {18, false, QColor(0, 0, 128)});
+               3375, 375, PageTitleStyle);
 
     QLabel* explanation =
         PlaceLabel(this, QStringLiteral("Label7"), ExplanationText, 240, 1200, 8535, 855, 9.75);

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QColor Navy(0, 0, 128);
-
 UnitCombo* MakeUnitList(QWidget* parent, const QString& name, const QString& toolTip)
 {
     auto* list = new UnitCombo(parent);
@@ -44,7 +42,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     setObjectName(QStringLiteral("HydroPage"));
     setFont(SansFont());
 
-    PlaceTwips(MakeLabel(this, "Label13", "Hydrogelogic Data", {18, false, Navy}), 240, 480, 3255,
+    PlaceTwips(MakeLabel(this, "Label13", "Hydrogelogic Data", PageTitleStyle), 240, 480, 3255,
                495);
     PlaceTwips(MakeLabel(this, "Label15",
                          "You may either input the ground water velocity directly or input "

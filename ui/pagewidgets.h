@@ -21,6 +21,9 @@ struct TextStyle {
     QColor colour; // invalid: the palette's text colour
 };
 
+// The navy caption at the top of a data page.
+inline const TextStyle PageTitleStyle{18, false, QColor(0, 0, 128)};
+
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
                   const TextStyle& style = {});
 QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,

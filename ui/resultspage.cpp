@@ -14,7 +14,6 @@
 
 namespace {
 
-const QColor Navy(0, 0, 128);
 constexpr double SentencePoints = 9.75;
 
 QLineEdit* MakeSolutionBox(QWidget* parent, const QString& name, const QString& accessibleName,
@@ -44,7 +43,7 @@ ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
     setObjectName(QStringLiteral("ResultsPage"));
     setFont(SansFont());
 
-    PlaceTwips(MakeLabel(this, "Label31", "Results", {18, false, Navy}), 240, 600, 1935, 375);
+    PlaceTwips(MakeLabel(this, "Label31", "Results", PageTitleStyle), 240, 600, 1935, 375);
 
     QGroupBox* frame5 = MakeFrame(this, "Frame5", "Select contaminant to be modeled", {9.75, true});
     PlaceTwips(frame5, 240, 1080, 8535, 1455);

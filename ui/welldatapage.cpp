@@ -17,7 +17,6 @@
 
 namespace {
 
-const QColor Navy(0, 0, 128);
 const QColor ReliabilityBlue(0, 0, 192);
 
 // The reliability line in Frame1.
@@ -43,7 +42,7 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     setObjectName(QStringLiteral("WellDataPage"));
     setFont(SansFont());
 
-    PlaceTwips(MakeLabel(this, "Label25", "Well Data", {18, false, Navy}), 240, 480, 2775, 495);
+    PlaceTwips(MakeLabel(this, "Label25", "Well Data", PageTitleStyle), 240, 480, 2775, 495);
     PlaceTwips(MakeLabel(this, "Label55",
                          "To calibrate the model you must provide analytical data from a "
                          "groundwater monitoring well associated with your site.  The "
