@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QLocale;
+
 // The MTBE and TBA action levels in ppb.
 struct ActionLevels {
     double mtbe = 70;
@@ -47,5 +49,5 @@ private:
 };
 
 // "MTBE (Action Level 70 ppb)" and "TBA (Action Level 100 ppb)" in the locale's number form.
-QString MtbeCaption(double level, const class QLocale& locale);
-QString TbaCaption(double level, const class QLocale& locale);
+QString MtbeCaption(double level, const QLocale& locale);
+QString TbaCaption(double level, const QLocale& locale);
