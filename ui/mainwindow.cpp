@@ -70,7 +70,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_tabs->addPage(m_hydro, QStringLiteral("Hydro"));
     m_wellData = new WellDataPage(m_context, m_tabs);
     m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
-    m_results = new ResultsPage(m_context, m_tabs);
+    m_results = new ResultsPage(m_tabs);
     m_tabs->addPage(m_results, QStringLiteral("Results"));
 
     m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);

@@ -1,7 +1,6 @@
 #include "resultspage.h"
 
 #include "fonts.h"
-#include "pagecontext.h"
 #include "pagewidgets.h"
 #include "twips.h"
 
@@ -37,8 +36,7 @@ QLabel* MakePiece(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-ResultsPage::ResultsPage(PageContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ResultsPage"));
     setFont(SansFont());

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-struct PageContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +13,7 @@ class QRadioButton;
 class ResultsPage : public QWidget {
     Q_OBJECT
 public:
-    ResultsPage(PageContext& context, QWidget* parent = nullptr);
+    explicit ResultsPage(QWidget* parent = nullptr);
 
     Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
@@ -30,7 +29,6 @@ private:
     // piece as wide as its text so the boxes sit in the sentence's gaps.
     void layOutSentence(const QList<QWidget*>& parts, int x, int y);
 
-    PageContext& m_context;
     QRadioButton* m_mtbe;
     QRadioButton* m_tba;
     QLineEdit* m_finalDistance;
