@@ -4,7 +4,6 @@
 #include <array>
 
 struct PageContext;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // Every message box the program shows goes through this, so tests can answer and record them.
 class MessageBoxes {
 public:

@@ -4,9 +4,7 @@
 
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 // Tab 5: the contaminant choice, RUN, CUSTOMIZE, PRINT and the solutions.
