@@ -3,6 +3,7 @@
 // undefined conversion, the record stays consistent, and once the entry is put right the
 // program gives the same solutions as before, so nothing was lost on the way.
 #include "actionlevels.h"
+#include "clickpoint.h"
 #include "fakemessageboxes.h"
 #include "mainwindow.h"
 #include "modelstate.h"
@@ -14,9 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,19 +36,6 @@ const QStringList kBaseEntries = {"DistanceBox=100",         "HistoricalBox=1000
 
 const QStringList kResultBoxes = {"FinalDistance", "FinalWidth", "ExpirationDate", "YearsLeft",
                                   "CurrentDate"};
-
-// Where a user clicks a button: an option button without caption only on its circle.
-QPoint ClickPoint(QAbstractButton* button)
-{
-    if (auto* option = qobject_cast<QRadioButton*>(button)) {
-        QStyleOptionButton style;
-        style.initFrom(option);
-        return option->style()
-            ->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option)
-            .center();
-    }
-    return button->rect().center();
-}
 
 // The real window over a Sav.txt of its own, driven through its controls as a user would.
 class Session {

@@ -6,6 +6,7 @@
 //
 // OMBRELIX_MONKEY_SEED replays a run; OMBRELIX_MONKEY_ACTIONS sets how many actions it makes.
 #include "actionlevels.h"
+#include "clickpoint.h"
 #include "commands.h"
 #include "fakemessageboxes.h"
 #include "hydropage.h"
@@ -22,10 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QRandomGenerator>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -212,18 +210,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
-
-QPoint ClickPoint(QAbstractButton* button)
-{
-    if (auto* option = qobject_cast<QRadioButton*>(button)) {
-        QStyleOptionButton style;
-        style.initFrom(option);
-        return option->style()
-            ->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option)
-            .center();
-    }
-    return button->rect().center();
-}
 
 } // namespace
 
