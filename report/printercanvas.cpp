@@ -24,10 +24,7 @@ QFont ReportFont(const QString& family, int points, bool bold)
     return font;
 }
 
-PrinterCanvas::PrinterCanvas(QPrinter& printer) : m_printer(printer)
-{
-    m_font = ReportFont(m_family, m_points, m_bold);
-}
+PrinterCanvas::PrinterCanvas(QPrinter& printer) : m_printer(printer) {}
 
 PrinterCanvas::~PrinterCanvas()
 {
@@ -52,8 +49,8 @@ bool PrinterCanvas::begin()
         return fail();
     m_state = State::Painting;
     m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setPen(QPen(Qt::black, m_penWidth, Qt::SolidLine, Qt::FlatCap));
-    m_painter.setFont(m_font);
+    applyPen();
+    applyFont();
     return healthy();
 }
 
@@ -74,13 +71,22 @@ bool PrinterCanvas::fail()
     return false;
 }
 
+void PrinterCanvas::applyFont()
+{
+    m_painter.setFont(ReportFont(m_family, m_points, m_bold));
+}
+
+void PrinterCanvas::applyPen()
+{
+    m_painter.setPen(QPen(Qt::black, m_penWidth, Qt::SolidLine, Qt::FlatCap));
+}
+
 bool PrinterCanvas::setTypeface(const QString& family)
 {
     if (!begin())
         return false;
     m_family = family;
-    m_font = ReportFont(m_family, m_points, m_bold);
-    m_painter.setFont(m_font);
+    applyFont();
     return healthy();
 }
 
@@ -90,8 +96,7 @@ bool PrinterCanvas::setFont(int points, bool bold)
         return false;
     m_points = points;
     m_bold = bold;
-    m_font = ReportFont(m_family, m_points, m_bold);
-    m_painter.setFont(m_font);
+    applyFont();
     return healthy();
 }
 
@@ -100,7 +105,7 @@ bool PrinterCanvas::setPenWidth(int devicePixels)
     if (!begin())
         return false;
     m_penWidth = devicePixels;
-    m_painter.setPen(QPen(Qt::black, m_penWidth, Qt::SolidLine, Qt::FlatCap));
+    applyPen();
     return healthy();
 }
 

@@ -37,10 +37,12 @@ private:
     bool begin();
     bool healthy();
     bool fail();
+    // The painter's font and pen from the current typeface, size, weight and pen width.
+    void applyFont();
+    void applyPen();
 
     QPrinter& m_printer;
     QPainter m_painter;
-    QFont m_font;
     QString m_family = QString::fromLatin1(ReportTypeface);
     int m_points = 10;
     bool m_bold = false;
