@@ -59,6 +59,36 @@ inline PdfPages ReadPdfWords(const QString& path)
     return pages;
 }
 
+// The print service with its PDF queue, as the queue's start script leaves it.
+struct PrintQueue {
+    bool unavailable = false; // the service cannot be started on this machine
+    QString error;            // the script failed otherwise
+    QString folder;           // where the queue writes its PDF files
+};
+
+// Runs the queue's start script; the folder it names (the last line it prints) is created.
+inline PrintQueue StartPrintQueue(const QString& script)
+{
+    PrintQueue queue;
+    QProcess start;
+    start.start(script, {});
+    if (!start.waitForFinished(120000)) {
+        queue.error = QStringLiteral("the print queue did not start within two minutes");
+        return queue;
+    }
+    if (start.exitCode() == 2) {
+        queue.unavailable = true;
+        return queue;
+    }
+    if (start.exitCode() != 0) {
+        queue.error = QString::fromUtf8(start.readAllStandardError());
+        return queue;
+    }
+    queue.folder = QString::fromUtf8(start.readAllStandardOutput()).trimmed().split('\n').last();
+    QDir().mkpath(queue.folder);
+    return queue;
+}
+
 // Waits up to timeoutMs for a PDF file that is not in `before` to appear in the folder with
 // `marker` among its words (the print queue converts a job in its own time, and other jobs may
 // land there too); its path, or empty.

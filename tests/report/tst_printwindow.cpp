@@ -213,15 +213,11 @@ void TestPrintWindow::printButtonCancel()
 // The example site typed in, PRINT pressed and the PDF queue chosen: one page with its data.
 void TestPrintWindow::printButtonToQueue()
 {
-    QProcess start;
-    start.start(QStringLiteral(OMBRELIX_PRINT_QUEUE_SCRIPT), {});
-    QVERIFY(start.waitForFinished(120000));
-    if (start.exitCode() == 2)
+    const PrintQueue queue = StartPrintQueue(QStringLiteral(OMBRELIX_PRINT_QUEUE_SCRIPT));
+    if (queue.unavailable)
         QSKIP("cupsd cannot be started here (neither root nor password-less sudo)");
-    QVERIFY2(start.exitCode() == 0, start.readAllStandardError().constData());
-    const QString folder =
-        QString::fromUtf8(start.readAllStandardOutput()).trimmed().split('\n').last();
-    QDir().mkpath(folder);
+    QVERIFY2(queue.error.isEmpty(), qPrintable(queue.error));
+    const QString folder = queue.folder;
     const QStringList before = QDir(folder).entryList({"*.pdf"}, QDir::Files);
 
     Window w;
