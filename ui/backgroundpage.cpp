@@ -3,6 +3,7 @@
 #include "hintline.h"
 #include "pagewidgets.h"
 #include "picturebox.h"
+#include "pictures.h"
 #include "twips.h"
 
 #include <QLabel>
@@ -10,20 +11,20 @@
 
 namespace {
 
+// The picture boxes of the pages, in paging order.
 struct PictureRow {
     const char* name;
-    const char* resource;
     int y;
 };
 
-constexpr std::array<PictureRow, BackgroundPage::PageCount> Pictures = {{
-    {"ImageBkgrd1", ":/pictures/background1.svg", 495},
-    {"ImageBkgrd2", ":/pictures/background2.svg", 480},
-    {"ImageBkgrd2b", ":/pictures/background3.svg", 480},
-    {"ImageBkgrd3", ":/pictures/background4.svg", 480},
-    {"ImageBkgrd4", ":/pictures/background5.svg", 480},
-    {"ImageBkgrd5", ":/pictures/background6.svg", 480},
-    {"ImageBkgrd6", ":/pictures/background7.svg", 480},
+constexpr std::array<PictureRow, BackgroundPage::PageCount> PictureRows = {{
+    {"ImageBkgrd1", 495},
+    {"ImageBkgrd2", 480},
+    {"ImageBkgrd2b", 480},
+    {"ImageBkgrd3", 480},
+    {"ImageBkgrd4", 480},
+    {"ImageBkgrd5", 480},
+    {"ImageBkgrd6", 480},
 }};
 
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& caption, int x, int y)
@@ -38,10 +39,10 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& capti
 BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BackgroundPage"));
-    for (std::size_t i = 0; i < Pictures.size(); ++i) {
-        auto* picture = new PictureBox(QLatin1String(Pictures[i].resource), this);
-        picture->setObjectName(QLatin1String(Pictures[i].name));
-        PlaceTwips(picture, 240, Pictures[i].y, 8535, 4110);
+    for (std::size_t i = 0; i < PictureRows.size(); ++i) {
+        auto* picture = new PictureBox(Pictures::BackgroundPage(int(i) + 1), this);
+        picture->setObjectName(QLatin1String(PictureRows[i].name));
+        PlaceTwips(picture, 240, PictureRows[i].y, 8535, 4110);
         m_pictures[i] = picture;
     }
 

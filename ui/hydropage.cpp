@@ -8,6 +8,7 @@
 #include "pagecontext.h"
 #include "pagewidgets.h"
 #include "picturebox.h"
+#include "pictures.h"
 #include "rules.h"
 #include "twips.h"
 #include "unitcombo.h"
@@ -127,16 +128,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
 
     const char* chartNames[] = {"Conductpicftday", "Conductpicftsec", "Conductpicftyr",
                                 "Conductpiccmsec", "Conductpicmsec",  "Conductpicmday"};
-    const char* chartFiles[] = {"ftday", "ftsec", "ftyr", "cmsec", "msec", "mday"};
     for (int i = 0; i < 6; ++i) {
-        auto* chart =
-            new PictureBox(QString(":/pictures/conductivity-%1.svg").arg(chartFiles[i]), this);
+        auto* chart = new PictureBox(Pictures::ConductivityChart(i), this);
         chart->setObjectName(chartNames[i]);
         PlaceTwips(chart, 5400, 2160, 3015, 1890);
         chart->setVisible(i == 0);
         m_charts[i] = chart;
     }
-    auto* porosity = new PictureBox(":/pictures/porosity.svg", this);
+    auto* porosity = new PictureBox(Pictures::PorosityChart(), this);
     porosity->setObjectName("ImagePorosity");
     PlaceTwips(porosity, 5400, 4320, 3015, 1485);
 

@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "mainwindow.h"
 #include "messages.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QDate>
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
     }
     QApplication::setApplicationName(QStringLiteral("Ombrelix"));
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
     const QString levelPath = ActionLevelFile::choosePath(
         QCoreApplication::applicationDirPath(),

@@ -9,6 +9,7 @@
 #include "hydropage.h"
 #include "intropage.h"
 #include "leaveguard.h"
+#include "pictures.h"
 #include "resultspage.h"
 #include "tabcontrol.h"
 #include "twips.h"
@@ -27,8 +28,8 @@ constexpr int WindowHeight = 6495;
 QIcon WindowIcon()
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/pictures/icon-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/pictures/icon.svg"));
+    icon.addFile(Pictures::Icon32(), QSize(32, 32));
+    icon.addFile(Pictures::Icon());
     return icon;
 }
 

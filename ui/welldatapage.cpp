@@ -6,6 +6,7 @@
 #include "pagecontext.h"
 #include "pagewidgets.h"
 #include "picturebox.h"
+#include "pictures.h"
 #include "rules.h"
 #include "twips.h"
 
@@ -59,7 +60,7 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
                          "source, along the centerline of the plume.  The farther the well is "
                          "from the source, the more accurate the calibration."),
                480, 2400, 4215, 975);
-    auto* chart = new PictureBox(":/pictures/reliability.svg", this);
+    auto* chart = new PictureBox(Pictures::ReliabilityChart(), this);
     chart->setObjectName("Image1");
     PlaceTwips(chart, 4800, 600, 3975, 2775);
 
