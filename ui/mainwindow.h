@@ -3,6 +3,7 @@
 #include "actionlevels.h"
 #include "modelstate.h"
 #include "pagecontext.h"
+#include "tabindexes.h"
 
 #include <QDate>
 #include <QLocale>
@@ -27,13 +28,6 @@ class QTabWidget;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int IntroTab = 0;
-    static constexpr int BackgroundTab = 1;
-    static constexpr int AdminTab = 2;
-    static constexpr int HydroTab = 3;
-    static constexpr int WellDataTab = 4;
-    static constexpr int ResultsTab = 5;
-
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
                QLocale locale, QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tabindexes.h"
 #include "units.h"
 
 #include <QLocale>
@@ -24,9 +25,6 @@ struct RuleOutcome {
     std::optional<int> tabToFront; // the page brought to the front before the message
     FocusBack focusBack = FocusBack::No;
 };
-
-inline constexpr int HydroTab = 3;
-inline constexpr int WellDataTab = 4;
 
 // Hydro page. GrdwtrVel1 stores Vel1Entered and runs ConvertVel1 with the list's index.
 RuleOutcome LeaveGrdwtrVel1(const QString& text, ModelState& state, int vel1UnitIndex,

@@ -74,7 +74,7 @@ public:
     void run()
     {
         auto* tabs = m_window->tabs();
-        tabs->setCurrentIndex(MainWindow::ResultsTab);
+        tabs->setCurrentIndex(ResultsTab);
         settle();
         QTest::mouseClick(find<QAbstractButton>(QStringLiteral("BtnRun")), Qt::LeftButton);
         settle();

@@ -307,7 +307,7 @@ QString TestMonkey::act()
     if (kind < 50 && window == m_window.get()) {
         // The Well Data page filled in as the typical use has it, box after box with Tab.
         auto* bar = m_window->tabs()->findChild<QTabBar*>();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(MainWindow::WellDataTab).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(WellDataTab).center());
         QStringList typed;
         for (const char* name : {"DistanceBox", "HistoricalBox", "HighestDateBox",
                                  "RecentResultsBox", "RecentDateBox"}) {
@@ -341,12 +341,10 @@ QString TestMonkey::act()
         QAbstractButton* button = buttons.at(m_random.bounded(buttons.size()));
         if (window == m_window.get() && m_random.bounded(3) == 0) {
             auto* bar = m_window->tabs()->findChild<QTabBar*>();
-            QTest::mouseClick(bar, Qt::LeftButton, {},
-                              bar->tabRect(MainWindow::ResultsTab).center());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(ResultsTab).center());
             auto* run = m_window->findChild<QAbstractButton*>(QStringLiteral("BtnRun"));
             if (!run->isVisible())
-                return QStringLiteral("click tab %1, a rule kept its page")
-                    .arg(MainWindow::ResultsTab);
+                return QStringLiteral("click tab %1, a rule kept its page").arg(ResultsTab);
             button = run;
         }
         QTest::mouseClick(button, Qt::LeftButton, {}, ClickPoint(button));

@@ -70,7 +70,7 @@ void TestAdmin::cutHappensHoweverTheFocusLeaves()
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.tabs()->setCurrentIndex(MainWindow::AdminTab);
+    window.tabs()->setCurrentIndex(AdminTab);
     QLineEdit* county = window.adminPage()->box(QStringLiteral("Text4"));
     county->setFocus();
     QTest::keyClicks(county, QStringLiteral("Middlesex County"));
@@ -81,11 +81,10 @@ void TestAdmin::cutHappensHoweverTheFocusLeaves()
         QTest::mouseClick(window.adminPage()->box(QStringLiteral("Text1")), Qt::LeftButton);
     } else if (how == QLatin1String("tab strip")) {
         QTabBar* strip = window.tabs()->tabBar();
-        QTest::mouseClick(strip, Qt::LeftButton, {},
-                          strip->tabRect(MainWindow::ResultsTab).center());
-        QCOMPARE(window.tabs()->currentIndex(), int(MainWindow::ResultsTab));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(ResultsTab).center());
+        QCOMPARE(window.tabs()->currentIndex(), int(ResultsTab));
     } else {
-        window.context().bringTabToFront(MainWindow::IntroTab);
+        window.context().bringTabToFront(IntroTab);
     }
     QTRY_COMPARE(county->text(), QStringLiteral("Middlesex "));
     QVERIFY(messages.shown.isEmpty());

@@ -50,10 +50,10 @@ struct Window {
 int TabOf(const QString& name)
 {
     if (name.startsWith(QLatin1String("Text")))
-        return MainWindow::AdminTab;
+        return AdminTab;
     const QStringList wellData = {"WellName",       "DistanceBox",      "HistoricalBox",
                                   "HighestDateBox", "RecentResultsBox", "RecentDateBox"};
-    return wellData.contains(name) ? MainWindow::WellDataTab : MainWindow::HydroTab;
+    return wellData.contains(name) ? WellDataTab : HydroTab;
 }
 
 } // namespace
@@ -134,7 +134,7 @@ void TestFocus::enterCutsTheBoxItLeaves()
     QFETCH(QString, next);
     Window w;
     QVERIFY(w.active);
-    w.window->tabs()->setCurrentIndex(MainWindow::AdminTab);
+    w.window->tabs()->setCurrentIndex(AdminTab);
     auto* edit = qobject_cast<QLineEdit*>(w.control(box));
     edit->setFocus();
     QTest::keyClicks(edit, typed);
@@ -151,29 +151,28 @@ void TestFocus::tabCyclesThePageInFrontAndTheTabStrip_data()
     QTest::addColumn<bool>("option1");
     QTest::addColumn<QStringList>("stops");
     QTest::newRow("Intro: only the tab strip")
-        << int(MainWindow::IntroTab) << 0 << false << QStringList{"SSTab1"};
+        << int(IntroTab) << 0 << false << QStringList{"SSTab1"};
     QTest::newRow("Background page 1: Previous Page is disabled")
-        << int(MainWindow::BackgroundTab) << 0 << false << QStringList{"SSTab1", "BtnNextpage"};
+        << int(BackgroundTab) << 0 << false << QStringList{"SSTab1", "BtnNextpage"};
     QTest::newRow("Background page 2: Next Page before Previous Page")
-        << int(MainWindow::BackgroundTab) << 1 << false
-        << QStringList{"SSTab1", "BtnNextpage", "BtnPrevPage"};
+        << int(BackgroundTab) << 1 << false << QStringList{"SSTab1", "BtnNextpage", "BtnPrevPage"};
     QTest::newRow("Admin: the boxes in their order")
-        << int(MainWindow::AdminTab) << 0 << false
+        << int(AdminTab) << 0 << false
         << QStringList{"SSTab1", "Text1", "Text2",  "Text3",  "Text4",  "Text5",  "Text6", "Text7",
                        "Text8",  "Text9", "Text10", "Text11", "Text20", "Text12", "Text13"};
     QTest::newRow("Hydro, Option 2: the Option 1 frame is skipped")
-        << int(MainWindow::HydroTab) << 0 << false
+        << int(HydroTab) << 0 << false
         << QStringList{"SSTab1",  "ConductivityBox", "GradientBox", "PorosityBox",  "GrdwtrVel2",
                        "Option2", "CondUnits",       "Vel2Units",   "Option2Button"};
     QTest::newRow("Hydro, Option 1: the Option 2 frame is skipped")
-        << int(MainWindow::HydroTab) << 0 << true
+        << int(HydroTab) << 0 << true
         << QStringList{"SSTab1", "GrdwtrVel1", "Option1", "Vel1Units"};
     QTest::newRow("Well Data: the boxes, then the tab strip")
-        << int(MainWindow::WellDataTab) << 0 << false
+        << int(WellDataTab) << 0 << false
         << QStringList{"SSTab1",         "WellName",         "DistanceBox",  "HistoricalBox",
                        "HighestDateBox", "RecentResultsBox", "RecentDateBox"};
     QTest::newRow("Results: CUSTOMIZE last")
-        << int(MainWindow::ResultsTab) << 0 << false
+        << int(ResultsTab) << 0 << false
         << QStringList{"SSTab1",     "MTBEOption(0)",  "BtnRun",    "BtnPrint",    "FinalDistance",
                        "FinalWidth", "ExpirationDate", "YearsLeft", "CurrentDate", "Command1"};
 }
@@ -252,10 +251,10 @@ void TestFocus::enterPressesTheFocusedButton_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("shows");
     QTest::addColumn<int>("messages");
-    QTest::newRow("Next Page turns the page") << int(MainWindow::BackgroundTab) << "BtnNextpage"
+    QTest::newRow("Next Page turns the page") << int(BackgroundTab) << "BtnNextpage"
                                               << "ImageBkgrd2" << 0;
     // Right after start-up the run's peak-anchored date step reports the empty date box.
-    QTest::newRow("RUN runs the model") << int(MainWindow::ResultsTab) << "BtnRun"
+    QTest::newRow("RUN runs the model") << int(ResultsTab) << "BtnRun"
                                         << "FinalDistance" << 1;
 }
 

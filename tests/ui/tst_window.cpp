@@ -94,14 +94,14 @@ void TestWindow::windowAndTabs()
     w.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     QCOMPARE(w.window->adminPage()->mapTo(tabs, QPoint(0, 0)), QPoint(0, 0));
-    tabs->setCurrentIndex(MainWindow::ResultsTab);
+    tabs->setCurrentIndex(ResultsTab);
     QCOMPARE(w.window->resultsPage()->mapTo(tabs, QPoint(0, 0)), QPoint(0, 0));
 }
 
 void TestWindow::startUpState()
 {
     Window w;
-    QCOMPARE(w.window->tabs()->currentIndex(), MainWindow::IntroTab);
+    QCOMPARE(w.window->tabs()->currentIndex(), IntroTab);
     QCOMPARE(w.visiblePicture(), 1);
     QVERIFY(!w.button("BtnPrevPage")->isEnabled());
     QVERIFY(w.button("BtnNextpage")->isEnabled());
@@ -195,7 +195,7 @@ void TestWindow::pagingWithTheButtonsWalksEveryPage()
 {
     Window w;
     w.window->show();
-    w.window->tabs()->setCurrentIndex(MainWindow::BackgroundTab);
+    w.window->tabs()->setCurrentIndex(BackgroundTab);
     QList<int> shown;
     for (int i = 0; i < 6; ++i) {
         QTest::mouseClick(w.button("BtnNextpage"), Qt::LeftButton);
@@ -219,11 +219,11 @@ void TestWindow::pageSurvivesTabChanges()
     Window w;
     w.window->show();
     QTabWidget* tabs = w.window->tabs();
-    tabs->setCurrentIndex(MainWindow::BackgroundTab);
+    tabs->setCurrentIndex(BackgroundTab);
     for (int i = 0; i < 3; ++i)
         w.window->backgroundPage()->NextPage();
-    tabs->setCurrentIndex(MainWindow::AdminTab);
-    tabs->setCurrentIndex(MainWindow::BackgroundTab);
+    tabs->setCurrentIndex(AdminTab);
+    tabs->setCurrentIndex(BackgroundTab);
     QCOMPARE(w.visiblePicture(), 4);
     QVERIFY(w.control("ImageBkgrd3")->isVisible());
 }
