@@ -2,6 +2,7 @@
 
 #include "plume.h"
 #include "textnumbers.h"
+#include "units.h"
 
 #include <cmath>
 
@@ -182,7 +183,7 @@ RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
     outcome.texts.finalDistance = NumberText(double(state.PlumeLength), inputs.locale);
     outcome.texts.finalWidth = NumberText(double(state.PlumeWidth), inputs.locale);
 
-    state.FinalTime = Value::real((double(state.PlumeLength) * 30.48) / u);
+    state.FinalTime = Value::real((double(state.PlumeLength) * CmPerFoot) / u);
 
     const Value& selectedLevel = ActionLevelOf(state, inputs.contaminant);
     if (const std::optional<RunMessage> failed =

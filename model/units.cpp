@@ -96,11 +96,11 @@ Num ToCmPerSec(Num v, RateUnit unit)
 {
     switch (unit) {
     case RateUnit::FtPerDay:
-        return (v / Whole(86400)) * Lit(30.48);
+        return (v / Whole(86400)) * Lit(CmPerFoot);
     case RateUnit::FtPerSec:
-        return v * Lit(30.48);
+        return v * Lit(CmPerFoot);
     case RateUnit::FtPerYear:
-        return (v * Lit(30.48)) / Whole(31536000);
+        return (v * Lit(CmPerFoot)) / Whole(31536000);
     case RateUnit::CmPerSec:
         return v * Whole(1);
     case RateUnit::MPerSec:
@@ -118,7 +118,7 @@ Num DisplayCell(Num V, RateUnit from, RateUnit to)
     const Num d = Whole(86400);
     const Num y = Whole(31536000);
     const Num days = Whole(365);
-    const Num cm = Lit(30.48);
+    const Num cm = Lit(CmPerFoot);
     const Num m = Lit(0.3048);
     const Num hundred = Whole(100);
     const Num one = Whole(1);

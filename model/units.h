@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <optional>
 
+// Centimetres in a foot: the model works in centimetres, the user gives feet.
+inline constexpr double CmPerFoot = 30.48;
+
 // The six rate units in the order every unit list holds them; a list's selected index is its
 // unit and -1 (a text typed into the list) is no unit.
 enum class RateUnit {

@@ -145,7 +145,7 @@ DistanceOutcome LeaveDistanceBox(const QString& text, ModelState& state, const Q
     const auto value = FiniteNumber(text, locale);
     // A distance whose centimetres leave the double range cannot be stored: it is refused
     // like a text.
-    if (!value || !std::isfinite(std::fabs(*value) * 30.48)) {
+    if (!value || !std::isfinite(std::fabs(*value) * CmPerFoot)) {
         out.rule = NotANumber(QStringLiteral("Distance Must Be a Number"), WellDataTab);
         return out;
     }
@@ -175,7 +175,7 @@ DistanceOutcome LeaveDistanceBox(const QString& text, ModelState& state, const Q
     out.rule.text = absolute;
     state.Reliability = ReliabilityPercent(feet);
     out.relyCaption = QString::number(state.Reliability);
-    state.DistanceCm = Value::real(feet * 30.48);
+    state.DistanceCm = Value::real(feet * CmPerFoot);
     return out;
 }
 
