@@ -21,8 +21,6 @@
 // A fresh main window on a folder of its own, with recorded message boxes, the en_US locale
 // and a fixed clock, driven by keys and clicks as a user would.
 struct PagesFixture {
-    static constexpr int Hydro = 3, WellData = 4, Results = 5;
-
     explicit PagesFixture(const QByteArray& savContent = {}, bool savIsFolder = false)
     {
         path = dir.filePath("Sav.txt");

@@ -19,7 +19,7 @@ namespace {
 
 CustomizeDialog* OpenDialog(PagesFixture& f)
 {
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.click("Command1");
     CustomizeDialog* dialog = f.window->commands()->dialog();
     if (dialog) {
@@ -132,10 +132,10 @@ void TestCustomizeDialog::leaveRulesAndOk()
     QFETCH(QString, tbaCaption);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.enter("DistanceBox", "80");
     f.enter("HistoricalBox", "5000");
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.click("BtnRun");
     f.messages.clear();
     const QString lengthBefore = f.text("FinalDistance");

@@ -33,14 +33,14 @@ void TestFrames::topLineRunsAboveTheControls_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("frame");
-    QTest::newRow("Option 1") << int(PagesFixture::Hydro) << "FrmOption1";
-    QTest::newRow("Option 2") << int(PagesFixture::Hydro) << "FrmOption2";
-    QTest::newRow("reliability") << int(PagesFixture::WellData) << "Frame1";
-    QTest::newRow("well data") << int(PagesFixture::WellData) << "Frame4";
-    QTest::newRow("contaminant") << int(PagesFixture::Results) << "Frame5";
-    QTest::newRow("calculate") << int(PagesFixture::Results) << "Frame6";
-    QTest::newRow("report") << int(PagesFixture::Results) << "Frame8";
-    QTest::newRow("solutions") << int(PagesFixture::Results) << "Frame7";
+    QTest::newRow("Option 1") << int(HydroTab) << "FrmOption1";
+    QTest::newRow("Option 2") << int(HydroTab) << "FrmOption2";
+    QTest::newRow("reliability") << int(WellDataTab) << "Frame1";
+    QTest::newRow("well data") << int(WellDataTab) << "Frame4";
+    QTest::newRow("contaminant") << int(ResultsTab) << "Frame5";
+    QTest::newRow("calculate") << int(ResultsTab) << "Frame6";
+    QTest::newRow("report") << int(ResultsTab) << "Frame8";
+    QTest::newRow("solutions") << int(ResultsTab) << "Frame7";
 }
 
 void TestFrames::topLineRunsAboveTheControls()

@@ -43,7 +43,7 @@ QStringList VisibleCharts(PagesFixture& f)
 void EnterOption2(PagesFixture& f, const QString& conductivity, const QString& gradient,
                   const QString& porosity)
 {
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     f.enter("ConductivityBox", conductivity);
     f.enter("GradientBox", gradient);
     f.enter("PorosityBox", porosity);
@@ -80,7 +80,7 @@ void TestHydroPage::startState()
 void TestHydroPage::optionsSwitchControlsAndStoreNothing()
 {
     PagesFixture f;
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     const ModelState before = f.state();
     const char* option1Side[] = {"FrmOption1", "Label20", "GrdwtrVel1", "Vel1Units", "Label16"};
     const char* option2Side[] = {"Label17",         "Label18",       "Label21",     "Label22",
@@ -180,7 +180,7 @@ void TestHydroPage::typedTextSelectsNoEntry()
     QFETCH(int, key);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     if (list == "Vel1Units")
         f.click("Option1");
     const QString before = f.text("GrdwtrVel2");
@@ -214,7 +214,7 @@ void TestHydroPage::conductivityUnitChangesOnlyTheChart()
 void TestHydroPage::vel1UnitTakesEffectWhenLeft()
 {
     PagesFixture f;
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     f.click("Option1");
     f.enter("GrdwtrVel1", "2");
     QCOMPARE(f.state().Vel1CmSec.toDouble(), (2 / 86400.0) * 30.48);
@@ -263,7 +263,7 @@ void TestHydroPage::brokenEntryIsAnnounced()
     QFETCH(QString, message);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     if (box == "GrdwtrVel1")
         f.click("Option1");
     const ModelState before = f.state();
@@ -282,14 +282,14 @@ void TestHydroPage::brokenEntryIsAnnounced()
 void TestHydroPage::brokenEntryLeftForAnotherPage()
 {
     PagesFixture f;
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     f.typeInto("GradientBox", "steep");
     int tabWhileShown = -1;
     f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) { tabWhileShown = f.currentTab(); };
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     QTRY_COMPARE(f.messages.texts(), QStringList{"The Hydraulic Gradient must be a number"});
-    QCOMPARE(tabWhileShown, int(PagesFixture::Hydro));
-    QCOMPARE(f.currentTab(), int(PagesFixture::Hydro));
+    QCOMPARE(tabWhileShown, int(HydroTab));
+    QCOMPARE(f.currentTab(), int(HydroTab));
     QCOMPARE(QApplication::focusWidget(), f.find("GradientBox"));
 }
 
@@ -320,7 +320,7 @@ void TestHydroPage::calculationPointsAtTheBox()
     QFETCH(QString, message);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     f.enter(box, typed);
     // Left again unchanged, the box lets the focus go without a second message.
     f.pressTab();

@@ -19,10 +19,10 @@ namespace {
 
 void RunOn80Feet(PagesFixture& f)
 {
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.enter("DistanceBox", "80");
     f.enter("HistoricalBox", "5000");
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.click("BtnRun");
 }
 

@@ -23,7 +23,7 @@ const QString PeakAnchorFailed = "        The Expiration date for the CEA is not
 // Well 80 ft from the source, 5000 ppb on 1/15/1995, 1000 ppb on 6/15/1997.
 void EnterWellData(PagesFixture& f)
 {
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.typeInto("DistanceBox", "80");
     // Tab walks the boxes in the window's order, each selected as the focus arrives.
     f.pressTab();
@@ -40,7 +40,7 @@ void EnterWellData(PagesFixture& f)
 // Option 1 with a velocity in cm/sec.
 void EnterOption1Velocity(PagesFixture& f, const QString& cmPerSec)
 {
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     f.click("Option1");
     f.choose("Vel1Units", 3);
     f.enter("GrdwtrVel1", cmPerSec);
@@ -77,13 +77,13 @@ void TestRunExamples::dateExamples()
     EnterOption1Velocity(f, velocity);
     EnterWellData(f);
     QCOMPARE(f.messages.texts(), QStringList());
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.click("BtnRun");
 
     QCOMPARE(f.messages.texts(), messages);
     for (const auto& shown : f.messages.shown)
         QCOMPARE(shown.kind, FakeMessageBoxes::Kind::InputError);
-    QCOMPARE(f.currentTab(), int(PagesFixture::Results));
+    QCOMPARE(f.currentTab(), int(ResultsTab));
     QCOMPARE(f.text("FinalDistance"), QString("708"));
     QCOMPARE(f.text("FinalWidth"), QString("283"));
     QCOMPARE(f.text("ExpirationDate"), expiration);
@@ -94,14 +94,14 @@ void TestRunExamples::dateExamples()
 void TestRunExamples::runRightAfterStartUp()
 {
     PagesFixture f;
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.click("BtnRun");
     // Option 2 at about 1 ft/day passes; no peak yet, so no plume, and no date to anchor on.
     QCOMPARE(f.messages.texts(), QStringList{PeakAnchorFailed});
     QCOMPARE(f.messages.shown.first().kind, FakeMessageBoxes::Kind::InputError);
     QCOMPARE(f.text("FinalDistance"), QString("0"));
     QCOMPARE(f.text("FinalWidth"), QString("0"));
-    QCOMPARE(f.currentTab(), int(PagesFixture::Results));
+    QCOMPARE(f.currentTab(), int(ResultsTab));
 }
 
 void TestRunExamples::refusedVelocityKeepsTheSolutions_data()
@@ -126,18 +126,18 @@ void TestRunExamples::refusedVelocityKeepsTheSolutions()
     PagesFixture f;
     EnterOption1Velocity(f, "0.001");
     EnterWellData(f);
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.click("BtnRun");
     QCOMPARE(f.text("ExpirationDate"), QString("Jan. 2, 1998"));
 
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     f.enter("GrdwtrVel1", velocity);
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.messages.clear();
     f.click("BtnRun");
     QCOMPARE(f.messages.texts(), QStringList{message});
     QCOMPARE(f.messages.shown.first().kind, FakeMessageBoxes::Kind::Warn);
-    QCOMPARE(f.currentTab(), int(PagesFixture::Hydro));
+    QCOMPARE(f.currentTab(), int(HydroTab));
     QCOMPARE(f.text("FinalDistance"), QString("708"));
     QCOMPARE(f.text("FinalWidth"), QString("283"));
     QCOMPARE(f.text("ExpirationDate"), QString("Jan. 2, 1998"));
@@ -149,7 +149,7 @@ void TestRunExamples::tbaUsesItsOwnLevel()
     PagesFixture f;
     EnterOption1Velocity(f, "0.001");
     EnterWellData(f);
-    f.clickTab(PagesFixture::Results);
+    f.clickTab(ResultsTab);
     f.click("MTBEOption(1)");
     f.click("BtnRun");
     QCOMPARE(f.text("FinalDistance"), QString("591"));

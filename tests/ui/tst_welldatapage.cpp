@@ -73,7 +73,7 @@ void TestWellDataPage::distanceRules()
     f.messages.answers = {answer};
     int tabWhileShown = -1;
     f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) { tabWhileShown = f.currentTab(); };
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.enter("DistanceBox", typed);
 
     QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -81,7 +81,7 @@ void TestWellDataPage::distanceRules()
         QCOMPARE(f.messages.shown.first().kind, message == Question
                                                     ? FakeMessageBoxes::Kind::Question
                                                     : FakeMessageBoxes::Kind::Warn);
-        QCOMPARE(tabWhileShown, int(PagesFixture::WellData));
+        QCOMPARE(tabWhileShown, int(WellDataTab));
     }
     auto* box = f.find<QLineEdit>("DistanceBox");
     QCOMPARE(box->text(), shown);
@@ -114,7 +114,7 @@ void TestWellDataPage::reliabilityCaptionIsFullyShown()
     QFETCH(QString, caption);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.enter("DistanceBox", distance);
     auto* number = f.find<QLabel>("RelyNumber");
     auto* before = f.find<QLabel>("Label51");
@@ -176,7 +176,7 @@ void TestWellDataPage::concentrations()
     QFETCH(float, peak);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.enter("HistoricalBox", historical);
     if (f.messages.shown.size() == 1)
         f.pressTab(); // left again unchanged: no second message
@@ -194,14 +194,14 @@ void TestWellDataPage::concentrations()
 void TestWellDataPage::recentAbovePeakKeepsThePage()
 {
     PagesFixture f;
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.typeInto("RecentResultsBox", "3");
     int tabWhileShown = -1;
     f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) { tabWhileShown = f.currentTab(); };
-    f.clickTab(PagesFixture::Hydro);
+    f.clickTab(HydroTab);
     QTRY_COMPARE(f.messages.shown.size(), 1);
-    QCOMPARE(tabWhileShown, int(PagesFixture::Hydro));
-    QCOMPARE(f.currentTab(), int(PagesFixture::Hydro));
+    QCOMPARE(tabWhileShown, int(HydroTab));
+    QCOMPARE(f.currentTab(), int(HydroTab));
     QCOMPARE(f.state().RecentConc.toSingle(), 3.f);
     QCOMPARE(f.text("RecentResultsBox"), QString("3.00"));
 }
@@ -229,7 +229,7 @@ void TestWellDataPage::dateBoxes()
     QFETCH(QString, shown);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.enter(box, typed);
     QCOMPARE(f.text(box), shown);
     QVERIFY(f.messages.shown.isEmpty());
@@ -258,7 +258,7 @@ void TestWellDataPage::onlyTheBoxTakenBackShowsASelection()
     QFETCH(QString, reached);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     f.find<QLineEdit>("HighestDateBox")->setText("1/15/1995");
     // A real message box takes the activation from the window while it is up.
     f.messages.whileShown = [](const FakeMessageBoxes::Shown&) {
@@ -290,7 +290,7 @@ void TestWellDataPage::boxesTakeAnyLength()
     QFETCH(QString, box);
 
     PagesFixture f;
-    f.clickTab(PagesFixture::WellData);
+    f.clickTab(WellDataTab);
     auto* edit = f.find<QLineEdit>(box);
     edit->selectAll();
     // Pasting goes through the same insertion, and its length check.
