@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <functional>
 
 // Records every message box instead of showing it, and answers questions from a queue (Yes
