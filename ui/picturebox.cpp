@@ -6,7 +6,7 @@
 #include <QSvgRenderer>
 
 PictureBox::PictureBox(const QString& resourcePath, QWidget* parent)
-    : QFrame(parent), m_resourcePath(resourcePath), m_renderer(new QSvgRenderer(resourcePath, this))
+    : QFrame(parent), m_renderer(new QSvgRenderer(resourcePath, this))
 {
     Pictures::InstallFontFallbacks();
     setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -12,7 +12,6 @@ class PictureBox : public QFrame {
 public:
     explicit PictureBox(const QString& resourcePath, QWidget* parent = nullptr);
 
-    QString resourcePath() const { return m_resourcePath; }
     // The picture's own size plus the border.
     QSize sizeHint() const override;
 
@@ -20,6 +19,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_resourcePath;
     QSvgRenderer* m_renderer;
 };
