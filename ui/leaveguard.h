@@ -25,7 +25,6 @@ public:
     ~LeaveGuard() override;
 
     void watch(QWidget* control, Rule rule);
-    bool isRunning() const { return m_running; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
