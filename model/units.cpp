@@ -284,7 +284,7 @@ Vel2Outcome CalculateVel2(ModelState& state, const QString& gradientText,
     const float product = *conductivity * *gradient;
     const float seepage = product / *porosity;
     if (!std::isfinite(product) || !std::isfinite(seepage)) {
-        outcome.problem = Vel2Problem::Conductivity;
+        outcome.problem = Vel2Problem::Overflow;
         return outcome;
     }
 

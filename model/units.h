@@ -31,7 +31,9 @@ void ConvertVel1(ModelState& state, int vel1UnitIndex, const QLocale& locale);
 
 // Which Option 2 box keeps the calculation from running (its text is not a number within
 // single-precision range, or the porosity is zero).
-enum class Vel2Problem { None, Gradient, Porosity, Conductivity };
+// Overflow: every box holds a number, but conductivity x gradient / porosity leaves the single
+// range.
+enum class Vel2Problem { None, Gradient, Porosity, Conductivity, Overflow };
 
 struct Vel2Outcome {
     Vel2Problem problem = Vel2Problem::None;

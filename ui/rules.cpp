@@ -12,6 +12,9 @@
 namespace {
 
 const QString ConductivityMessage = QStringLiteral("Conductivity must be a number");
+const QString VelocityOverflowMessage = QStringLiteral(
+    "The calculated ground water velocity is too large. Please review the hydraulic conductivity, "
+    "hydraulic gradient and porosity.");
 const QString GradientMessage = QStringLiteral("The Hydraulic Gradient must be a number");
 const QString PorosityMessage = QStringLiteral("Porosity must be a number");
 const QString ZeroPorosityMessage = QStringLiteral(
@@ -126,6 +129,8 @@ QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, con
                    : PorosityMessage;
     case Vel2Problem::Conductivity:
         return ConductivityMessage;
+    case Vel2Problem::Overflow:
+        return VelocityOverflowMessage;
     }
     return {};
 }

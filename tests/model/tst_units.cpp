@@ -276,10 +276,10 @@ void TestUnits::option2RefusesUnusableBoxes_data()
                                                 << "4e38" << Vel2Problem::Conductivity;
     QTest::newRow("product beyond single") << "1e20"
                                            << "0.25"
-                                           << "1e20" << Vel2Problem::Conductivity;
+                                           << "1e20" << Vel2Problem::Overflow;
     QTest::newRow("quotient beyond single") << "1e19"
                                             << "1e-20"
-                                            << "1e19" << Vel2Problem::Conductivity;
+                                            << "1e19" << Vel2Problem::Overflow;
     QTest::newRow("first box in reading order") << "x"
                                                 << "0"
                                                 << "y" << Vel2Problem::Gradient;

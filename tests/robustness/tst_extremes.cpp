@@ -223,7 +223,8 @@ void TestExtremes::extremeEntry_data()
         << QStringList{"GradientBox=1E-320", "click:Option2Button"} << zeroVelocity;
     QTest::newRow("seepage beyond single")
         << QStringList{"ConductivityBox=1E+38", "GradientBox=1E+38", "click:Option2Button"}
-        << QString();
+        << "The calculated ground water velocity is too large. Please review the hydraulic "
+           "conductivity, hydraulic gradient and porosity.";
     QTest::newRow("porosity 1E-320")
         << QStringList{"PorosityBox=1E-320", "click:Option2Button"} << QString();
     QTest::newRow("porosity -1E+308")

@@ -23,6 +23,7 @@ private slots:
     void brokenEntryLeftForAnotherPage();
     void calculationPointsAtTheBox_data();
     void calculationPointsAtTheBox();
+    void tooLargeVelocityPointsAtTheConductivity();
 };
 
 namespace {
@@ -338,6 +339,26 @@ void TestHydroPage::calculationPointsAtTheBox()
             s.Conductivity == before.Conductivity && s.Vel2CondUnits == before.Vel2CondUnits &&
             s.Vel2CmSec == before.Vel2CmSec);
     QCOMPARE(f.text("GrdwtrVel2"), QString("1"));
+}
+
+// Each box holds a number, but their quotient leaves single precision: the message says so
+// rather than calling the conductivity no number.
+void TestHydroPage::tooLargeVelocityPointsAtTheConductivity()
+{
+    PagesFixture f;
+    f.clickTab(HydroTab);
+    f.enter("ConductivityBox", "1E+30");
+    f.enter("GradientBox", "1E+30");
+    f.pressTab();
+    QVERIFY(f.messages.shown.isEmpty());
+    const ModelState before = f.state();
+    f.click("Option2Button");
+    QCOMPARE(f.messages.texts(),
+             QStringList{"The calculated ground water velocity is too large. Please review the "
+                         "hydraulic conductivity, hydraulic gradient and porosity."});
+    QCOMPARE(QApplication::focusWidget(), f.find<QLineEdit>("ConductivityBox"));
+    QVERIFY(f.state().Vel2CondUnits == before.Vel2CondUnits);
+    QVERIFY(f.state().Vel2CmSec == before.Vel2CmSec);
 }
 
 QTEST_MAIN(TestHydroPage)
