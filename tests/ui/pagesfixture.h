@@ -19,9 +19,10 @@
 #include <memory>
 
 // A fresh main window on a folder of its own, with recorded message boxes, the en_US locale
-// and a fixed clock, driven by keys and clicks as a user would.
+// (unless told otherwise) and a fixed clock, driven by keys and clicks as a user would.
 struct PagesFixture {
-    explicit PagesFixture(const QByteArray& savContent = {}, bool savIsFolder = false)
+    explicit PagesFixture(const QByteArray& savContent = {}, bool savIsFolder = false,
+                          const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates))
     {
         path = dir.filePath("Sav.txt");
         if (savIsFolder)
@@ -32,8 +33,7 @@ struct PagesFixture {
             file.write(savContent);
         }
         window = std::make_unique<MainWindow>(
-            messages, [] { return QDate(2000, 1, 1); }, path,
-            QLocale(QLocale::English, QLocale::UnitedStates));
+            messages, [] { return QDate(2000, 1, 1); }, path, locale);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))

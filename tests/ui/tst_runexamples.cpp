@@ -11,6 +11,7 @@ private slots:
     void refusedVelocityKeepsTheSolutions_data();
     void refusedVelocityKeepsTheSolutions();
     void tbaUsesItsOwnLevel();
+    void commaDecimalLocale();
 };
 
 namespace {
@@ -157,6 +158,40 @@ void TestRunExamples::tbaUsesItsOwnLevel()
     // Choosing MTBE again changes nothing until the next RUN.
     f.click("MTBEOption(0)");
     QCOMPARE(f.text("FinalDistance"), QString("591"));
+}
+
+// The same site typed under a comma-decimal locale: every box reads and rewrites its text by
+// that locale, and the run gives the same solutions.
+void TestRunExamples::commaDecimalLocale()
+{
+    PagesFixture f({}, false, QLocale(QLocale::German, QLocale::Germany));
+    f.clickTab(HydroTab);
+    f.click("Option1");
+    f.choose("Vel1Units", 3);
+    f.enter("GrdwtrVel1", "0,0000352");
+    QCOMPARE(f.text("GrdwtrVel1"), QString("3,52E-05"));
+    f.clickTab(WellDataTab);
+    f.typeInto("DistanceBox", "80");
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "5000");
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "15.01.1995");
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "1000");
+    f.pressTab();
+    QTest::keyClicks(QApplication::focusWidget(), "15.06.1997");
+    f.pressTab();
+    QCOMPARE(f.text("HistoricalBox"), QString("5.000,00"));
+    QCOMPARE(f.text("RecentResultsBox"), QString("1.000,00"));
+    QCOMPARE(f.messages.texts(), QStringList());
+
+    f.clickTab(ResultsTab);
+    f.click("BtnRun");
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(f.text("FinalDistance"), QString("708"));
+    QCOMPARE(f.text("FinalWidth"), QString("283"));
+    QCOMPARE(f.text("ExpirationDate"), QString("Nov. 4, 2012"));
+    QCOMPARE(f.text("YearsLeft"), QString("12,9"));
 }
 
 QTEST_MAIN(TestRunExamples)
