@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -188,40 +189,55 @@ namespace {
 
 const QString ConcentrationMessage = QStringLiteral("Concentration Must Be a Number");
 
+// A concentration box's text as the rules store it: the text of its absolute value and that
+// text in single precision. Nothing for a text that is no number or leaves the single range.
+struct Concentration {
+    QString absolute;
+    float single;
+};
+
+std::optional<Concentration> ReadConcentration(const QString& text, const QLocale& locale)
+{
+    const auto value = FiniteNumber(text, locale);
+    if (!value)
+        return std::nullopt;
+    const QString absolute = AbsoluteText(*value, locale);
+    const auto single = SingleOf(absolute, locale);
+    if (!single)
+        return std::nullopt;
+    return Concentration{absolute, *single};
+}
+
 } // namespace
 
 RuleOutcome LeaveHistoricalBox(const QString& text, ModelState& state, const QLocale& locale)
 {
-    const auto value = FiniteNumber(text, locale);
-    const QString absolute = value ? AbsoluteText(*value, locale) : QString();
-    const auto single = value ? SingleOf(absolute, locale) : std::nullopt;
     // Beyond the single range a concentration cannot be stored: refused like a text.
-    if (!single)
+    const auto conc = ReadConcentration(text, locale);
+    if (!conc)
         return NotANumber(ConcentrationMessage, WellDataTab);
-    state.PeakConc = Value::single(*single);
+    state.PeakConc = Value::single(conc->single);
     RuleOutcome out;
-    out.text = StandardText(TextToNumber(absolute, locale), locale);
+    out.text = StandardText(TextToNumber(conc->absolute, locale), locale);
     return out;
 }
 
 RuleOutcome LeaveRecentResultsBox(const QString& text, ModelState& state, const QLocale& locale)
 {
-    const auto value = FiniteNumber(text, locale);
-    const QString absolute = value ? AbsoluteText(*value, locale) : QString();
-    const auto single = value ? SingleOf(absolute, locale) : std::nullopt;
-    if (!single)
+    const auto conc = ReadConcentration(text, locale);
+    if (!conc)
         return NotANumber(ConcentrationMessage, WellDataTab);
-    state.RecentConc = Value::single(*single);
+    state.RecentConc = Value::single(conc->single);
     RuleOutcome out;
-    if (*single > state.PeakConc.toSingle()) {
+    if (conc->single > state.PeakConc.toSingle()) {
         // This warning leaves the page in front as it is.
         out = Announce(RuleOutcome::Message::Warn,
                        QStringLiteral("Most Recent Concentration must be lower than highest "
                                       "Historic Concentration"),
                        std::nullopt);
     }
-    out.text = absolute;
-    out.textAfter = StandardText(TextToNumber(absolute, locale), locale);
+    out.text = conc->absolute;
+    out.textAfter = StandardText(TextToNumber(conc->absolute, locale), locale);
     return out;
 }
 
