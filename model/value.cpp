@@ -6,37 +6,27 @@
 
 Value Value::whole16(std::int16_t v)
 {
-    Value r;
-    r.m_value = v;
-    return r;
+    return Value(Storage(std::in_place_type<std::int16_t>, v));
 }
 
 Value Value::single(float v)
 {
-    Value r;
-    r.m_value = v;
-    return r;
+    return Value(Storage(std::in_place_type<float>, v));
 }
 
 Value Value::real(double v)
 {
-    Value r;
-    r.m_value = v;
-    return r;
+    return Value(Storage(std::in_place_type<double>, v));
 }
 
 Value Value::date(QDate d)
 {
-    Value r;
-    r.m_value = d;
-    return r;
+    return Value(Storage(std::in_place_type<QDate>, d));
 }
 
 Value Value::text(QString t)
 {
-    Value r;
-    r.m_value = std::move(t);
-    return r;
+    return Value(Storage(std::in_place_type<QString>, std::move(t)));
 }
 
 Value::Kind Value::kind() const

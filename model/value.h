@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <variant>
 
 // A tagged model quantity. It is empty until something is stored and then keeps the kind of
@@ -35,5 +36,8 @@ public:
     bool operator==(const Value& other) const = default;
 
 private:
-    std::variant<std::monostate, std::int16_t, float, double, QDate, QString> m_value;
+    using Storage = std::variant<std::monostate, std::int16_t, float, double, QDate, QString>;
+    explicit Value(Storage v) : m_value(std::move(v)) {}
+
+    Storage m_value;
 };
