@@ -82,8 +82,10 @@ std::vector<Tick> TicksOf(const Axis& axis, double pixels, double unit, const QL
 
 QPen SeriesPen(const Series& s, double unit)
 {
-    QPen pen(s.color, s.width * unit, s.style, Qt::RoundCap, Qt::RoundJoin);
-    return pen;
+    // A line of one device pixel or less is a hairline, which the raster engine draws several
+    // times faster than a stroked outline.
+    const double width = s.width * unit <= 1 ? 0 : s.width * unit;
+    return QPen(s.color, width, s.style, Qt::FlatCap, Qt::BevelJoin);
 }
 
 void DrawMarker(QPainter& p, Marker marker, QPointF c, double r)
@@ -139,6 +141,52 @@ std::vector<QPolygonF> PixelRuns(const ChartLayout& layout, const std::vector<QP
     if (runs.back().isEmpty())
         runs.pop_back();
     return runs;
+}
+
+// The parts of a polyline inside rect (Liang-Barsky on each segment), so that the stroker
+// never works on the long stretches of a curve far outside the axes.
+std::vector<QPolygonF> ClipPolyline(const QPolygonF& line, const QRectF& rect)
+{
+    std::vector<QPolygonF> out;
+    QPolygonF current;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1];
+        const QPointF d = line[i] - a;
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+        const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(),
+                             rect.bottom() - a.y()};
+        bool visible = true;
+        for (int k = 0; k < 4 && visible; ++k) {
+            if (p[k] == 0) {
+                visible = q[k] >= 0;
+            } else {
+                const double r = q[k] / p[k];
+                if (p[k] < 0)
+                    t0 = std::max(t0, r);
+                else
+                    t1 = std::min(t1, r);
+                visible = t0 <= t1;
+            }
+        }
+        if (!visible) {
+            if (current.size() > 1)
+                out.push_back(current);
+            current.clear();
+            continue;
+        }
+        const QPointF from = a + d * t0;
+        const QPointF to = a + d * t1;
+        if (current.isEmpty() || current.back() != from) {
+            if (current.size() > 1)
+                out.push_back(current);
+            current = QPolygonF{from};
+        }
+        current.append(to);
+    }
+    if (current.size() > 1)
+        out.push_back(current);
+    return out;
 }
 
 void DrawSwatch(QPainter& p, const Series& s, const QRectF& box, double unit)
@@ -283,7 +331,9 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
     const ChartLayout layout(chart, rect, u);
     const QRectF plot = layout.plotArea();
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // Axis-parallel rules are drawn without antialiasing, which costs most of the drawing time
+    // and would only blur them; the data's curves and shapes are smoothed.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.fillRect(rect, Qt::white);
 
@@ -315,7 +365,9 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
     }
 
     p.save();
-    p.setClipRect(plot.adjusted(-1 * u, -1 * u, 1 * u, 1 * u));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF clip = plot.adjusted(-1 * u, -1 * u, 1 * u, 1 * u);
+    p.setClipRect(clip);
     // Filled areas first, so that lines stay visible over them.
     for (const Series& s : chart.series) {
         if (s.kind != Series::Kind::Polygon)
@@ -333,7 +385,8 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
             break;
         case Series::Kind::Line:
             for (const QPolygonF& run : PixelRuns(layout, s.points))
-                p.drawPolyline(run);
+                for (const QPolygonF& part : ClipPolyline(run, clip))
+                    p.drawPolyline(part);
             break;
         case Series::Kind::VerticalLine:
             if (!s.points.empty() && Plottable(layout.x(), s.points[0].x())) {
@@ -439,6 +492,7 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
                    Qt::AlignLeft | Qt::AlignBottom, text);
     }
     if (chart.northDeg) {
+        p.setRenderHint(QPainter::Antialiasing, true);
         const double r = 16 * u;
         const QPointF c(plot.right() - r - 10 * u, plot.top() + r + 10 * u);
         const double a = *chart.northDeg * std::numbers::pi / 180;
@@ -461,6 +515,7 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
     }
 
     // Legend below the axes.
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(tickFont);
     for (const LegendItem& item :
          FlowLegend(chart, layout.legendArea.topLeft(), layout.legendArea.width(), u)) {

@@ -39,7 +39,7 @@ struct Series {
     QString name; // the legend's text; no entry when empty
     std::vector<QPointF> points;
     QColor color = Qt::black;
-    double width = 1.5; // pen width in 1/96 inch
+    double width = 1; // pen width in 1/96 inch; a hairline at 1 on a 96 dpi screen
     Qt::PenStyle style = Qt::SolidLine;
     QColor fill = Qt::transparent;
     Marker marker = Marker::None;

@@ -76,7 +76,7 @@ QString AnchorText(const PlumeFigures& f, const QLocale& locale)
                                      .arg(LongDateText(f.axis.anchorDate, locale));
 }
 
-Series Line(QString name, std::vector<QPointF> points, QColor colour, double width = 1.5,
+Series Line(QString name, std::vector<QPointF> points, QColor colour, double width = 1,
             Qt::PenStyle style = Qt::SolidLine)
 {
     Series s;
@@ -91,7 +91,7 @@ Series Line(QString name, std::vector<QPointF> points, QColor colour, double wid
 
 Series Across(Series::Kind kind, QString name, double at, QColor colour, Qt::PenStyle style)
 {
-    Series s = Line(std::move(name), {QPointF(at, at)}, colour, 1.5, style);
+    Series s = Line(std::move(name), {QPointF(at, at)}, colour, 1, style);
     s.kind = kind;
     return s;
 }
@@ -246,7 +246,7 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumeSettings& settings, con
     envelope.points = env.ring;
     envelope.color = kEnvelopeEdge;
     envelope.fill = kEnvelopeFill;
-    envelope.width = 1.2;
+    envelope.width = 1;
     c.series.push_back(envelope);
 
     for (const ChosenFootprint& chosen : f.footprints)
@@ -254,7 +254,7 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumeSettings& settings, con
             Line(QStringLiteral("%1 ppb on %2 (%3)")
                      .arg(locale.toString(f.actionLevel, 'f', 0),
                           DateOf(f.axis, chosen.footprint.time, locale), ReasonText(chosen.reason)),
-                 Closed(chosen.footprint.ring), FootprintColour(chosen.reason), 1.3));
+                 Closed(chosen.footprint.ring), FootprintColour(chosen.reason), 1));
 
     const double l = f.reportedLengthFt;
     const double h = f.reportedWidthFt / 2.0;
