@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 #include <numbers>
 
@@ -100,31 +101,6 @@ QJsonObject Feature(const QJsonArray& ring, QJsonObject properties)
 
 } // namespace
 
-QJsonObject PlumeSettingsToJson(const PlumeSettings& settings)
-{
-    QJsonObject o;
-    if (settings.flowAzimuthDeg)
-        o.insert(QStringLiteral("flow_azimuth_deg"), *settings.flowAzimuthDeg);
-    o.insert(QStringLiteral("latitude_hemisphere"),
-             settings.latitudeNorth ? QStringLiteral("N") : QStringLiteral("S"));
-    o.insert(QStringLiteral("longitude_hemisphere"),
-             settings.longitudeWest ? QStringLiteral("W") : QStringLiteral("E"));
-    return o;
-}
-
-PlumeSettings PlumeSettingsFromJson(const QJsonObject& o)
-{
-    PlumeSettings s;
-    const QJsonValue az = o.value(QStringLiteral("flow_azimuth_deg"));
-    if (az.isDouble() && ValidAzimuth(az.toDouble()))
-        s.flowAzimuthDeg = az.toDouble();
-    if (o.value(QStringLiteral("latitude_hemisphere")).toString() == QLatin1String("S"))
-        s.latitudeNorth = false;
-    if (o.value(QStringLiteral("longitude_hemisphere")).toString() == QLatin1String("E"))
-        s.longitudeWest = false;
-    return s;
-}
-
 std::optional<double> ReadAzimuth(const QString& text, const QLocale& locale)
 {
     const QString trimmed = text.trimmed();
@@ -136,7 +112,7 @@ std::optional<double> ReadAzimuth(const QString& text, const QLocale& locale)
     return v;
 }
 
-PlacementResult ReadMapPlacement(const CoordinateTexts& t, const PlumeSettings& settings,
+PlacementResult ReadMapPlacement(const CoordinateTexts& t, const PlumePlacement& settings,
                                  const QLocale& locale)
 {
     PlacementResult result;
@@ -161,9 +137,9 @@ PlacementResult ReadMapPlacement(const CoordinateTexts& t, const PlumeSettings& 
                                       "clockwise from north.");
         return result;
     }
-    result.placement =
-        MapPlacement{settings.latitudeNorth ? *lat : -*lat, settings.longitudeWest ? -*lon : *lon,
-                     *settings.flowAzimuthDeg};
+    result.placement = MapPlacement{settings.latitude == LatitudeHemisphere::North ? *lat : -*lat,
+                                    settings.longitude == LongitudeHemisphere::West ? -*lon : *lon,
+                                    *settings.flowAzimuthDeg};
     return result;
 }
 

@@ -1,30 +1,14 @@
 #pragma once
 
+#include "model/placement.h"
 #include "model/plumefield.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QLocale>
 #include <QString>
 #include <optional>
 
 namespace ombrelix::model {
-
-// What the plan view adds to a site: the direction the ground water flows and the hemispheres
-// of the Admin page's unsigned latitude and longitude. The site file keeps it as its "plume"
-// object.
-struct PlumeSettings {
-    std::optional<double> flowAzimuthDeg; // clockwise from north, 0 to 360
-    bool latitudeNorth = true;
-    bool longitudeWest = true;
-    bool operator==(const PlumeSettings&) const = default;
-};
-
-// {"flow_azimuth_deg": 135, "latitude_hemisphere": "N", "longitude_hemisphere": "W"}; no azimuth
-// key when none is set.
-QJsonObject PlumeSettingsToJson(const PlumeSettings& settings);
-// The reverse; a missing or unreadable key keeps its default (no azimuth, north, west).
-PlumeSettings PlumeSettingsFromJson(const QJsonObject& object);
 
 // An azimuth typed into the plan view: a number of degrees from 0 to 360 by the locale's rules.
 std::optional<double> ReadAzimuth(const QString& text, const QLocale& locale);
@@ -52,7 +36,7 @@ struct PlacementResult {
     std::optional<MapPlacement> placement;
     QString error;
 };
-PlacementResult ReadMapPlacement(const CoordinateTexts& texts, const PlumeSettings& settings,
+PlacementResult ReadMapPlacement(const CoordinateTexts& texts, const PlumePlacement& plume,
                                  const QLocale& locale);
 
 struct GeoPoint {

@@ -220,7 +220,7 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale)
     return c;
 }
 
-Chart PlanChart(const PlumeFigures& f, const model::PlumeSettings& settings, const QLocale& locale)
+Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale)
 {
     Chart c;
     c.locale = locale;
@@ -352,7 +352,7 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
     return c;
 }
 
-PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumeSettings& settings,
+PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlacement& settings,
                              const QLocale& locale)
 {
     return {WellChart(figures, locale), PlanChart(figures, settings, locale),

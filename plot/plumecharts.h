@@ -18,11 +18,11 @@ struct PlumeCharts {
 };
 
 Chart WellChart(const model::PlumeFigures& figures, const QLocale& locale);
-Chart PlanChart(const model::PlumeFigures& figures, const model::PlumeSettings& settings,
+Chart PlanChart(const model::PlumeFigures& figures, const model::PlumePlacement& settings,
                 const QLocale& locale);
 Chart CentreLineChart(const model::PlumeFigures& figures, const QLocale& locale);
 PlumeCharts BuildPlumeCharts(const model::PlumeFigures& figures,
-                             const model::PlumeSettings& settings, const QLocale& locale);
+                             const model::PlumePlacement& settings, const QLocale& locale);
 
 // Every drawn point of the three charts as CSV with the header chart,series,x,y: x an ISO date on
 // the time axis, else feet; y ppb or feet. A line across the whole plot has one row with the

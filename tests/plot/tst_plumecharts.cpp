@@ -121,7 +121,7 @@ private slots:
         QVERIFY(charts.plan.accessibleDescription.contains(QStringLiteral("708 ft long")));
         QVERIFY(charts.well.accessibleDescription.contains(QStringLiteral("Nov. 4, 2012")));
 
-        model::PlumeSettings settings;
+        model::PlumePlacement settings;
         settings.flowAzimuthDeg = 135;
         QCOMPARE(PlanChart(ExampleFigures(), settings, kUs).northDeg, 135.0);
     }
@@ -240,7 +240,7 @@ private slots:
         QString* parts[] = {&t.latitudeDegrees,  &t.latitudeMinutes,  &t.latitudeSeconds,
                             &t.longitudeDegrees, &t.longitudeMinutes, &t.longitudeSeconds};
         *parts[field] = text;
-        PlumeSettings settings;
+        PlumePlacement settings;
         settings.flowAzimuthDeg = 90;
         const PlacementResult r = ReadMapPlacement(t, settings, kUs);
         QVERIFY(!r.placement);
@@ -249,7 +249,7 @@ private slots:
 
     void azimuthAndHemispheres()
     {
-        PlumeSettings settings;
+        PlumePlacement settings;
         PlacementResult r = ReadMapPlacement(ExampleCoordinates(), settings, kUs);
         QVERIFY(!r.placement && r.error.contains(QStringLiteral("flow azimuth")));
         QVERIFY(!ReadAzimuth(QStringLiteral("400"), kUs));
@@ -261,16 +261,13 @@ private slots:
         QVERIFY(r.placement);
         QVERIFY(std::abs(r.placement->latitudeDeg - (40 + 12 / 60.0 + 30 / 3600.0)) < 1e-12);
         QVERIFY(std::abs(r.placement->longitudeDeg + (74 + 30 / 60.0 + 15 / 3600.0)) < 1e-12);
-        settings.latitudeNorth = false;
-        settings.longitudeWest = false;
+        settings.latitude = LatitudeHemisphere::South;
+        settings.longitude = LongitudeHemisphere::East;
         r = ReadMapPlacement(ExampleCoordinates(), settings, kUs);
         QVERIFY(r.placement->latitudeDeg < 0 && r.placement->longitudeDeg > 0);
-        // The site file's "plume" object keeps the same.
-        const QJsonObject o = PlumeSettingsToJson(settings);
-        QCOMPARE(o.value(QStringLiteral("flow_azimuth_deg")).toDouble(), 135.0);
-        QCOMPARE(o.value(QStringLiteral("latitude_hemisphere")).toString(), QStringLiteral("S"));
-        QCOMPARE(PlumeSettingsFromJson(o), settings);
-        QCOMPARE(PlumeSettingsFromJson(QJsonObject{{"flow_azimuth_deg", 720}}), PlumeSettings());
+        settings.flowAzimuthDeg = 361;
+        r = ReadMapPlacement(ExampleCoordinates(), settings, kUs);
+        QVERIFY(!r.placement && r.error.contains(QStringLiteral("from 0 to 360")));
     }
 
     void geoJsonIsValidAndMeasuresThePlume_data()
@@ -284,7 +281,7 @@ private slots:
     {
         QFETCH(double, azimuth);
         const PlumeFigures f = ExampleFigures();
-        PlumeSettings settings;
+        PlumePlacement settings;
         settings.flowAzimuthDeg = azimuth;
         const MapPlacement place = *ReadMapPlacement(ExampleCoordinates(), settings, kUs).placement;
         const QByteArray json =
