@@ -493,24 +493,26 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
     }
     if (chart.northDeg) {
         p.setRenderHint(QPainter::Antialiasing, true);
-        const double r = 16 * u;
-        const QPointF c(plot.right() - r - 10 * u, plot.top() + r + 10 * u);
+        const double r = 14 * u;
+        const QPointF c(plot.right() - r - 24 * u, plot.top() + r + 24 * u);
         const double a = *chart.northDeg * std::numbers::pi / 180;
         // Screen y points down: north on the page is (cos a, -sin a).
         const QPointF dir(std::cos(a), -std::sin(a));
         const QPointF side(-dir.y(), dir.x());
         p.setPen(QPen(Qt::black, 1 * u));
         p.setBrush(QColor(255, 255, 255, 220));
-        p.drawEllipse(c, r + 4 * u, r + 4 * u);
+        p.drawEllipse(c, r + 2 * u, r + 2 * u);
         const QPointF tip = c + dir * r;
-        const QPointF tail = c - dir * (r * 0.6);
-        const QPointF arrow[3] = {tip, tail + side * (r * 0.4), tail - side * (r * 0.4)};
+        const QPointF tail = c - dir * r;
+        const QPointF arrow[4] = {tip, tail + side * (r * 0.45), c - dir * (r * 0.5),
+                                  tail - side * (r * 0.45)};
         p.setBrush(Qt::black);
-        p.drawPolygon(arrow, 3);
-        p.setFont(ChartFont(kTickPx * u, true));
-        const QPointF at = c - dir * (r * 0.05);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(at.x() - 6 * u, at.y() - 7 * u, 12 * u, 14 * u), Qt::AlignCenter,
+        p.drawPolygon(arrow, 4);
+        // The letter beyond the tip, outside the ring.
+        const QFont bold = ChartFont(kTickPx * u, true);
+        p.setFont(bold);
+        const QPointF at = c + dir * (r + 11 * u);
+        p.drawText(QRectF(at.x() - 8 * u, at.y() - 8 * u, 16 * u, 16 * u), Qt::AlignCenter,
                    QStringLiteral("N"));
     }
 

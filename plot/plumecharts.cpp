@@ -91,7 +91,7 @@ Series Line(QString name, std::vector<QPointF> points, QColor colour, double wid
 
 Series Across(Series::Kind kind, QString name, double at, QColor colour, Qt::PenStyle style)
 {
-    Series s = Line(std::move(name), {QPointF(at, at)}, colour, 1, style);
+    Series s = Line(std::move(name), {QPointF(at, at)}, colour, 1.5, style);
     s.kind = kind;
     return s;
 }

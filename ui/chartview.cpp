@@ -1,0 +1,71 @@
+#include "ui/chartview.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ombrelix::ui {
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ChartView::setChart(const plot::Chart& chart)
+{
+    m_chart = chart;
+    setAccessibleName(chart.accessibleName);
+    setAccessibleDescription(chart.accessibleDescription);
+    setToolTip(QString());
+    update();
+}
+
+std::optional<plot::Readout> ChartView::readoutAt(QPointF position) const
+{
+    // The same layout as the last paint: the widget's rectangle at its own resolution.
+    const plot::ChartLayout layout(m_chart, QRectF(rect()), logicalDpiY() / 96.0);
+    return plot::ReadoutAt(m_chart, layout, position);
+}
+
+void ChartView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    plot::DrawChart(painter, m_chart, QRectF(rect()));
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    const std::optional<plot::Readout> r = readoutAt(event->position());
+    emit readoutChanged(r ? r->text : QString());
+    QWidget::mouseMoveEvent(event);
+}
+
+void ChartView::leaveEvent(QEvent* event)
+{
+    emit readoutChanged(QString());
+    QWidget::leaveEvent(event);
+}
+
+void ChartView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    const std::pair<QString, plot::ChartFormat> items[] = {
+        {tr("Export as PNG..."), plot::ChartFormat::Png},
+        {tr("Export as SVG..."), plot::ChartFormat::Svg},
+        {tr("Export as PDF..."), plot::ChartFormat::Pdf},
+    };
+    for (const auto& [text, format] : items) {
+        const plot::ChartFormat f = format;
+        menu.addAction(text, this, [this, f] { emit exportRequested(f); });
+    }
+    menu.exec(event->globalPos());
+}
+
+} // namespace ombrelix::ui
