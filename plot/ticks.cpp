@@ -1,6 +1,7 @@
 #include "plot/ticks.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace ombrelix::plot {
@@ -40,6 +41,9 @@ std::pair<double, double> NiceRange(double min, double max, int maxTicks)
 
 QString TickNumber(double value, int decimals, const QLocale& locale)
 {
+    // A value that rounds to zero is shown as 0, never as -0.0.
+    if (std::abs(value) < 0.5 * std::pow(10.0, -std::clamp(decimals, 0, 15)))
+        value = 0;
     if (value == 0)
         return QStringLiteral("0");
     const double magnitude = std::abs(value);

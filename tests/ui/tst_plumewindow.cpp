@@ -1,0 +1,198 @@
+// The plume window on its own: what it shows before and after a run, the map's fields, the
+// readout and the exports, with the message boxes recorded.
+#include "fakemessageboxes.h"
+#include "model/plumefigures.h"
+#include "ui/chartview.h"
+#include "ui/plumewindow.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ombrelix;
+using namespace ombrelix::ui;
+
+namespace {
+
+const QLocale kUs(QLocale::English, QLocale::UnitedStates);
+
+model::PlumeFigures ExampleFigures()
+{
+    ModelState s;
+    s.Vel2CmSec = Value::real(3.52e-5);
+    s.VelocityReady = Value::whole16(1);
+    s.DistanceCm = Value::real(80 * 30.48);
+    s.PeakConc = Value::single(5000.0f);
+    s.RecentConc = Value::single(1000.0f);
+    s.MtbeActionLevel = Value::real(70);
+    s.TbaActionLevel = Value::real(100);
+    RunInputs in;
+    in.highestDateText = QStringLiteral("1/15/1995");
+    in.recentDateText = QStringLiteral("6/15/1997");
+    in.today = QDate(2000, 1, 1);
+    in.locale = kUs;
+    RunModel(s, in);
+    return *model::ComputePlumeFigures(s, Contaminant::Mtbe, in.highestDateText, in.recentDateText,
+                                       kUs);
+}
+
+// Typing into a box and leaving it, as the user does.
+void TypeAndLeave(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestPlumeWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageUntilARun()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        QCOMPARE(w.objectName(), QStringLiteral("PlumeWindow"));
+        QVERIFY(w.windowFlags() & Qt::Window);
+        QVERIFY(!w.showsCharts());
+        QCOMPARE(w.message(), PlumeWindow::noRunMessage());
+        w.showFigures(ExampleFigures());
+        QVERIFY(w.showsCharts());
+        // Out of date: the words given, and no old curves to export.
+        w.showMessage(QStringLiteral("The solutions are out of date."));
+        QVERIFY(!w.showsCharts());
+        QCOMPARE(w.message(), QStringLiteral("The solutions are out of date."));
+        QVERIFY(!w.charts().has_value());
+        QVERIFY(!w.exportCurves(QStringLiteral("/nonexistent/never.csv")));
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    void chartsAreNamedAndDescribed()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        const ChartView* plan = w.view(PlumeWindow::Which::Plan);
+        QCOMPARE(plan->objectName(), QStringLiteral("PlanChart"));
+        QCOMPARE(plan->accessibleName(), QStringLiteral("Plan view: the plume's footprint"));
+        QVERIFY(plan->accessibleDescription().contains(QStringLiteral("710.7 ft")));
+        QVERIFY(plan->accessibleDescription().contains(QStringLiteral("708 ft long")));
+        QVERIFY(w.view(PlumeWindow::Which::Well)
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("Nov. 4, 2012")));
+        const QString figures = w.findChild<QLabel*>(QStringLiteral("PlumeFigures"))->text();
+        QVERIFY(figures.contains(QStringLiteral("708 x 283 ft")));
+        QVERIFY(figures.contains(QStringLiteral("reach 710.7 ft, width 299.3 ft, 3.64 acres")));
+    }
+
+    void readoutUnderTheMouse()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        w.resize(1280, 860);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ChartView* plan = w.view(PlumeWindow::Which::Plan);
+        const plot::ChartLayout layout(plan->chart(), QRectF(plan->rect()),
+                                       plan->logicalDpiY() / 96.0);
+        const QPoint at = layout.toPixel({410, 0}).toPoint();
+        QTest::mouseMove(plan, at);
+        const QString text = w.findChild<QLabel*>(QStringLiteral("PlumeReadout"))->text();
+        // "409.7 ft, 0 ft": the pixel's data, to the pixel's size.
+        const QStringList parts = text.split(QStringLiteral(" ft, "));
+        QCOMPARE(parts.size(), 2);
+        QVERIFY2(std::abs(parts[0].toDouble() - 410) < 3, qPrintable(text));
+        QVERIFY2(std::abs(kUs.toDouble(parts[1].chopped(3))) < 3, qPrintable(text));
+        const std::optional<plot::Readout> r = plan->readoutAt(at);
+        QVERIFY(r && std::abs(r->data.x() - 410) < 3 && std::abs(r->data.y()) < 3);
+    }
+
+    void azimuthAndHemispheres()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QSignalSpy changed(&w, &PlumeWindow::placementChanged);
+        auto* azimuth = w.findChild<QLineEdit*>(QStringLiteral("FlowAzimuthBox"));
+        TypeAndLeave(azimuth, QStringLiteral("135"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(w.placement().flowAzimuthDeg, 135.0);
+        QCOMPARE(w.charts()->plan.northDeg, 135.0);
+
+        // No angle: said beside the box, nothing stored, no message box.
+        TypeAndLeave(azimuth, QStringLiteral("400"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(w.placement().flowAzimuthDeg, 135.0);
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("FlowAzimuthProblem"))->isVisible());
+        QVERIFY(boxes.shown.isEmpty());
+
+        // The program's own setting is no user change.
+        model::PlumePlacement south;
+        south.latitude = model::LatitudeHemisphere::South;
+        w.setPlacement(south);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("LatitudeHemisphereBox"))->currentIndex(),
+                 1);
+        QVERIFY(azimuth->text().isEmpty());
+        QVERIFY(!w.charts()->plan.northDeg.has_value());
+    }
+
+    void exports()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        QTemporaryDir dir;
+        QVERIFY(w.exportChart(PlumeWindow::Which::Well, plot::ChartFormat::Png,
+                              dir.filePath(QStringLiteral("well.png"))));
+        QVERIFY(!QImage(dir.filePath(QStringLiteral("well.png"))).isNull());
+        QVERIFY(w.exportCurves(dir.filePath(QStringLiteral("curves.csv"))));
+        QFile csv(dir.filePath(QStringLiteral("curves.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readLine(), QByteArray("\"chart\",\"series\",\"x\",\"y\"\r\n"));
+
+        // The map is refused, with the reason, until the coordinates and the azimuth are there;
+        // no file is asked for meanwhile.
+        int asked = 0;
+        w.setFileChooser([&](const QString&, const QString& name, const QString&) {
+            ++asked;
+            return dir.filePath(name);
+        });
+        w.exportGeoJsonAs();
+        QCOMPARE(asked, 0);
+        QCOMPARE(boxes.texts(),
+                 QStringList{"The map needs the site's latitude degrees: its box on the Admin "
+                             "page is empty."});
+        w.setCoordinates([] { return model::CoordinateTexts{"40", "12", "30", "74", "30", "15"}; });
+        boxes.clear();
+        w.exportGeoJsonAs();
+        QCOMPARE(asked, 0);
+        QVERIFY(boxes.texts().front().contains(QStringLiteral("flow azimuth")));
+        model::PlumePlacement placement;
+        placement.flowAzimuthDeg = 90;
+        w.setPlacement(placement);
+        boxes.clear();
+        w.exportGeoJsonAs();
+        QCOMPARE(asked, 1);
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("plume.geojson"))));
+
+        // A file that cannot be written is said so.
+        QVERIFY(!w.exportCurves(dir.filePath(QStringLiteral("no/such/folder/curves.csv"))));
+        QCOMPARE(boxes.texts(), QStringList{"Could not write curves.csv."});
+    }
+};
+
+QTEST_MAIN(TestPlumeWindow)
+#include "tst_plumewindow.moc"
