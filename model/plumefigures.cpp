@@ -55,4 +55,11 @@ std::optional<PlumeFigures> ComputePlumeFigures(const ModelState& state, Contami
     return f;
 }
 
+QByteArray PlumeGeoJson(const PlumeFigures& f, const MapPlacement& placement)
+{
+    return PlumeGeoJson(f.envelope,
+                        {f.contaminant, f.actionLevel, f.reportedLengthFt, f.reportedWidthFt},
+                        placement);
+}
+
 } // namespace ombrelix::model

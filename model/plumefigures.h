@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/plumefield.h"
+#include "model/plumemap.h"
 #include "model/runmodel.h"
 
 #include <QDate>
@@ -44,5 +45,8 @@ std::optional<PlumeFigures> ComputePlumeFigures(const ModelState& state, Contami
                                                 const QString& highestDateText,
                                                 const QString& recentDateText,
                                                 const QLocale& locale);
+
+// The map of a run: its envelope and reported rectangle placed on the Earth.
+QByteArray PlumeGeoJson(const PlumeFigures& figures, const MapPlacement& placement);
 
 } // namespace ombrelix::model

@@ -144,8 +144,11 @@ std::vector<Tick> DateTicks(double minJulianDay, double maxJulianDay, int maxTic
     }
     int year = first.year() + ((first.month() == 1 && first.day() == 1) ? 0 : 1);
     year = int(std::ceil(double(year) / step)) * step;
-    for (; year <= last.year(); year += step)
-        ticks.push_back({double(QDate(year, 1, 1).toJulianDay()), QString::number(year)});
+    for (; year <= last.year() && ticks.size() < 1000; year += step) {
+        const QDate d(year, 1, 1); // there is no year 0
+        if (d.isValid())
+            ticks.push_back({double(d.toJulianDay()), QString::number(year)});
+    }
     return ticks;
 }
 

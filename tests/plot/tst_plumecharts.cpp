@@ -4,9 +4,11 @@
 #include "plot/chartfiles.h"
 #include "plot/plumecharts.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,14 +25,14 @@ namespace {
 
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 
-ModelState ExampleRun()
+ModelState ExampleRun(double velocity = 3.52e-5, float peak = 5000.0f, float recent = 1000.0f)
 {
     ModelState s;
-    s.Vel2CmSec = Value::real(3.52e-5);
+    s.Vel2CmSec = Value::real(velocity);
     s.VelocityReady = Value::whole16(1);
     s.DistanceCm = Value::real(80 * 30.48);
-    s.PeakConc = Value::single(5000.0f);
-    s.RecentConc = Value::single(1000.0f);
+    s.PeakConc = Value::single(peak);
+    s.RecentConc = Value::single(recent);
     s.MtbeActionLevel = Value::real(70);
     s.TbaActionLevel = Value::real(100);
     RunInputs in;
@@ -268,6 +270,45 @@ private slots:
         settings.flowAzimuthDeg = 361;
         r = ReadMapPlacement(ExampleCoordinates(), settings, kUs);
         QVERIFY(!r.placement && r.error.contains(QStringLiteral("from 0 to 360")));
+    }
+
+    // Runs at the ends of the accepted inputs still give charts that draw, and exports that
+    // parse.
+    void extremeRunsDraw_data()
+    {
+        QTest::addColumn<double>("velocity");
+        QTest::addColumn<float>("peak");
+        QTest::addColumn<float>("recent");
+        QTest::newRow("slowest") << 1e-9 << 5000.0f << 1000.0f;
+        QTest::newRow("fastest") << 0.005 << 5000.0f << 1000.0f;
+        QTest::newRow("peak below the level") << 3.52e-5 << 50.0f << 10.0f;
+        QTest::newRow("peak just above the level") << 3.52e-5 << 70.5f << 70.2f;
+        QTest::newRow("huge peak") << 1e-9 << 3.8e16f << 1000.0f;
+    }
+    void extremeRunsDraw()
+    {
+        QFETCH(double, velocity);
+        QFETCH(float, peak);
+        QFETCH(float, recent);
+        const std::optional<PlumeFigures> f =
+            ComputePlumeFigures(ExampleRun(velocity, peak, recent), Contaminant::Mtbe,
+                                QStringLiteral("1/15/1995"), QStringLiteral("6/15/1997"), kUs);
+        QVERIFY(f.has_value());
+        model::PlumePlacement placement;
+        placement.flowAzimuthDeg = 30;
+        const PlumeCharts charts = BuildPlumeCharts(*f, placement, kUs);
+        QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+        for (const Chart* c : {&charts.well, &charts.plan, &charts.centreLine}) {
+            QPainter painter(&image);
+            DrawChart(painter, *c, QRectF(0, 0, 600, 400));
+            QVERIFY(c->x.max > c->x.min && c->y.max > c->y.min);
+        }
+        QVERIFY(!ParseCsv(CurvesCsv(charts)).empty());
+        const MapPlacement place =
+            *ReadMapPlacement(ExampleCoordinates(), placement, kUs).placement;
+        QJsonParseError error;
+        QJsonDocument::fromJson(PlumeGeoJson(*f, place), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
     }
 
     void geoJsonIsValidAndMeasuresThePlume_data()
