@@ -105,7 +105,14 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     };
 }
 
-PlumeWindow::~PlumeWindow() = default;
+PlumeWindow::~PlumeWindow()
+{
+    // The box loses the focus while the children are destroyed, after this window's own part is
+    // gone: its editingFinished must not reach azimuthEdited then.
+    for (QObject* sender : std::initializer_list<QObject*>{m_azimuth, m_latitude, m_longitude,
+                                                           m_well, m_plan, m_centre})
+        sender->disconnect(this);
+}
 
 QString PlumeWindow::noRunMessage()
 {
