@@ -84,6 +84,7 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
         box->setObjectName(QLatin1String(row.name));
         box->setAccessibleName(QLatin1String(row.spoken));
         PlaceTwips(box, row.x, row.y, row.width, 285);
+        m_boxes.append(box);
         const model::Field field = row.field;
         MirrorBox(box, context.site, field);
         // Each box keeps at most its number of characters, cut when the focus leaves it.
@@ -94,12 +95,12 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
         });
     }
 
-    for (const BoxRow& row : Boxes) {
-        QLineEdit* current = box(QLatin1String(row.name));
-        if (current->objectName() == QLatin1String("Text13"))
-            InstallEnterMovesTo(current, box(QStringLiteral("Text1")));
+    // Enter in the last box goes back to the first; in the others it moves on as Tab does.
+    for (QLineEdit* box : m_boxes) {
+        if (box == m_boxes.back())
+            InstallEnterMovesTo(box, m_boxes.front());
         else
-            InstallEnterAsTab(current);
+            InstallEnterAsTab(box);
     }
 
     PlaceHintLine(this, QStringLiteral("Label45"),
@@ -107,9 +108,12 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
                   255);
 }
 
-QLineEdit* AdminPage::box(const QString& name) const
+QLineEdit* AdminPage::box(model::Field field) const
 {
-    return findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < m_boxes.size(); ++i)
+        if (Boxes[i].field == field)
+            return m_boxes[i];
+    return nullptr;
 }
 
 } // namespace ombrelix::ui

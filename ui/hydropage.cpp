@@ -196,6 +196,13 @@ void HydroPage::SelectInitialUnits()
     ShowConductivityChart();
 }
 
+HydroPage::Controls HydroPage::controls() const
+{
+    return {m_grdwtrVel1, m_conductivityBox, m_gradientBox,  m_porosityBox,
+            m_grdwtrVel2, m_option1,         m_option2,      m_vel1Units,
+            m_condUnits,  m_vel2Units,       m_option2Button};
+}
+
 bool HydroPage::option1Selected() const
 {
     return m_option1->isChecked();

@@ -17,6 +17,16 @@ class WellDataPage : public QWidget {
 public:
     WellDataPage(PageContext& context, QWidget* parent = nullptr);
 
+    // The page's boxes, for the window's focus order and Enter keys.
+    struct Controls {
+        QLineEdit *wellName, *distance, *highest, *highestDate, *recent, *recentDate;
+    };
+    Controls controls() const
+    {
+        return {m_wellName,       m_distanceBox,      m_historicalBox,
+                m_highestDateBox, m_recentResultsBox, m_recentDateBox};
+    }
+
     QString highestDateText() const;
     QString recentDateText() const;
 
