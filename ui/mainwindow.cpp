@@ -82,7 +82,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_results = new ResultsPage(m_tabs);
     m_tabs->addPage(m_results, QStringLiteral("Results"));
 
-    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);
+    m_commands = new Commands(m_context, m_results, this);
 
     const HydroPage::Controls hydro = m_hydro->controls();
     const WellDataPage::Controls well = m_wellData->controls();

@@ -27,9 +27,6 @@ public:
                 m_highestDateBox, m_recentResultsBox, m_recentDateBox};
     }
 
-    QString highestDateText() const;
-    QString recentDateText() const;
-
 private:
     void watchBox(QLineEdit* box, model::Field field);
     // The reliability caption, with the line it stands in laid out to its width.
