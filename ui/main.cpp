@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char* argv[])
 {
@@ -23,13 +24,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
-    const QString levelPath = ActionLevelFile::choosePath(
+    ActionLevelFile levelFile = ActionLevelFile::forProgram(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
     QtMessageBoxes messages;
     MainWindow window(
-        messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale());
     window.show();
     return app.exec();
 }

@@ -30,6 +30,8 @@ class MainWindow : public QWidget {
 public:
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
                QLocale locale, QWidget* parent = nullptr);
+    MainWindow(MessageBoxes& messages, std::function<QDate()> today, ActionLevelFile levelFile,
+               QLocale locale, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QTabWidget* tabs() const;
