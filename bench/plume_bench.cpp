@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace ombrelix;
+using namespace ombrelix::model;
 
 namespace {
 

@@ -55,6 +55,19 @@ std::optional<PlumeFigures> ComputePlumeFigures(const ModelState& state, Contami
     return f;
 }
 
+std::optional<PlumeFigures> ComputePlumeFigures(const Site& site)
+{
+    const SiteTexts& t = site.texts();
+    return ComputePlumeFigures(site.state(), t.contaminant, t.highestDate, t.recentDate,
+                               site.locale());
+}
+
+CoordinateTexts CoordinatesOf(const SiteTexts& t)
+{
+    return {t.latitudeDegrees,  t.latitudeMinutes,  t.latitudeSeconds,
+            t.longitudeDegrees, t.longitudeMinutes, t.longitudeSeconds};
+}
+
 QByteArray PlumeGeoJson(const PlumeFigures& f, const MapPlacement& placement)
 {
     return PlumeGeoJson(f.envelope,

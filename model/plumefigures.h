@@ -3,6 +3,7 @@
 #include "model/plumefield.h"
 #include "model/plumemap.h"
 #include "model/runmodel.h"
+#include "model/site.h"
 
 #include <QDate>
 #include <QLocale>
@@ -45,6 +46,12 @@ std::optional<PlumeFigures> ComputePlumeFigures(const ModelState& state, Contami
                                                 const QString& highestDateText,
                                                 const QString& recentDateText,
                                                 const QLocale& locale);
+
+// The same for a site after its RUN: its record, its date boxes, its contaminant and locale.
+std::optional<PlumeFigures> ComputePlumeFigures(const Site& site);
+
+// The Admin page's latitude and longitude boxes of a site.
+CoordinateTexts CoordinatesOf(const SiteTexts& texts);
 
 // The map of a run: its envelope and reported rectangle placed on the Earth.
 QByteArray PlumeGeoJson(const PlumeFigures& figures, const MapPlacement& placement);

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "pagecanvas.h"
+#include "report/pagecanvas.h"
 
 #include <QFont>
 #include <QPainter>
 #include <functional>
 
 class QPrinter;
+
+namespace ombrelix::report {
 
 // The families tried for a typeface, in order: the face itself, then a metric-compatible
 // stand-in where one is known; a serif style hint covers the rest.
@@ -56,3 +58,5 @@ private:
     FollowingPages m_following;
     enum class State { Idle, Painting, Ended, Failed } m_state = State::Idle;
 };
+
+} // namespace ombrelix::report

@@ -1,8 +1,8 @@
-#include "actionlevels.h"
-#include "commandline.h"
-#include "mainwindow.h"
-#include "messages.h"
-#include "pictures.h"
+#include "settings/actionlevels.h"
+#include "ui/commandline.h"
+#include "ui/mainwindow.h"
+#include "ui/messages.h"
+#include "ui/pictures/pictures.h"
 
 #include <QApplication>
 #include <QDate>
@@ -10,6 +10,10 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <cstdio>
+#include <utility>
+
+using namespace ombrelix::settings;
+using namespace ombrelix::ui;
 
 int main(int argc, char* argv[])
 {
@@ -23,13 +27,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
-    const QString levelPath = ActionLevelFile::choosePath(
+    ActionLevelFile levelFile = ActionLevelFile::forProgram(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
     QtMessageBoxes messages;
     MainWindow window(
-        messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale());
     window.show();
     return app.exec();
 }

@@ -1,6 +1,8 @@
 // The example site's charts, curves and map, checked against the field's figures and read back
 // through independent parsers (libcsv, QJsonDocument, a JSON Schema validator).
 #include "model/plumemap.h"
+#include "model/site.h"
+#include "model/units.h"
 #include "plot/chartfiles.h"
 #include "plot/plumecharts.h"
 
@@ -126,6 +128,34 @@ private slots:
         model::PlumePlacement settings;
         settings.flowAzimuthDeg = 135;
         QCOMPARE(PlanChart(ExampleFigures(), settings, kUs).northDeg, 135.0);
+    }
+
+    // A site typed as the user would, then RUN: the same figures as the record's.
+    void figuresOfATypedSite()
+    {
+        SiteTexts t;
+        t.option1 = true;
+        t.velocity = QStringLiteral("3.52E-05");
+        t.velocityUnit = UnitChoice{int(RateUnit::CmPerSec), {}};
+        t.distance = QStringLiteral("80");
+        t.highest = QStringLiteral("5000");
+        t.highestDate = QStringLiteral("1/15/1995");
+        t.recent = QStringLiteral("1000");
+        t.recentDate = QStringLiteral("6/15/1997");
+        t.latitudeDegrees = QStringLiteral("40");
+        t.longitudeSeconds = QStringLiteral("15");
+        FilledSite filled = Site::filled(t, kUs);
+        QVERIFY(filled.site.run(QDate(2000, 1, 1)).computed);
+        const std::optional<PlumeFigures> f = ComputePlumeFigures(filled.site);
+        QVERIFY(f.has_value());
+        QCOMPARE(f->reportedLengthFt, 708);
+        QCOMPARE(f->reportedWidthFt, 283);
+        QVERIFY(std::abs(f->envelope.reachFt - 710.67) < 0.01);
+        QCOMPARE(f->expiration, QDate(2012, 11, 4));
+        QVERIFY(f->axis.recentAnchor);
+        QCOMPARE(CoordinatesOf(filled.site.texts()).latitudeDegrees, QStringLiteral("40"));
+        QCOMPARE(CoordinatesOf(filled.site.texts()).longitudeSeconds, QStringLiteral("15"));
+        QVERIFY(!ComputePlumeFigures(Site::fresh(kUs)).has_value());
     }
 
     // On the peak-anchored axis the well falls below 70 ppb during 16 April 1999.

@@ -1,17 +1,18 @@
 // The report with charts: the summary report on page 1, the three plume charts on page 2, read
 // back from a real PDF with pdftotext; PRINT's one-page report is unchanged.
-#include "examplesite.h"
 #include "model/plumefigures.h"
-#include "pdfreader.h"
 #include "plot/plumecharts.h"
 #include "report/chartspage.h"
 #include "report/printercanvas.h"
+#include "tests/report/examplesite.h"
+#include "tests/report/pdfreader.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace ombrelix;
+using namespace ombrelix::model;
 // The report's types, before and after they move into its namespace.
 using namespace ombrelix::report;
 

@@ -1,7 +1,7 @@
 // The plume window on its own: what it shows before and after a run, the map's fields, the
 // readout and the exports, with the message boxes recorded.
-#include "fakemessageboxes.h"
 #include "model/plumefigures.h"
+#include "tests/support/fakemessageboxes.h"
 #include "ui/chartview.h"
 #include "ui/plumewindow.h"
 
@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace ombrelix;
+using namespace ombrelix::model;
 using namespace ombrelix::ui;
 
 namespace {
