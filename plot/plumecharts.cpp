@@ -11,7 +11,6 @@ namespace ombrelix::plot {
 
 using model::ChosenFootprint;
 using model::PlumeFigures;
-// The model's text helpers, before and after they move into its namespace.
 using namespace ombrelix::model;
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ui/customizedialog.h"
 #include "ui/messages.h"
 #include "ui/pagecontext.h"
+#include "ui/plumewindow.h"
 #include "ui/printcommand.h"
 #include "ui/resultspage.h"
 #include "ui/rules.h"
@@ -20,6 +21,8 @@ Commands::Commands(PageContext& context, ResultsPage* results, QObject* parent)
             [this](model::Contaminant c) { m_context.site.chooseContaminant(c); });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
+    connect(m_results, &ResultsPage::chartsRequested, this, &Commands::OpenPlumeCharts);
+    m_plumeMessage = PlumeWindow::noRunMessage();
     connect(m_results, &ResultsPage::printRequested, this, [this] {
         const report::ReportInputs inputs = report::ReportInputsOf(m_context.site);
         if (m_printerChooser)
@@ -31,8 +34,10 @@ Commands::Commands(PageContext& context, ResultsPage* results, QObject* parent)
 
 Commands::~Commands()
 {
-    // The dialog has no owner window; it goes with the commands that opened it.
+    // The dialog and the plume window have no owner window; they go with the commands that
+    // opened them.
     delete m_dialog.data();
+    delete m_plume.data();
 }
 
 void Commands::LoadActionLevels()
@@ -47,7 +52,14 @@ void Commands::RunModel()
 {
     LoadActionLevels();
     const QDate today = m_context.today ? m_context.today() : QDate::currentDate();
-    const model::RunOutcome outcome = m_context.site.run(today).outcome;
+    const model::RunResult result = m_context.site.run(today);
+    const model::RunOutcome& outcome = result.outcome;
+    if (result.computed) {
+        m_plumeFigures = model::ComputePlumeFigures(m_context.site);
+        m_plumeMessage = QStringLiteral("This RUN gives no plume to draw: the charts need a "
+                                        "highest concentration above zero and its date.");
+        showPlumeState();
+    }
 
     // The lengths are in their boxes before the date steps report, the dates after.
     model::RunTexts lengths;
@@ -97,6 +109,56 @@ void Commands::CloseDialog()
 {
     if (m_dialog)
         m_dialog->close();
+    if (m_plume)
+        m_plume->close();
+}
+
+void Commands::OpenPlumeCharts()
+{
+    if (!m_plume) {
+        m_plume = new PlumeWindow(m_context.messages, m_context.locale);
+        m_plume->setPlacement(m_placement);
+        m_plume->setCoordinates([this] { return model::CoordinatesOf(m_context.site.texts()); });
+        connect(m_plume, &PlumeWindow::placementChanged, this,
+                [this](const model::PlumePlacement& p) {
+                    m_placement = p;
+                    emit plumePlacementChanged(p);
+                });
+        showPlumeState();
+    }
+    m_plume->setWindowState(m_plume->windowState() & ~Qt::WindowMinimized);
+    m_plume->show();
+    m_plume->raise();
+    m_plume->activateWindow();
+}
+
+PlumeWindow* Commands::plumeWindow() const
+{
+    return m_plume;
+}
+
+void Commands::markSolutionsOutOfDate(const QString& words)
+{
+    m_plumeFigures.reset();
+    m_plumeMessage = words;
+    showPlumeState();
+}
+
+void Commands::setPlumePlacement(const model::PlumePlacement& placement)
+{
+    m_placement = placement;
+    if (m_plume)
+        m_plume->setPlacement(placement);
+}
+
+void Commands::showPlumeState()
+{
+    if (!m_plume)
+        return;
+    if (m_plumeFigures)
+        m_plume->showFigures(*m_plumeFigures);
+    else
+        m_plume->showMessage(m_plumeMessage);
 }
 
 } // namespace ombrelix::ui

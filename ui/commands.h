@@ -1,7 +1,11 @@
 #pragma once
 
+#include "model/placement.h"
+#include "model/plumefigures.h"
+
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 namespace ombrelix::ui {
 
@@ -9,6 +13,7 @@ struct PageContext;
 class ResultsPage;
 class CustomizeDialog;
 class PrinterChooser;
+class PlumeWindow;
 
 // The window's commands that span pages: loading the action levels, RUN and CUSTOMIZE.
 class Commands : public QObject {
@@ -28,6 +33,26 @@ public:
     // The open dialog, if any.
     CustomizeDialog* dialog() const;
 
+    // Opens the plume window, or brings it to the front when it is open. It shows the charts of
+    // the last RUN that computed, until the solutions are said to be out of date.
+    void OpenPlumeCharts();
+    PlumeWindow* plumeWindow() const;
+    // The solutions no longer follow the data: the plume window says so, in these words, instead
+    // of showing old curves, until the next RUN.
+    void markSolutionsOutOfDate(const QString& words);
+    // The figures of the last RUN that computed, while they are current.
+    const std::optional<model::PlumeFigures>& plumeFigures() const { return m_plumeFigures; }
+
+    // The flow azimuth and the coordinates' hemispheres, which the plume window edits and the
+    // site file keeps.
+    const model::PlumePlacement& plumePlacement() const { return m_placement; }
+    void setPlumePlacement(const model::PlumePlacement& placement);
+
+signals:
+    // The user changed the placement in the plume window.
+    void plumePlacementChanged(const model::PlumePlacement& placement);
+
+public:
     // PRINT asks this chooser for the printer instead of the system's dialog (tests).
     void setPrinterChooser(PrinterChooser* chooser) { m_printerChooser = chooser; }
 
@@ -36,6 +61,12 @@ private:
     ResultsPage* m_results;
     QPointer<CustomizeDialog> m_dialog;
     PrinterChooser* m_printerChooser = nullptr;
+    QPointer<PlumeWindow> m_plume;
+    std::optional<model::PlumeFigures> m_plumeFigures;
+    QString m_plumeMessage;
+    model::PlumePlacement m_placement;
+
+    void showPlumeState();
 };
 
 } // namespace ombrelix::ui

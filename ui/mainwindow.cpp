@@ -16,6 +16,7 @@
 #include "ui/unitcombo.h"
 #include "ui/welldatapage.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLineEdit>
@@ -90,6 +91,13 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_tabs->addPage(m_results, QStringLiteral("Results"));
 
     m_commands = new Commands(m_context, m_results, this);
+    // View > Plume Charts: the menu bar takes this action; its shortcut works from the window.
+    m_plumeChartsAction = new QAction(QStringLiteral("Plume &Charts"), this);
+    m_plumeChartsAction->setObjectName(QStringLiteral("actionPlumeCharts"));
+    m_plumeChartsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_plumeChartsAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_plumeChartsAction);
+    connect(m_plumeChartsAction, &QAction::triggered, m_commands, &Commands::OpenPlumeCharts);
 
     const HydroPage::Controls hydro = m_hydro->controls();
     const WellDataPage::Controls well = m_wellData->controls();
@@ -168,7 +176,7 @@ void MainWindow::StartUp()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // An open Customize dialog goes with the window, saving nothing.
+    // An open Customize dialog and the plume window go with the window, saving nothing.
     m_commands->CloseDialog();
     event->accept();
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
 class QTabWidget;
 
 namespace ombrelix::ui {
@@ -50,6 +51,8 @@ public:
     HydroPage* hydroPage() const { return m_hydro; }
     WellDataPage* wellDataPage() const { return m_wellData; }
     ResultsPage* resultsPage() const { return m_results; }
+    // View > Plume Charts, Ctrl+G: opens the plume window.
+    QAction* plumeChartsAction() const { return m_plumeChartsAction; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +72,7 @@ private:
     WellDataPage* m_wellData = nullptr;
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
+    QAction* m_plumeChartsAction = nullptr;
 };
 
 } // namespace ombrelix::ui

@@ -19,7 +19,6 @@
 
 namespace ombrelix::ui {
 
-// The model's text helpers, before and after they move into its namespace.
 using namespace ombrelix::model;
 
 namespace {

@@ -84,6 +84,15 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
     m_print = MakeButton(frame8, "BtnPrint", "PRINT");
     PlaceTwips(m_print, 3000, 480, 975, 495);
 
+    // In the free corner beside the page's title, above Frame5, so that no control moves; it
+    // stays out of the page's Tab order, and Ctrl+G opens the charts from the keyboard.
+    m_charts = MakeButton(this, "BtnCharts", "CHARTS");
+    m_charts->setFocusPolicy(Qt::ClickFocus);
+    m_charts->setToolTip(QStringLiteral("Plume Charts (Ctrl+G)"));
+    m_charts->setAccessibleDescription(
+        QStringLiteral("Opens the plume charts of the last RUN (Ctrl+G)."));
+    PlaceTwips(m_charts, 7560, 600, 1215, 435);
+
     QGroupBox* frame7 = MakeFrame(this, "Frame7", "Solutions", {9.75, true});
     PlaceTwips(frame7, 240, 4080, 8535, 1935);
     m_finalDistance = MakeSolutionBox(frame7, "FinalDistance", "Maximum plume length", 615, 285);
@@ -114,6 +123,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
     connect(m_run, &QPushButton::clicked, this, &ResultsPage::runRequested);
     connect(m_customize, &QPushButton::clicked, this, &ResultsPage::customizeRequested);
     connect(m_print, &QPushButton::clicked, this, &ResultsPage::printRequested);
+    connect(m_charts, &QPushButton::clicked, this, &ResultsPage::chartsRequested);
 }
 
 void ResultsPage::layOutSentence(const QList<QWidget*>& parts, int x, int y)

@@ -28,6 +28,9 @@ public:
                 m_finalDistance, m_finalWidth, m_expirationDate, m_yearsLeft, m_currentDate};
     }
 
+    // CHARTS: opens the plume window; not in the page's Tab order.
+    QPushButton* chartsButton() const { return m_charts; }
+
     model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
     void showRunTexts(const model::RunTexts& texts);
@@ -37,6 +40,7 @@ signals:
     void runRequested();
     void customizeRequested();
     void printRequested();
+    void chartsRequested();
 
 private:
     // One sentence of the solutions: its pieces of text and its boxes, left to right, each
@@ -48,6 +52,7 @@ private:
     QPushButton* m_customize;
     QPushButton* m_run;
     QPushButton* m_print;
+    QPushButton* m_charts;
     QLineEdit* m_finalDistance;
     QLineEdit* m_finalWidth;
     QLineEdit* m_expirationDate;

@@ -13,7 +13,6 @@
 
 using namespace ombrelix;
 using namespace ombrelix::model;
-// The report's types, before and after they move into its namespace.
 using namespace ombrelix::report;
 
 namespace {
