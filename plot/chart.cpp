@@ -48,9 +48,10 @@ std::vector<const Series*> LegendSeries(const Chart& chart)
 }
 
 // The legend's entries flowed into rows of the given width, from its top-left corner.
-std::vector<LegendItem> FlowLegend(const Chart& chart, QPointF origin, double width, double unit)
+std::vector<LegendItem> FlowLegend(const Chart& chart, QPointF origin, double width, double unit,
+                                   double fontPx)
 {
-    const QFontMetricsF fm(ChartFont(kTickPx * unit));
+    const QFontMetricsF fm(ChartFont(fontPx));
     std::vector<LegendItem> items;
     double x = origin.x();
     double y = origin.y();
@@ -73,7 +74,7 @@ std::vector<Tick> TicksOf(const Axis& axis, double pixels, double unit, const QL
     case Axis::Kind::Log:
         return LogTicks(axis.min, axis.max, locale);
     case Axis::Kind::Date:
-        return DateTicks(axis.min, axis.max, std::max(2, int(pixels / (80 * unit))), locale);
+        return DateTicks(axis.min, axis.max, std::max(2, int(pixels / (64 * unit))), locale);
     case Axis::Kind::Linear:
         break;
     }
@@ -263,11 +264,17 @@ ChartLayout::ChartLayout(const Chart& chart, const QRectF& rect, double unit)
                         yTickWidth + kTickLength * u + 4 * u;
     const double right = inner.right() - 18 * u;
 
-    const std::vector<LegendItem> legend =
-        FlowLegend(chart, QPointF(left, 0), std::max(right - left, 50 * u), u);
+    // A legend that would take more than a third of a small chart is set smaller.
     double legendHeight = 0;
-    for (const LegendItem& item : legend)
-        legendHeight = std::max(legendHeight, item.box.bottom());
+    for (double scale : {1.0, 0.9, 0.8}) {
+        legendFontPx = kTickPx * u * scale;
+        legendHeight = 0;
+        for (const LegendItem& item :
+             FlowLegend(chart, QPointF(left, 0), std::max(right - left, 50 * u), u, legendFontPx))
+            legendHeight = std::max(legendHeight, item.box.bottom());
+        if (legendHeight <= inner.height() / 3)
+            break;
+    }
     legendArea = QRectF(left, inner.bottom() - legendHeight, right - left, legendHeight);
 
     const double bottom = legendArea.top() - (legendHeight > 0 ? 6 * u : 0) -
@@ -518,9 +525,9 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
 
     // Legend below the axes.
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setFont(tickFont);
-    for (const LegendItem& item :
-         FlowLegend(chart, layout.legendArea.topLeft(), layout.legendArea.width(), u)) {
+    p.setFont(ChartFont(layout.legendFontPx));
+    for (const LegendItem& item : FlowLegend(chart, layout.legendArea.topLeft(),
+                                             layout.legendArea.width(), u, layout.legendFontPx)) {
         DrawSwatch(p, *item.series, item.box, u);
         p.setPen(Qt::black);
         p.drawText(QRectF(item.box.left() + (kSwatch + 4) * u, item.box.top(),

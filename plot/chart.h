@@ -78,6 +78,7 @@ public:
 
     QRectF titleArea;
     QRectF legendArea;
+    double legendFontPx = 0;
 
 private:
     double fraction(const Axis& a, double v) const;

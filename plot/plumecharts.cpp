@@ -69,9 +69,9 @@ QString DateOf(const model::TimeAxis& axis, double t, const QLocale& locale)
 
 QString AnchorText(const PlumeFigures& f, const QLocale& locale)
 {
-    return f.axis.recentAnchor ? QStringLiteral("dates anchored on the most recent result, %1")
+    return f.axis.recentAnchor ? QStringLiteral("anchored on the most recent result, %1")
                                      .arg(LongDateText(f.axis.anchorDate, locale))
-                               : QStringLiteral("dates anchored on the highest result, %1")
+                               : QStringLiteral("anchored on the highest result, %1")
                                      .arg(LongDateText(f.axis.anchorDate, locale));
 }
 
@@ -167,33 +167,32 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale)
     const auto [lo, hi] = Decades(f.actionLevel / 5, top * 1.3);
     c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), QStringLiteral("ppb")};
 
-    c.series.push_back(Line(QStringLiteral("Model concentration at the well"), curve, kCurve, 2));
+    c.series.push_back(Line(QStringLiteral("Model curve at the well"), curve, kCurve, 2));
     c.series.push_back(Across(
         Series::Kind::HorizontalLine,
         QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, locale), f.contaminant),
         f.actionLevel, kLevel, Qt::DashLine));
     if (f.highestDate)
         c.series.push_back(
-            Dot(QStringLiteral("Highest result %1 on %2")
+            Dot(QStringLiteral("Highest result %1, %2")
                     .arg(Ppb(f.peakConc, locale), LongDateText(*f.highestDate, locale)),
                 {double(f.highestDate->toJulianDay()), f.peakConc}, Marker::Circle, Qt::black));
     if (f.recentDate)
         c.series.push_back(
-            Dot(QStringLiteral("Most recent result %1 on %2")
+            Dot(QStringLiteral("Most recent result %1, %2")
                     .arg(Ppb(f.recentConc, locale), LongDateText(*f.recentDate, locale)),
                 {double(f.recentDate->toJulianDay()), f.recentConc}, Marker::Square, Qt::black));
     const double maxTime = f.field.wellMaximumTime();
-    c.series.push_back(
-        Dot(QStringLiteral("Curve's maximum %1 (%2 x highest result, at %3 x PeakTime)")
-                .arg(Ppb(f.field.wellMaximum(), locale))
-                .arg(locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2))
-                .arg(locale.toString(model::PeakTau(), 'f', 2)),
-            {f.axis.julianDay(maxTime), f.field.wellMaximum()}, Marker::Triangle, kExpiration,
-            QColor(0xff, 0xd0, 0x80)));
+    c.series.push_back(Dot(QStringLiteral("Curve's maximum %1 (%2 x highest, at %3 x PeakTime)")
+                               .arg(Ppb(f.field.wellMaximum(), locale))
+                               .arg(locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2))
+                               .arg(locale.toString(model::PeakTau(), 'f', 2)),
+                           {f.axis.julianDay(maxTime), f.field.wellMaximum()}, Marker::Triangle,
+                           kExpiration, QColor(0xff, 0xd0, 0x80)));
     if (f.wellBelowTime)
         c.series.push_back(
             Across(Series::Kind::VerticalLine,
-                   QStringLiteral("Well falls below %1: %2")
+                   QStringLiteral("Well below %1: %2")
                        .arg(Ppb(f.actionLevel, locale), DateOf(f.axis, *f.wellBelowTime, locale)),
                    f.axis.julianDay(*f.wellBelowTime), kBelow, Qt::DotLine));
     if (f.expiration)
@@ -204,8 +203,9 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale)
 
     c.accessibleName = QStringLiteral("At the well: concentration over time");
     QString d =
-        QStringLiteral("Concentration at the well over time, on a logarithmic scale, with %1. The "
-                       "model's curve peaks at %2 on %3, %4 times the highest result of %5.")
+        QStringLiteral(
+            "Concentration at the well over time, on a logarithmic scale, with dates %1. The "
+            "model's curve peaks at %2 on %3, %4 times the highest result of %5.")
             .arg(AnchorText(f, locale), Ppb(f.field.wellMaximum(), locale),
                  DateOf(f.axis, maxTime, locale),
                  locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2),

@@ -3,6 +3,7 @@
 #include "model/textnumbers.h"
 #include "ui/chartview.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -97,7 +99,15 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-    resize(1280, 860);
+    // As large as a laptop's screen allows, up to the size the charts were laid out for.
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(std::min(1280, screenArea.width() * 95 / 100),
+           std::min(860, screenArea.height() * 92 / 100));
+
+    auto* close = new QAction(tr("Close"), this);
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
 
     m_chooser = [this](const QString& caption, const QString& name, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, name, filter);

@@ -114,8 +114,8 @@ private slots:
         QVERIFY(!charts.plan.northDeg.has_value());
         QCOMPARE(charts.well.y.kind, Axis::Kind::Log);
         QVERIFY(Named(charts.well, QStringLiteral("CEA expiration Nov. 4, 2012")));
-        QVERIFY(Named(charts.well, QStringLiteral("Curve's maximum 5,524 ppb (1.10 x highest "
-                                                  "result, at 0.82 x PeakTime)")));
+        QVERIFY(Named(charts.well, QStringLiteral("Curve's maximum 5,524 ppb (1.10 x highest, "
+                                                  "at 0.82 x PeakTime)")));
         for (const Chart* c : {&charts.well, &charts.plan, &charts.centreLine}) {
             QVERIFY(!c->accessibleName.isEmpty());
             QVERIFY(!c->x.title().isEmpty() && !c->y.title().isEmpty());
@@ -164,7 +164,7 @@ private slots:
         ModelState s = ExampleRun();
         s.RecentConc = Value::single(50.0f); // below the level: the peak anchor is shown
         const Chart c = WellChart(ExampleFigures(s), kUs);
-        const Series* below = Named(c, QStringLiteral("Well falls below 70 ppb: Apr. 16, 1999"));
+        const Series* below = Named(c, QStringLiteral("Well below 70 ppb: Apr. 16, 1999"));
         QVERIFY(below);
         QCOMPARE(std::floor(below->points[0].x()), double(QDate(1999, 4, 16).toJulianDay()));
         QVERIFY(c.x.label.contains(QStringLiteral("highest result, Jan. 15, 1995")));
@@ -184,7 +184,7 @@ private slots:
             f.field.atWell(f.axis.timeAt(QDate::fromJulianDay(qint64(sample.x()))));
         QVERIFY2(std::abs(*r->curve - expected) < 1e-6 * expected,
                  qPrintable(QStringLiteral("%1 %2").arg(*r->curve).arg(expected)));
-        QVERIFY(r->text.contains(QStringLiteral("Model concentration at the well")));
+        QVERIFY(r->text.contains(QStringLiteral("Model curve at the well")));
     }
 
     void svgOfThePlanHoldsTheShapes()
@@ -225,7 +225,7 @@ private slots:
             QCOMPARE(r.size(), 4);
             chartNames.insert(r[0]);
             if (r[0] == QLatin1String("At the well") &&
-                r[1] == QLatin1String("Model concentration at the well")) {
+                r[1] == QLatin1String("Model curve at the well")) {
                 const QDate d = QDate::fromString(r[2], Qt::ISODate);
                 QVERIFY(d.isValid());
                 QCOMPARE(r[3].toDouble(), f.field.atWell(f.axis.timeAt(d)));
