@@ -1,10 +1,12 @@
 #include "ui/plumewindow.h"
 
 #include "model/textnumbers.h"
+#include "settings/atomicfile.h"
 #include "ui/chartview.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -349,12 +350,16 @@ QString PlumeWindow::ask(const QString& caption, const QString& name, const QStr
     return m_chooser ? m_chooser(caption, name, filter) : QString();
 }
 
+// Written aside and renamed over the old file only when complete, so a failed export never
+// leaves half a file nor writes through a symbolic link.
 bool PlumeWindow::write(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        m_messages.Warn(tr("Could not write %1.").arg(QFileInfo(path).fileName()));
+    QString reason;
+    if (bytes.isEmpty() || !settings::ReplaceFileAtomically(
+                               path, bytes, settings::PermissionsForReplacing(path), &reason)) {
+        m_messages.Warn(QStringLiteral("Could not write \"%1\"%2. No file was written.")
+                            .arg(QDir::toNativeSeparators(path),
+                                 reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
         return false;
     }
     return true;

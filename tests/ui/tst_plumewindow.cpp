@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,8 +191,26 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("plume.geojson"))));
 
         // A file that cannot be written is said so.
-        QVERIFY(!w.exportCurves(dir.filePath(QStringLiteral("no/such/folder/curves.csv"))));
-        QCOMPARE(boxes.texts(), QStringList{"Could not write curves.csv."});
+        const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/curves.csv"));
+        QVERIFY(!w.exportCurves(nowhere));
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(boxes.texts().front().startsWith(
+            QStringLiteral("Could not write \"%1\"").arg(nowhere)));
+        QVERIFY(boxes.texts().front().endsWith(QStringLiteral("No file was written.")));
+
+        // A link is replaced by the export, never written through.
+        const QString target = dir.filePath(QStringLiteral("target.csv"));
+        const QString link = dir.filePath(QStringLiteral("link.csv"));
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("keep");
+        t.close();
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(w.exportCurves(link));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
     }
 };
 
