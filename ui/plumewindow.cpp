@@ -1,6 +1,7 @@
 #include "ui/plumewindow.h"
 
 #include "model/textnumbers.h"
+#include "report/chartspage.h"
 #include "settings/atomicfile.h"
 #include "ui/chartview.h"
 
@@ -15,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -212,8 +215,12 @@ QWidget* PlumeWindow::buildSidePanel()
     auto* geojson = new QPushButton(tr("Map GeoJSON..."), exports);
     geojson->setObjectName(QStringLiteral("ExportGeoJsonButton"));
     connect(geojson, &QPushButton::clicked, this, &PlumeWindow::exportGeoJsonAs);
+    auto* print = new QPushButton(tr("Print..."), exports);
+    print->setObjectName(QStringLiteral("PrintChartsButton"));
+    connect(print, &QPushButton::clicked, this, &PlumeWindow::printCharts);
     dataRow->addWidget(csv);
     dataRow->addWidget(geojson);
+    dataRow->addWidget(print);
     dataRow->addStretch(1);
     exportLayout->addLayout(dataRow);
     column->addWidget(exports);
@@ -363,6 +370,29 @@ bool PlumeWindow::write(const QString& path, const QByteArray& bytes)
         return false;
     }
     return true;
+}
+
+bool PlumeWindow::printCharts()
+{
+    if (!m_charts)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Ombrelix plume charts"));
+    printer.setFullPage(false);
+    PrintDialogChooser systemDialog;
+    PrinterChooser& chooser = m_printerChooser ? *m_printerChooser : systemDialog;
+    if (!chooser.choose(printer, this))
+        return false;
+    QPainter painter;
+    bool printed = painter.begin(&printer);
+    if (printed) {
+        report::PaintChartsPage(painter, QRectF(0, 0, printer.width(), printer.height()),
+                                *m_charts);
+        printed = painter.end() && printer.printerState() != QPrinter::Error;
+    }
+    if (!printed)
+        m_messages.Warn(QStringLiteral("The charts could not be printed."));
+    return printed;
 }
 
 bool PlumeWindow::exportChart(Which which, plot::ChartFormat format, const QString& path)

@@ -6,6 +6,7 @@
 #include "plot/chartfiles.h"
 #include "plot/plumecharts.h"
 #include "ui/messages.h"
+#include "ui/printcommand.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -61,6 +62,10 @@ public:
     bool exportChart(Which which, plot::ChartFormat format, const QString& path);
     bool exportCurves(const QString& path);
     bool exportGeoJson(const QString& path);
+    // The three charts on one page, on the printer the chooser gives (the system's dialog unless
+    // one is set); false when cancelled or the printer failed, which is said.
+    bool printCharts();
+    void setPrinterChooser(PrinterChooser* chooser) { m_printerChooser = chooser; }
     // The same, asking for the file first.
     void exportChartAs(Which which, plot::ChartFormat format);
     void exportCurvesAs();
@@ -84,6 +89,7 @@ private:
     model::PlumePlacement m_placement;
     std::function<model::CoordinateTexts()> m_coordinates;
     FileChooser m_chooser;
+    PrinterChooser* m_printerChooser = nullptr;
 
     QStackedWidget* m_stack = nullptr;
     QLabel* m_message = nullptr;

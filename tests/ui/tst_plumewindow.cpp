@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,6 +213,36 @@ private slots:
         QFile kept(target);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep"));
+    }
+
+    // Print puts the three charts on one page of the chosen printer, as they are drawn here.
+    void printsTheChartsOnOnePage()
+    {
+        struct PdfChooser : PrinterChooser {
+            QString path;
+            bool choose(QPrinter& printer, QWidget*) override
+            {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                return true;
+            }
+        } chooser;
+        QTemporaryDir dir;
+        chooser.path = dir.filePath(QStringLiteral("charts.pdf"));
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.setPrinterChooser(&chooser);
+        QVERIFY(!w.printCharts()); // nothing to print before a run
+        w.showFigures(ExampleFigures());
+        QVERIFY(w.printCharts());
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {chooser.path, QStringLiteral("-")});
+        QVERIFY(tool.waitForFinished(30000));
+        const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+        for (const char* title : {"At the well", "Plan view", "Centre line"})
+            QVERIFY2(text.contains(QLatin1String(title)), title);
+        QCOMPARE(text.count(QChar(u'\f')), 1); // one page
+        QVERIFY(boxes.shown.isEmpty());
     }
 };
 
