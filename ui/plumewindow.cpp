@@ -345,6 +345,12 @@ void PlumeWindow::rebuildCharts()
         lines << tr("The well falls below %1 ppb on %2")
                      .arg(m_locale.toString(f.actionLevel, 'g', 6),
                           LongDateText(f.axis.dateAt(*f.wellBelowTime), m_locale));
+    if (f.wellBelowTime && f.axis.recentAnchor && f.highestDate) {
+        // The same instant on the other anchor, where the peak is the highest result's date.
+        const TimeAxis peak{*f.highestDate, f.field.peakTime(), false};
+        lines << tr("(on the highest result's anchor: %1)")
+                     .arg(LongDateText(peak.dateAt(*f.wellBelowTime), m_locale));
+    }
     if (f.expiration)
         lines << tr("CEA expiration: %1").arg(LongDateText(*f.expiration, m_locale));
     lines << (f.axis.recentAnchor ? tr("Dates anchored on the most recent result.")

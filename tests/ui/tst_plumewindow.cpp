@@ -95,6 +95,8 @@ private slots:
         const QString figures = w.findChild<QLabel*>(QStringLiteral("PlumeFigures"))->text();
         QVERIFY(figures.contains(QStringLiteral("708 x 283 ft")));
         QVERIFY(figures.contains(QStringLiteral("reach 710.7 ft, width 299.3 ft, 3.64 acres")));
+        QVERIFY(figures.contains(QStringLiteral("falls below 70 ppb on Nov. 11, 1999")));
+        QVERIFY(figures.contains(QStringLiteral("highest result's anchor: Apr. 16, 1999")));
     }
 
     void readoutUnderTheMouse()
