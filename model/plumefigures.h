@@ -56,4 +56,12 @@ CoordinateTexts CoordinatesOf(const SiteTexts& texts);
 // The map of a run: its envelope and reported rectangle placed on the Earth.
 QByteArray PlumeGeoJson(const PlumeFigures& figures, const MapPlacement& placement);
 
+// The map of a site after its RUN, placed from its Admin coordinates and the placement; empty
+// bytes and the reason (no run to map, a coordinate or the azimuth missing or invalid) otherwise.
+struct SiteMap {
+    QByteArray geoJson;
+    QString error;
+};
+SiteMap SiteGeoJson(const Site& site, const PlumePlacement& placement);
+
 } // namespace ombrelix::model

@@ -358,6 +358,15 @@ PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlac
             CentreLineChart(figures, locale)};
 }
 
+std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
+                                            const model::PlumePlacement& placement)
+{
+    const std::optional<PlumeFigures> figures = model::ComputePlumeFigures(site);
+    if (!figures)
+        return std::nullopt;
+    return BuildPlumeCharts(*figures, placement, site.locale());
+}
+
 namespace {
 
 void AppendField(QByteArray& out, const QString& text)

@@ -24,6 +24,10 @@ Chart CentreLineChart(const model::PlumeFigures& figures, const QLocale& locale)
 PlumeCharts BuildPlumeCharts(const model::PlumeFigures& figures,
                              const model::PlumePlacement& settings, const QLocale& locale);
 
+// The charts of a site after its RUN, in its locale; nothing when it holds no plume to draw.
+std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
+                                            const model::PlumePlacement& placement);
+
 // Every drawn point of the three charts as CSV with the header chart,series,x,y: x an ISO date on
 // the time axis, else feet; y ppb or feet. A line across the whole plot has one row with the
 // other coordinate empty.

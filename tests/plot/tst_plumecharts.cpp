@@ -156,6 +156,27 @@ private slots:
         QCOMPARE(CoordinatesOf(filled.site.texts()).latitudeDegrees, QStringLiteral("40"));
         QCOMPARE(CoordinatesOf(filled.site.texts()).longitudeSeconds, QStringLiteral("15"));
         QVERIFY(!ComputePlumeFigures(Site::fresh(kUs)).has_value());
+
+        // What the command line writes, in one call each.
+        PlumePlacement placement;
+        QVERIFY(BuildPlumeCharts(filled.site, placement).has_value());
+        QVERIFY(!BuildPlumeCharts(Site::fresh(kUs), placement).has_value());
+        SiteMap map = SiteGeoJson(filled.site, placement);
+        QVERIFY(map.geoJson.isEmpty());
+        QVERIFY(map.error.contains(QStringLiteral("latitude minutes")));
+        for (Field field : {Field::LatitudeMinutes, Field::LatitudeSeconds, Field::LongitudeDegrees,
+                            Field::LongitudeMinutes})
+            filled.site.setText(field, QStringLiteral("10"));
+        placement.flowAzimuthDeg = 90;
+        map = SiteGeoJson(filled.site, placement);
+        QVERIFY2(map.error.isEmpty(), qPrintable(map.error));
+        QCOMPARE(QJsonDocument::fromJson(map.geoJson)
+                     .object()
+                     .value(QStringLiteral("features"))
+                     .toArray()
+                     .size(),
+                 2);
+        QVERIFY(SiteGeoJson(Site::fresh(kUs), placement).error.contains(QStringLiteral("RUN")));
     }
 
     // On the peak-anchored axis the well falls below 70 ppb during 16 April 1999.
