@@ -56,6 +56,7 @@ void Commands::RunModel()
     const model::RunOutcome& outcome = result.outcome;
     if (result.computed) {
         m_plumeFigures = model::ComputePlumeFigures(m_context.site);
+        m_outOfDate.reset();
         m_plumeMessage = QStringLiteral("This RUN gives no plume to draw: the charts need a "
                                         "highest concentration above zero and its date.");
         showPlumeState();
@@ -139,8 +140,13 @@ PlumeWindow* Commands::plumeWindow() const
 
 void Commands::markSolutionsOutOfDate(const QString& words)
 {
-    m_plumeFigures.reset();
-    m_plumeMessage = words;
+    m_outOfDate = words;
+    showPlumeState();
+}
+
+void Commands::markSolutionsCurrent()
+{
+    m_outOfDate.reset();
     showPlumeState();
 }
 
@@ -155,7 +161,9 @@ void Commands::showPlumeState()
 {
     if (!m_plume)
         return;
-    if (m_plumeFigures)
+    if (m_outOfDate)
+        m_plume->showMessage(*m_outOfDate);
+    else if (m_plumeFigures)
         m_plume->showFigures(*m_plumeFigures);
     else
         m_plume->showMessage(m_plumeMessage);

@@ -37,10 +37,12 @@ public:
     // the last RUN that computed, until the solutions are said to be out of date.
     void OpenPlumeCharts();
     PlumeWindow* plumeWindow() const;
-    // The solutions no longer follow the data: the plume window says so, in these words, instead
-    // of showing old curves, until the next RUN.
+    // The solutions no longer follow the data: the plume window says so, in these words (the
+    // Results page's), instead of showing old curves, until they are current again.
     void markSolutionsOutOfDate(const QString& words);
-    // The figures of the last RUN that computed, while they are current.
+    // The data are again those of the last RUN (a change undone): its charts come back.
+    void markSolutionsCurrent();
+    // The figures of the last RUN that computed.
     const std::optional<model::PlumeFigures>& plumeFigures() const { return m_plumeFigures; }
 
     // The flow azimuth and the coordinates' hemispheres, which the plume window edits and the
@@ -64,6 +66,7 @@ private:
     QPointer<PlumeWindow> m_plume;
     std::optional<model::PlumeFigures> m_plumeFigures;
     QString m_plumeMessage;
+    std::optional<QString> m_outOfDate; // the words shown while the solutions are out of date
     model::PlumePlacement m_placement;
 
     void showPlumeState();

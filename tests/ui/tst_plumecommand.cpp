@@ -61,6 +61,9 @@ private slots:
         f.window->commands()->markSolutionsOutOfDate(QStringLiteral("Press RUN again."));
         QVERIFY(!plume->showsCharts());
         QCOMPARE(plume->message(), QStringLiteral("Press RUN again."));
+        f.window->commands()->markSolutionsCurrent(); // the change undone
+        QVERIFY(plume->showsCharts());
+        f.window->commands()->markSolutionsOutOfDate(QStringLiteral("Press RUN again."));
         f.click("BtnRun");
         QVERIFY(plume->showsCharts());
     }
