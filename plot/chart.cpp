@@ -588,7 +588,7 @@ std::optional<Readout> ReadoutAt(const Chart& chart, const ChartLayout& layout, 
              QStringLiteral(", ") +
              withUnit(layout.y(), AxisValueText(layout.y(), r.data.y(), chart.locale));
     for (const Series& s : chart.series) {
-        if (s.kind != Series::Kind::Line)
+        if (s.kind != Series::Kind::Line || !s.readout)
             continue;
         r.curve = InterpolateAt(s.points, r.data.x(), layout.y().kind == Axis::Kind::Log);
         if (r.curve) {

@@ -43,6 +43,8 @@ struct Series {
     Qt::PenStyle style = Qt::SolidLine;
     QColor fill = Qt::transparent;
     Marker marker = Marker::None;
+    // The readout gives this line's value under the pointer (the first such line).
+    bool readout = false;
 };
 
 // What a chart shows; drawn by DrawChart on any painter.
@@ -96,8 +98,8 @@ double UnitOf(const QPainter& painter);
 // Draws the chart into rect; the layout it used.
 ChartLayout DrawChart(QPainter& painter, const Chart& chart, const QRectF& rect);
 
-// The data under a pixel, as text for the readout, and the value of the first line series
-// there (by linear interpolation of its x). Nothing outside the plot area.
+// The data under a pixel, as text for the readout, and the value there of the first line series
+// marked for the readout (by linear interpolation of its x). Nothing outside the plot area.
 struct Readout {
     QPointF data;
     std::optional<double> curve;

@@ -168,6 +168,7 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale)
     c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), QStringLiteral("ppb")};
 
     c.series.push_back(Line(QStringLiteral("Model curve at the well"), curve, kCurve, 2));
+    c.series.back().readout = true;
     c.series.push_back(Across(
         Series::Kind::HorizontalLine,
         QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, locale), f.contaminant),
@@ -324,6 +325,7 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
         for (const QPointF& q : pts)
             top = std::max(top, q.y());
         c.series.push_back(Line(p.name, std::move(pts), p.colour, 1.8));
+        c.series.back().readout = c.series.size() == 1; // the farthest reach's profile
     }
     const auto [lo, hi] = Decades(f.actionLevel / 50, top * 1.3);
     c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), QStringLiteral("ppb")};

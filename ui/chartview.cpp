@@ -33,7 +33,24 @@ std::optional<plot::Readout> ChartView::readoutAt(QPointF position) const
 void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    plot::DrawChart(painter, m_chart, QRectF(rect()));
+    const plot::ChartLayout layout = plot::DrawChart(painter, m_chart, QRectF(rect()));
+    // A guide under the pointer, with a dot where the first curve crosses it.
+    if (m_pointer && layout.plotArea().contains(*m_pointer)) {
+        const QRectF plot = layout.plotArea();
+        painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 0, Qt::DotLine));
+        painter.drawLine(QPointF(m_pointer->x(), plot.top()),
+                         QPointF(m_pointer->x(), plot.bottom()));
+        if (const std::optional<plot::Readout> r = plot::ReadoutAt(m_chart, layout, *m_pointer);
+            r && r->curve) {
+            const QPointF at = layout.toPixel({r->data.x(), *r->curve});
+            if (plot.contains(at)) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(QPen(Qt::black, 1));
+                painter.setBrush(Qt::white);
+                painter.drawEllipse(at, 4, 4);
+            }
+        }
+    }
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -44,11 +61,15 @@ void ChartView::mouseMoveEvent(QMouseEvent* event)
 {
     const std::optional<plot::Readout> r = readoutAt(event->position());
     emit readoutChanged(r ? r->text : QString());
+    m_pointer = r ? std::optional<QPointF>(event->position()) : std::nullopt;
+    update();
     QWidget::mouseMoveEvent(event);
 }
 
 void ChartView::leaveEvent(QEvent* event)
 {
+    m_pointer.reset();
+    update();
     emit readoutChanged(QString());
     QWidget::leaveEvent(event);
 }

@@ -36,6 +36,7 @@ protected:
 
 private:
     plot::Chart m_chart;
+    std::optional<QPointF> m_pointer; // where the mouse is, while it is over the axes
 };
 
 } // namespace ombrelix::ui

@@ -38,6 +38,7 @@ Chart TwoLines()
     c.y = {Axis::Kind::Linear, 0, 20, QStringLiteral("Height"), QStringLiteral("ft")};
     Series a;
     a.name = QStringLiteral("Double");
+    a.readout = true;
     Series b;
     b.name = QStringLiteral("Square root");
     for (int i = 0; i <= 50; ++i) {

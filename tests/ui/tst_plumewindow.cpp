@@ -120,6 +120,7 @@ private slots:
         QVERIFY2(std::abs(kUs.toDouble(parts[1].chopped(3))) < 3, qPrintable(text));
         const std::optional<plot::Readout> r = plan->readoutAt(at);
         QVERIFY(r && std::abs(r->data.x() - 410) < 3 && std::abs(r->data.y()) < 3);
+        QVERIFY(!r->curve); // a footprint's ring is no curve of x
     }
 
     void azimuthAndHemispheres()
