@@ -1,9 +1,11 @@
 #include "ui/chartview.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace ombrelix::ui {
 
@@ -59,19 +61,50 @@ void ChartView::paintEvent(QPaintEvent*)
 
 void ChartView::mouseMoveEvent(QMouseEvent* event)
 {
-    const std::optional<plot::Readout> r = readoutAt(event->position());
-    emit readoutChanged(r ? r->text : QString());
-    m_pointer = r ? std::optional<QPointF>(event->position()) : std::nullopt;
-    update();
+    pointAt(event->position());
     QWidget::mouseMoveEvent(event);
 }
 
 void ChartView::leaveEvent(QEvent* event)
 {
-    m_pointer.reset();
-    update();
-    emit readoutChanged(QString());
+    pointAt(std::nullopt);
     QWidget::leaveEvent(event);
+}
+
+void ChartView::pointAt(std::optional<QPointF> position)
+{
+    const std::optional<plot::Readout> r = position ? readoutAt(*position) : std::nullopt;
+    m_pointer = r ? position : std::nullopt;
+    emit readoutChanged(r ? r->text : QString());
+    update();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    const plot::ChartLayout layout(m_chart, QRectF(rect()), logicalDpiY() / 96.0);
+    const QRectF plot = layout.plotArea();
+    const double step = plot.width() / ((event->modifiers() & Qt::ShiftModifier) ? 10 : 100);
+    const QPointF start = m_pointer.value_or(plot.center());
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const double dx = event->key() == Qt::Key_Left ? -step : step;
+        // Kept just inside the axes, on the vertical middle when the mouse left no point.
+        const double x =
+            std::clamp(start.x() + (m_pointer ? dx : 0.0), plot.left() + 0.5, plot.right() - 0.5);
+        pointAt(QPointF(x, start.y()));
+        return;
+    }
+    case Qt::Key_Escape:
+        if (m_pointer) {
+            pointAt(std::nullopt);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ChartView::contextMenuEvent(QContextMenuEvent* event)

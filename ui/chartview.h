@@ -33,8 +33,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Left and Right move the readout's point along the axis (Shift: ten times as far), Escape
+    // takes it away.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void pointAt(std::optional<QPointF> position);
+
     plot::Chart m_chart;
     std::optional<QPointF> m_pointer; // where the mouse is, while it is over the axes
 };

@@ -121,6 +121,18 @@ private slots:
         const std::optional<plot::Readout> r = plan->readoutAt(at);
         QVERIFY(r && std::abs(r->data.x() - 410) < 3 && std::abs(r->data.y()) < 3);
         QVERIFY(!r->curve); // a footprint's ring is no curve of x
+
+        // From the keyboard: Right puts the point in the middle of the axes, then moves it on.
+        ChartView* well = w.view(PlumeWindow::Which::Well);
+        well->setFocus();
+        auto* readout = w.findChild<QLabel*>(QStringLiteral("PlumeReadout"));
+        QTest::keyClick(well, Qt::Key_Right);
+        const QString middle = readout->text();
+        QVERIFY2(middle.contains(QStringLiteral("Model curve at the well: ")), qPrintable(middle));
+        QTest::keyClick(well, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(readout->text() != middle);
+        QTest::keyClick(well, Qt::Key_Escape);
+        QVERIFY(readout->text().isEmpty());
     }
 
     void azimuthAndHemispheres()
