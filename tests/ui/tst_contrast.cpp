@@ -33,6 +33,7 @@ private slots:
 
 private:
     QPalette m_startPalette;
+    QString m_startStyle;
 };
 
 namespace {
@@ -109,9 +110,9 @@ QPalette DarkPalette()
 
 enum class Theme { Light, Dark, DarkAfterStart };
 
-void ApplyTheme(Theme theme)
+void ApplyTheme(Theme theme, const QString& style)
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(style);
     QApplication::setPalette(theme == Theme::Light ? QApplication::style()->standardPalette()
                                                    : DarkPalette());
 }
@@ -222,7 +223,7 @@ QList<Measure> MeasureWindow(QWidget* window, const QString& dumpName)
     return measures;
 }
 
-QString Theme_name(Theme theme)
+QString ThemeName(Theme theme)
 {
     switch (theme) {
     case Theme::Light:
@@ -310,34 +311,47 @@ double g_lowest[3] = {100, 100, 100};
 void TestContrast::initTestCase()
 {
     m_startPalette = QApplication::palette();
+    m_startStyle = QApplication::style()->name();
 }
 
 void TestContrast::cleanupTestCase()
 {
     for (Theme theme : {Theme::Light, Theme::Dark, Theme::DarkAfterStart})
-        qInfo("lowest text contrast, %s: %.2f:1", qPrintable(Theme_name(theme)),
+        qInfo("lowest text contrast, %s: %.2f:1", qPrintable(ThemeName(theme)),
               g_lowest[int(theme)]);
+    QApplication::setStyle(m_startStyle);
     QApplication::setPalette(m_startPalette);
 }
 
+// Fusion, Qt's own desktop style, in every case; the plainer Windows style, which a desktop may
+// ask for, in a light and a dark palette.
+const std::pair<const char*, QList<Theme>> Styles[] = {
+    {"Fusion", {Theme::Light, Theme::Dark, Theme::DarkAfterStart}},
+    {"Windows", {Theme::Light, Theme::Dark}},
+};
+
 void TestContrast::everyTextReads_data()
 {
+    QTest::addColumn<QString>("style");
     QTest::addColumn<Theme>("theme");
     QTest::addColumn<Scene>("scene");
-    for (Theme theme : {Theme::Light, Theme::Dark, Theme::DarkAfterStart})
-        for (const auto& [scene, name] : Scenes)
-            QTest::addRow("%s %s", qPrintable(Theme_name(theme)), name) << theme << scene;
+    for (const auto& [style, themes] : Styles)
+        for (Theme theme : themes)
+            for (const auto& [scene, name] : Scenes)
+                QTest::addRow("%s %s %s", style, qPrintable(ThemeName(theme)), name)
+                    << QString(style) << theme << scene;
 }
 
 void TestContrast::everyTextReads()
 {
+    QFETCH(QString, style);
     QFETCH(Theme, theme);
     QFETCH(Scene, scene);
-    ApplyTheme(theme == Theme::DarkAfterStart ? Theme::Light : theme);
+    ApplyTheme(theme == Theme::DarkAfterStart ? Theme::Light : theme, style);
     PagesFixture f;
     // A theme changed while the program runs is followed as one set at its start.
     if (theme == Theme::DarkAfterStart)
-        ApplyTheme(Theme::Dark);
+        ApplyTheme(Theme::Dark, style);
     QWidget* window = ShowScene(f, scene);
     QVERIFY(window);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
@@ -354,20 +368,22 @@ void TestContrast::everyTextReads()
 
 void TestContrast::arrowsShow_data()
 {
+    QTest::addColumn<QString>("style");
     QTest::addColumn<Theme>("theme");
     QTest::addColumn<QString>("list");
-    for (Theme theme : {Theme::Light, Theme::Dark})
-        for (const char* list : {"Vel2Units", "CondUnits"})
-            QTest::addRow("%s %s", qPrintable(Theme_name(theme)), list) << theme << QString(list);
-    for (Theme theme : {Theme::Light, Theme::Dark})
-        QTest::addRow("%s Vel1Units", qPrintable(Theme_name(theme))) << theme << "Vel1Units";
+    for (const char* style : {"Fusion", "Windows"})
+        for (Theme theme : {Theme::Light, Theme::Dark})
+            for (const char* list : {"Vel1Units", "CondUnits", "Vel2Units"})
+                QTest::addRow("%s %s %s", style, qPrintable(ThemeName(theme)), list)
+                    << QString(style) << theme << QString(list);
 }
 
 void TestContrast::arrowsShow()
 {
+    QFETCH(QString, style);
     QFETCH(Theme, theme);
     QFETCH(QString, list);
-    ApplyTheme(theme);
+    ApplyTheme(theme, style);
     PagesFixture f;
     ShowScene(f, list == "Vel1Units" ? Scene::HydroOption1 : Scene::HydroOption2);
     auto* combo = f.find<QComboBox>(list);
@@ -380,6 +396,7 @@ void TestContrast::arrowsShow()
                                                        QStyle::SC_ComboBoxArrow, combo);
     QVERIFY(!arrow.isEmpty());
     const QImage image = Grab(f.window.get());
+    // A graphic needs 3:1 against its ground to be seen.
     const double ratio =
         AreaContrast(image, InWindow(combo, arrow.adjusted(1, 1, -1, -1), f.window.get()));
     QVERIFY2(ratio >= 3, qPrintable(QString::number(ratio)));
