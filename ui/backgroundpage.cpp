@@ -1,6 +1,7 @@
 #include "ui/backgroundpage.h"
 
 #include "ui/hintline.h"
+#include "ui/mnemonics.h"
 #include "ui/pagewidgets.h"
 #include "ui/picturebox.h"
 #include "ui/pictures/pictures.h"
@@ -48,8 +49,8 @@ BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent)
         m_pictures[i] = picture;
     }
 
-    m_previous = PlaceButton(this, "BtnPrevPage", QStringLiteral("Previous Page"), 840, 5040);
-    m_next = PlaceButton(this, "BtnNextpage", QStringLiteral("Next Page"), 6240, 5040);
+    m_previous = PlaceButton(this, "BtnPrevPage", Mnemonic::PreviousPage, 840, 5040);
+    m_next = PlaceButton(this, "BtnNextpage", Mnemonic::NextPage, 6240, 5040);
     connect(m_previous, &QPushButton::clicked, this, &BackgroundPage::PreviousPage);
     connect(m_next, &QPushButton::clicked, this, &BackgroundPage::NextPage);
 

@@ -7,6 +7,7 @@
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
 #include "ui/messages.h"
+#include "ui/mnemonics.h"
 #include "ui/pagecontext.h"
 #include "ui/pagewidgets.h"
 #include "ui/picturebox.h"
@@ -111,7 +112,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_porosityBox = MakeBox(m_frmOption2, "PorosityBox", "1", "Input a number between 0 and 1");
     m_porosityBox->setAccessibleName("Porosity");
     PlaceTwips(m_porosityBox, 2040, 1200, 1095, 285);
-    m_option2Button = new WrapButton("Calculate Groundwater Velocity", m_frmOption2);
+    m_option2Button = new WrapButton(Mnemonic::Calculate, m_frmOption2);
     m_option2Button->setObjectName("Option2Button");
     m_option2Button->setFont(SansFont());
     m_option2Button->setToolTip(

@@ -9,6 +9,7 @@
 #include "ui/hydropage.h"
 #include "ui/intropage.h"
 #include "ui/leaveguard.h"
+#include "ui/mnemonics.h"
 #include "ui/pictures/pictures.h"
 #include "ui/resultspage.h"
 #include "ui/tabcontrol.h"
@@ -66,23 +67,24 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     PlaceTwips(m_tabs, 120, 120, 9015, 6255);
 
     m_intro = new IntroPage(m_tabs);
-    m_tabs->addPage(m_intro, QStringLiteral("Intro"));
+    m_tabs->addPage(m_intro, Mnemonic::IntroTab);
     m_background = new BackgroundPage(m_tabs);
-    m_tabs->addPage(m_background, QStringLiteral("Background"));
+    m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
     m_admin = new AdminPage(m_context, m_tabs);
-    m_tabs->addPage(m_admin, QStringLiteral("Admin"));
+    m_tabs->addPage(m_admin, Mnemonic::AdminTab);
     m_hydro = new HydroPage(m_context, m_tabs);
-    m_tabs->addPage(m_hydro, QStringLiteral("Hydro"));
+    m_tabs->addPage(m_hydro, Mnemonic::HydroTab);
     m_wellData = new WellDataPage(m_context, m_tabs);
-    m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
+    m_tabs->addPage(m_wellData, Mnemonic::WellDataTab);
     m_results = new ResultsPage(m_tabs);
-    m_tabs->addPage(m_results, QStringLiteral("Results"));
+    m_tabs->addPage(m_results, Mnemonic::ResultsTab);
 
     m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);
 
     for (const QString& name : EnterAsTabBoxes())
         InstallEnterAsTab(findChild<QWidget*>(name));
     MakeEnterPressButtons(this);
+    MakeMnemonicsLeaveFirst(this);
     ApplyFocusOrder(this);
 
     StartUp();
