@@ -45,6 +45,8 @@ BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent)
     for (std::size_t i = 0; i < PictureRows.size(); ++i) {
         auto* picture = new PictureBox(Pictures::BackgroundPage(int(i) + 1), this);
         picture->setObjectName(QLatin1String(PictureRows[i].name));
+        picture->setAccessibleName(
+            QStringLiteral("Background, page %1 of %2").arg(i + 1).arg(PageCount));
         PlaceTwips(picture, 240, PictureRows[i].y, 8535, 4110);
         m_pictures[i] = picture;
     }

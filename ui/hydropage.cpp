@@ -82,7 +82,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_grdwtrVel1->setAccessibleName("Ground Water Velocity");
     PlaceTwips(m_grdwtrVel1, 2040, 480, 1095, 285);
     m_vel1Units = MakeUnitList(m_frmOption1, "Vel1Units", {});
-    m_vel1Units->setAccessibleName("Option 1 units");
+    m_vel1Units->setSpokenName("Ground water velocity units");
     PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
 
     m_frmOption2 = MakeFrame(this, "FrmOption2", "Option 2", {9.75, true});
@@ -97,7 +97,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_conductivityBox, 2040, 480, 1095, 285);
     m_condUnits =
         MakeUnitList(m_frmOption2, "CondUnits", "Choose the units you want for conductivity");
-    m_condUnits->setAccessibleName("Conductivity units");
+    m_condUnits->setSpokenName("Hydraulic conductivity units");
     PlaceTwips(m_condUnits, 3240, 480, 1095, 315);
     m_label22 = MakeLabel(m_frmOption2, "Label22", "Hydraulic Gradient");
     PlaceTwips(m_label22, 240, 960, 1695, 255);
@@ -128,7 +128,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_vel2Units =
         MakeUnitList(m_frmOption2, "Vel2Units",
                      "Choose the units you like to see the Ground water velocity results in.");
-    m_vel2Units->setAccessibleName("Option 2 units");
+    m_vel2Units->setSpokenName("Calculated ground water velocity units");
     PlaceTwips(m_vel2Units, 3240, 1800, 1095, 315);
 
     const char* chartNames[] = {"Conductpicftday", "Conductpicftsec", "Conductpicftyr",
@@ -136,12 +136,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     for (int i = 0; i < 6; ++i) {
         auto* chart = new PictureBox(Pictures::ConductivityChart(i), this);
         chart->setObjectName(chartNames[i]);
+        chart->setAccessibleName("Hydraulic conductivity chart, " + model::RateUnitTexts()[i]);
         PlaceTwips(chart, 5400, 2160, 3015, 1890);
         chart->setVisible(i == 0);
         m_charts[i] = chart;
     }
     auto* porosity = new PictureBox(Pictures::PorosityChart(), this);
     porosity->setObjectName("ImagePorosity");
+    porosity->setAccessibleName("Effective porosity chart");
     PlaceTwips(porosity, 5400, 4320, 3015, 1485);
 
     PlaceHintLine(this, "Label47", "Click on Well Data tab to continue entering data", 2040, 5880,
