@@ -2,6 +2,7 @@
 #include "ui/mnemonics.h"
 #include "ui/printcommand.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@ private slots:
     void altPressesTheButton_data();
     void altPressesTheButton();
     void lettersAreUniqueOnEveryPage();
+    void menuBarIsReachableByKeyboard();
     void underlineIsAllThatShows();
     void brokenEntryKeepsTheButtonUnpressed();
     void customizeKeys_data();
@@ -201,6 +203,41 @@ QRect Ink(const QImage& image)
 }
 
 } // namespace
+
+void TestKeyboard::menuBarIsReachableByKeyboard()
+{
+    // Alt and a menu's letter opens it; every entry of every menu has a letter of its own there.
+    PagesFixture f;
+    auto* bar = f.window->findChild<QMenuBar*>();
+    if (!bar)
+        QSKIP("the window has no menu bar");
+    QList<QMenu*> menus;
+    for (QAction* action : bar->actions()) {
+        if (QMenu* menu = action->menu()) {
+            PressAlt(Qt::Key(Qt::Key_A + (Letter(action->text()).unicode() - 'A')));
+            QTRY_VERIFY2(menu->isVisible(), qPrintable(action->text()));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+            menus << menu;
+        }
+    }
+    QVERIFY(!menus.isEmpty());
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        QHash<QChar, QString> taken;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QChar letter = Letter(action->text());
+            QVERIFY2(!letter.isNull(), qPrintable(action->text() + " has no access letter"));
+            QVERIFY2(!taken.contains(letter),
+                     qPrintable(action->text() + " shares its letter with " + taken.value(letter)));
+            taken.insert(letter, action->text());
+            if (action->menu())
+                menus << action->menu();
+        }
+    }
+}
 
 void TestKeyboard::underlineIsAllThatShows()
 {
