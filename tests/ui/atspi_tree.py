@@ -230,12 +230,24 @@ def inner(program):
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=os.path.join(work, "config"),
                    LANG="en_US.UTF-8")
         env.pop("QT_STYLE_OVERRIDE", None)
-        app_process = subprocess.Popen([copy], env=env, cwd=work,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Qt's X11 plugin hands strndup a buffer with no terminating NUL, which strndup allows but
+        # AddressSanitizer's strict string checks report; the program's own code is checked by
+        # the offscreen suites.
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("strict_string_checks=1",
+                                                              "strict_string_checks=0")
+        log_path = os.path.join(work, "ombrelix.log")
+        with open(log_path, "wb") as log:
+            app_process = subprocess.Popen([copy], env=env, cwd=work,
+                                           stdout=log, stderr=subprocess.STDOUT)
         processes.append(app_process)
         app = application(pyatspi, "Ombrelix", 20)
         if app is None:
-            print("the program did not appear on the accessibility bus")
+            print("the program did not appear on the accessibility bus%s; it wrote:"
+                  % ("" if app_process.poll() is None else
+                     " (it ended with status %d)" % app_process.returncode))
+            with open(log_path, "rb") as log:
+                print(log.read()[-3000:].decode(errors="replace"))
             return 1
         # The window's tree is complete once its tabs are there.
         faults = []
