@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <cstdio>
+#include <utility>
 
 using namespace ombrelix::settings;
 using namespace ombrelix::ui;
@@ -26,13 +27,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
-    const QString levelPath = ActionLevelFile::choosePath(
+    ActionLevelFile levelFile = ActionLevelFile::forProgram(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
     QtMessageBoxes messages;
     MainWindow window(
-        messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale());
     window.show();
     return app.exec();
 }

@@ -34,6 +34,8 @@ class MainWindow : public QWidget {
 public:
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
                QLocale locale, QWidget* parent = nullptr);
+    MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+               settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QTabWidget* tabs() const;
