@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -218,6 +219,11 @@ QList<Measure> MeasureWindow(QWidget* window, const QString& dumpName)
         if (auto* tabs = qobject_cast<QTabBar*>(control)) {
             for (int i = 0; i < tabs->count(); ++i)
                 add(tabs, tabs->tabRect(i).adjusted(4, 4, -4, -3), "tab " + tabs->tabText(i));
+        }
+        if (auto* bar = qobject_cast<QMenuBar*>(control)) {
+            for (QAction* action : bar->actions())
+                add(bar, bar->actionGeometry(action).adjusted(2, 2, -2, -2),
+                    "menu " + action->text());
         }
     }
     return measures;
