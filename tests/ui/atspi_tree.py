@@ -98,7 +98,8 @@ def start_xvfb():
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pass_fds=[write_end], start_new_session=True, stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 10
@@ -190,10 +191,18 @@ def inner(program):
     work = tempfile.mkdtemp(prefix="ombrelix-atspi-")
 
     def stop(*_):
+        # Each started its own process group: the bus launcher's daemons go with it.
         for process in reversed(processes):
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(process.pid, sig)
+                except ProcessLookupError:
+                    break
+                try:
+                    process.wait(timeout=2)
+                    break
+                except subprocess.TimeoutExpired:
+                    pass
         shutil.rmtree(work, ignore_errors=True)
 
     def give_up(*_):
@@ -204,8 +213,10 @@ def inner(program):
     signal.signal(signal.SIGTERM, give_up)
     signal.signal(signal.SIGALRM, give_up)
     signal.alarm(TIME_LIMIT - 10)
+    # The accessibility bus's socket goes into the run's own folder, never a shared one.
+    os.environ["XDG_RUNTIME_DIR"] = work
     try:
-        bus = subprocess.Popen([launcher(), "--launch-immediately"],
+        bus = subprocess.Popen([launcher(), "--launch-immediately"], start_new_session=True,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         processes.append(bus)
         xvfb, display = start_xvfb()
@@ -238,7 +249,7 @@ def inner(program):
                                                               "strict_string_checks=0")
         log_path = os.path.join(work, "ombrelix.log")
         with open(log_path, "wb") as log:
-            app_process = subprocess.Popen([copy], env=env, cwd=work,
+            app_process = subprocess.Popen([copy], env=env, cwd=work, start_new_session=True,
                                            stdout=log, stderr=subprocess.STDOUT)
         processes.append(app_process)
         app = application(pyatspi, "Ombrelix", 20)
