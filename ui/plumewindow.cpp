@@ -4,6 +4,7 @@
 #include "report/chartspage.h"
 #include "settings/atomicfile.h"
 #include "ui/chartview.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -159,7 +160,7 @@ QWidget* PlumeWindow::buildSidePanel()
     m_azimuthProblem = new QLabel(map);
     m_azimuthProblem->setObjectName(QStringLiteral("FlowAzimuthProblem"));
     m_azimuthProblem->setWordWrap(true);
-    m_azimuthProblem->setStyleSheet(QStringLiteral("color: #b00000"));
+    SetDesignedTextColour(m_azimuthProblem, QColor(0xb0, 0x00, 0x00));
     m_azimuthProblem->hide();
     form->addRow(m_azimuthProblem);
     m_latitude = new QComboBox(map);

@@ -87,7 +87,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
 
     // In the free corner beside the page's title, above Frame5, so that no control moves; it
     // stays out of the page's Tab order, and Ctrl+G opens the charts from the keyboard.
-    m_charts = MakeButton(this, "BtnCharts", "CHARTS");
+    m_charts = MakeButton(this, "BtnCharts", Mnemonic::Charts);
     m_charts->setFocusPolicy(Qt::ClickFocus);
     m_charts->setToolTip(QStringLiteral("Plume Charts (Ctrl+G)"));
     m_charts->setAccessibleDescription(

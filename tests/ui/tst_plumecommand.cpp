@@ -78,6 +78,12 @@ private slots:
         f.window->activateWindow();
         f.click("BtnCharts");
         QCOMPARE(f.window->commands()->plumeWindow(), plume);
+        // Alt+T, the button's letter, opens it from the keyboard too.
+        plume->close();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTest::keyClick(f.window.get(), Qt::Key_T, Qt::AltModifier);
+        QVERIFY(plume->isVisible());
     }
 
     // CHARTS sits in the page's free corner: inside the page, clear of every other control.
