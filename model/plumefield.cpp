@@ -193,7 +193,7 @@ std::optional<double> PlumeField::wellBelowTime(double level) const
     return Bisect([&](double t) { return atWell(t) - level; }, top, hi);
 }
 
-// ln(C / level) on the centre line at x feet, when the ground water has travelled travelFt.
+// ln(C / level) on the centre line x feet from the source, once the water has moved travel feet.
 double PlumeField::logRatioOnCentreLine(double x, double travel, double level) const
 {
     return std::log(m_scaleFt2 / level) - 2.0 * std::log(x) -
@@ -259,7 +259,8 @@ double PlumeField::envelopeHalfWidth(double x, double level) const
         return 0;
     const double logA = std::log(m_scaleFt2 / (level * x * x));
     const double tau = WidestTau(logA);
-    // tau ln(A g(tau)), the greatest over all times of y^2 / (4 aT x / x ...) per unit 0.1332 x^2.
+    // The half width at time tau is x sqrt(0.1332 tau ln(A g(tau))), A = K / (level x^2); h is
+    // its greatest tau ln(A g(tau)).
     const double h = tau * logA - 2.5 * (1.0 - tau) * (1.0 - tau) - tau * std::log(tau);
     return h > 0 ? x * std::sqrt(kTransverse * h) : 0.0;
 }
@@ -278,8 +279,8 @@ Envelope PlumeField::envelope(double level, int points) const
     env.widestXFt = std::sqrt(m_scaleFt2 / (level * std::numbers::e));
     env.widthFt = 2.0 * env.widestXFt * std::sqrt(kTransverse);
     env.widestTime = env.widestXFt / u;
-    // The centre line's greatest value at t, K g(1 / tau*) / (tau* u t)^2, equals K g(tau*) / (u
-    // t)^2.
+    // At time t the centre line peaks at x = tau* u t with K g(1 / tau*) / (tau* u t)^2, which is
+    // K g(tau*) / (u t)^2: the last of the plume goes when u t is the reach.
     env.lastTime = env.reachFt / u;
     const double areaFt2 =
         TanhSinh([&](double x) { return 2.0 * envelopeHalfWidth(x, level); }, 0.0, env.reachFt);
