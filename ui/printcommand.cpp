@@ -3,8 +3,13 @@
 #include "report/pagecanvas.h"
 #include "report/printercanvas.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace ombrelix::ui {
 
@@ -15,26 +20,100 @@ bool PrintDialogChooser::choose(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
-                         PrinterChooser& chooser)
+QString PdfNotWrittenMessage(const QString& pdfFile)
+{
+    return QStringLiteral("The report could not be written to %1. The disk may be full or the "
+                          "folder may not be writable. No report was saved.")
+        .arg(QDir::toNativeSeparators(pdfFile));
+}
+
+QString PrintNotSentMessage(const QString& printerName)
+{
+    return QStringLiteral("The report could not be sent to the printer %1. Nothing was printed.")
+        .arg(printerName);
+}
+
+namespace {
+
+// A new empty file beside the PDF file, named so that nobody takes it for a report.
+QString DefaultAside(const QString& pdfFile)
+{
+    const QFileInfo target(pdfFile);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    return file.fileName();
+}
+
+// A PDF file written to its end: the header and the end-of-file marker are both there.
+bool IsCompletePdf(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(5);
+    const qint64 size = file.size();
+    if (head != "%PDF-" || size < 32 || !file.seek(size - 32))
+        return false;
+    return file.read(32).trimmed().endsWith("%%EOF");
+}
+
+// Removes what was written aside, never anything but a regular file.
+void DropAside(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+} // namespace
+
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
+                        PrinterChooser& chooser, const AsideFileMaker& aside)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ombrelix summary report"));
     printer.setFullPage(false);
     if (!chooser.choose(printer, &window))
-        return PrintOutcome::Cancelled;
+        return {};
     // One copy of one upright page, whatever else the dialog offered: the layout is portrait
     // and would lose its lower sections on a landscape page.
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageOrientation(QPageLayout::Portrait);
 
+    const QString pdfFile = printer.outputFileName();
+    QString written;
+    if (!pdfFile.isEmpty()) {
+        written = aside ? aside(pdfFile) : DefaultAside(pdfFile);
+        if (written.isEmpty())
+            return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};
+        printer.setOutputFileName(written);
+    }
+
     const QList<report::ReportItem> items = report::ComposeReport(inputs);
-    report::PrinterCanvas canvas(printer);
-    return report::EmitReport(items, canvas) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    bool printed = false;
+    {
+        report::PrinterCanvas canvas(printer);
+        printed = report::EmitReport(items, canvas);
+    }
+    if (pdfFile.isEmpty()) {
+        if (printed)
+            return {PrintOutcome::Printed, {}};
+        return {PrintOutcome::Failed, PrintNotSentMessage(printer.printerName())};
+    }
+    // Qt reports no failed write of the file: the file itself shows whether all of it is there.
+    // The finished file then replaces the chosen one at once (rename is atomic on one disk).
+    if (printed && IsCompletePdf(written) &&
+        std::rename(QFile::encodeName(written).constData(),
+                    QFile::encodeName(pdfFile).constData()) == 0)
+        return {PrintOutcome::Printed, {}};
+    DropAside(written);
+    return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};
 }
 
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs)
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs)
 {
     PrintDialogChooser chooser;
     return PrintReport(window, inputs, chooser);
