@@ -19,6 +19,8 @@ private slots:
     void staleNoticeFollowsTyping();
     void printQuestion_data();
     void printQuestion();
+    void printFailureWarns_data();
+    void printFailureWarns();
     void slowVelocityShowsWholeYears();
     void zeroDistanceIsZeroPercent();
 };
@@ -391,6 +393,67 @@ void TestFreshSolutions::printQuestion()
     QCOMPARE(QFileInfo::exists(pdf), printed);
     if (printed)
         QCOMPARE(Solutions(f), printedSolutions);
+}
+
+void TestFreshSolutions::printFailureWarns_data()
+{
+    QTest::addColumn<QString>("aside"); // where the PDF is written first; empty: the default
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<bool>("printed");
+
+    QTest::newRow("written aside, then named") << QString() << false << true;
+    // /dev/full takes the file's opening and refuses every write, as a full disk does.
+    QTest::newRow("full disk") << "/dev/full" << false << false;
+    QTest::newRow("folder that cannot be written") << QString() << true << false;
+}
+
+// A report that could not be written says so, and neither replaces an earlier report nor
+// leaves a part of one behind.
+void TestFreshSolutions::printFailureWarns()
+{
+    QFETCH(QString, aside);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, printed);
+
+    PagesFixture f;
+    Play(f, Example + "run");
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("report.pdf");
+    {
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("%PDF- an earlier report %%EOF");
+    }
+    if (readOnlyFolder) {
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(folder.path()).isWritable() ||
+            QFile(folder.filePath("probe")).open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(folder.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("this user writes into any folder");
+        }
+    }
+    PdfChooser chooser(pdf);
+    f.window->commands()->setPrinterChooser(&chooser);
+    if (!aside.isEmpty())
+        f.window->commands()->setAsideFileMaker([aside](const QString&) { return aside; });
+    f.messages.clear();
+    f.click("BtnPrint");
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(f.messages.texts(), printed ? QStringList() : QStringList{PdfNotWrittenMessage(pdf)});
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (printed) {
+        QVERIFY(content.startsWith("%PDF-") && content.size() > 1000);
+        QVERIFY(content.trimmed().endsWith("%%EOF"));
+    } else {
+        QCOMPARE(content, QByteArray("%PDF- an earlier report %%EOF"));
+    }
+    // Nothing else in the folder: no part of a report under another name.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"report.pdf"});
 }
 
 // At 1E-7 cm/sec the years left run to four digits: the box shows all of them.
