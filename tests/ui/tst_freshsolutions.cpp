@@ -22,6 +22,7 @@ private slots:
     void printFailureWarns_data();
     void printFailureWarns();
     void slowVelocityShowsWholeYears();
+    void longValueShowsItsStartAndTooltip();
     void zeroDistanceIsZeroPercent();
 };
 
@@ -473,6 +474,27 @@ void TestFreshSolutions::slowVelocityShowsWholeYears()
         QCOMPARE(box->cursorPosition(), 0);
     }
     QVERIFY(ShowsWholeText(f.find<QLineEdit>("GrdwtrVel2")));
+}
+
+// At the slowest velocity a huge peak gives a plume of some hundred million feet, longer than its
+// box holds: the box shows its start and the whole value in its tooltip, and the tooltip is empty
+// again once a value fits.
+void TestFreshSolutions::longValueShowsItsStartAndTooltip()
+{
+    PagesFixture f;
+    QStringList steps = Example;
+    steps.replace(steps.indexOf("GrdwtrVel1=0.0000352"), "GrdwtrVel1=1E-9");
+    steps.replace(steps.indexOf("HistoricalBox=5000"), "HistoricalBox=1E+15");
+    Play(f, steps + "run");
+    auto* length = f.find<QLineEdit>("FinalDistance");
+    QVERIFY2(length->text().size() >= 9, qPrintable(length->text()));
+    QVERIFY(!ShowsWholeText(length));
+    QCOMPARE(length->cursorPosition(), 0);
+    QCOMPARE(length->toolTip(), length->text());
+
+    Play(f, Example + "run");
+    QCOMPARE(length->text(), QString("708"));
+    QCOMPARE(length->toolTip(), QString());
 }
 
 void TestFreshSolutions::zeroDistanceIsZeroPercent()
