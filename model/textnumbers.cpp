@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,20 @@ struct NumberMarks {
     }
 };
 
+// Per-thread memo of what a locale's readers look up on every call, which Qt builds anew each
+// time it is asked; a few locales are kept, the oldest goes first.
+template <class T> std::shared_ptr<const T> Memo(const QLocale& locale)
+{
+    thread_local std::vector<std::pair<QLocale, std::shared_ptr<const T>>> memo;
+    for (const auto& [known, value] : memo)
+        if (known == locale)
+            return value;
+    if (memo.size() >= 8)
+        memo.erase(memo.begin());
+    memo.emplace_back(locale, std::make_shared<const T>(locale));
+    return memo.back().second;
+}
+
 bool StartsWithAt(const std::u32string& s, std::size_t pos, const std::u32string& what)
 {
     return !what.empty() && s.compare(pos, what.size(), what) == 0;
@@ -154,7 +169,7 @@ std::size_t SignAt(const std::u32string& s, std::size_t pos, const NumberMarks& 
 // decimal separator, decimal separator, fraction, exponent. Digits are ASCII or the locale's.
 std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& locale)
 {
-    const NumberMarks marks(locale);
+    const NumberMarks& marks = *Memo<NumberMarks>(locale);
     std::u32string s = CodePoints(text);
     std::size_t begin = 0;
     std::size_t end = s.size();
@@ -371,8 +386,8 @@ QString LeftCodePoints(const QString& text, int n)
     return text.left(i);
 }
 
-// The month a word names in this locale: full or abbreviated, with or without a full stop, or
-// the three letters LongDateText writes. 0 when none or more than one month fits.
+// The names of a month that a date may carry in this locale: full or abbreviated, without a
+// full stop, or the three letters LongDateText writes.
 QList<QString> MonthForms(int m, const QLocale& locale)
 {
     return {
@@ -385,11 +400,51 @@ QList<QString> MonthForms(int m, const QLocale& locale)
     };
 }
 
-int MonthOfWord(const QString& word, const QLocale& locale)
+bool IsWordPart(char32_t c)
+{
+    return QChar::isLetter(c) || QChar::isMark(c);
+}
+
+QList<QString> LiteralWords(const QString& format);
+QString ShortDatePattern(const QLocale& locale);
+
+// A locale's names and marks as its date reader needs them.
+struct DateWords {
+    QList<QString> months[12];
+    QList<QString> days;
+    // Month names that hold more than letters ("S-Ɔ", "M01"), longest first.
+    QList<QString> oddNames;
+    // Words the short date form writes as they stand.
+    QList<QString> literals;
+
+    explicit DateWords(const QLocale& locale) : literals(LiteralWords(ShortDatePattern(locale)))
+    {
+        for (int m = 1; m <= 12; ++m) {
+            months[m - 1] = MonthForms(m, locale);
+            for (const QString& name : months[m - 1])
+                for (char32_t c : name.toUcs4())
+                    if (!IsWordPart(c) && !oddNames.contains(name)) {
+                        oddNames.append(name);
+                        break;
+                    }
+        }
+        std::sort(oddNames.begin(), oddNames.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (int d = 1; d <= 7; ++d)
+            for (const QString& name :
+                 {locale.dayName(d, QLocale::LongFormat), locale.dayName(d, QLocale::ShortFormat),
+                  locale.standaloneDayName(d, QLocale::LongFormat),
+                  locale.standaloneDayName(d, QLocale::ShortFormat)})
+                days.append(WithoutTrailingStop(name));
+    }
+};
+
+// The month a word names: 0 when none or more than one month fits.
+int MonthOfWord(const QString& word, const DateWords& words)
 {
     int found = 0;
     for (int m = 1; m <= 12; ++m) {
-        for (const QString& name : MonthForms(m, locale)) {
+        for (const QString& name : words.months[m - 1]) {
             if (name.compare(word, Qt::CaseInsensitive) == 0) {
                 if (found != 0 && found != m)
                     return 0;
@@ -400,28 +455,14 @@ int MonthOfWord(const QString& word, const QLocale& locale)
     return found;
 }
 
-bool IsDayName(const QString& word, const QLocale& locale)
+bool IsDayName(const QString& word, const DateWords& words)
 {
-    for (int d = 1; d <= 7; ++d) {
-        for (const QString& name :
-             {locale.dayName(d, QLocale::LongFormat), locale.dayName(d, QLocale::ShortFormat),
-              locale.standaloneDayName(d, QLocale::LongFormat),
-              locale.standaloneDayName(d, QLocale::ShortFormat)}) {
-            if (WithoutTrailingStop(name).compare(word, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    return words.days.contains(word, Qt::CaseInsensitive);
 }
 
 bool IsDateSeparator(char32_t c)
 {
     return QChar::isSpace(c) || c == U'/' || c == U'.' || c == U'-' || c == U',';
-}
-
-bool IsWordPart(char32_t c)
-{
-    return QChar::isLetter(c) || QChar::isMark(c);
 }
 
 // The words a date format writes as they stand (quoted), such as the year word "г." after a
@@ -523,7 +564,8 @@ QString StandardText(double value, const QLocale& locale)
     QLocale plain = locale;
     plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     const QString written = plain.toString(value, 'f', 2);
-    const NumberMarks marks(locale);
+    const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
+    const NumberMarks& marks = *held;
     // The integer digits' positions in the text; a digit beyond the BMP takes two.
     QList<qsizetype> digitAt;
     for (qsizetype i = 0; i < written.size();) {
@@ -561,24 +603,16 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
         QString text;
     };
     // Digits become ASCII, whichever of the two the text is written in; marks go.
-    const NumberMarks marks(locale);
+    const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
+    const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+    const std::shared_ptr<const DateWords> cWords = Memo<DateWords>(QLocale::c());
     const std::u32string written = CodePoints(text);
     std::u32string s = written;
     for (char32_t& c : s)
-        if (const int d = marks.digitValue(c); d >= 0)
+        if (const int d = marks->digitValue(c); d >= 0)
             c = U'0' + char32_t(d);
-    const QList<QString> literals = LiteralWords(ShortDatePattern(locale));
-    // Month names that hold more than letters ("S-Ɔ", "M01") are words of their own.
-    QList<QString> oddNames;
-    for (int m = 1; m <= 12; ++m)
-        for (const QString& name : MonthForms(m, locale))
-            for (char32_t c : name.toUcs4())
-                if (!IsWordPart(c) && !oddNames.contains(name)) {
-                    oddNames.append(name);
-                    break;
-                }
-    std::sort(oddNames.begin(), oddNames.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    const QList<QString>& literals = words->literals;
+    const QList<QString>& oddNames = words->oddNames;
     QList<Token> tokens;
     for (std::size_t i = 0; i < s.size();) {
         const char32_t c = s[i];
@@ -621,14 +655,14 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
             numbers.append(t.text);
             continue;
         }
-        int m = MonthOfWord(t.text, locale);
+        int m = MonthOfWord(t.text, *words);
         if (m == 0)
-            m = MonthOfWord(t.text, QLocale::c());
+            m = MonthOfWord(t.text, *cWords);
         if (m != 0) {
             if (month != 0)
                 return std::nullopt;
             month = m;
-        } else if (!IsDayName(t.text, locale) && !IsDayName(t.text, QLocale::c())) {
+        } else if (!IsDayName(t.text, *words) && !IsDayName(t.text, *cWords)) {
             return std::nullopt;
         }
     }
@@ -726,7 +760,7 @@ QString LongDateText(QDate date, const QLocale& locale)
     QString month = LeftCodePoints(shortName, 3);
     for (const QString& candidate :
          {shortName, WithoutTrailingStop(locale.monthName(date.month(), QLocale::LongFormat))}) {
-        if (MonthOfWord(month, locale) == date.month())
+        if (MonthOfWord(month, *Memo<DateWords>(locale)) == date.month())
             break;
         month = candidate;
     }

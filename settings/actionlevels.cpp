@@ -213,9 +213,9 @@ bool ActionLevelFile::isInstalledCopy(const QString& executableDir)
     for (const QString& folder : systemFolders)
         if (real == folder)
             return true;
-    if (real.startsWith(QStringLiteral("/opt/")) || real.startsWith(QStringLiteral("/usr/lib")) ||
-        real.startsWith(QStringLiteral("/usr/libexec/")))
-        return true;
+    for (const char* tree : {"/opt/", "/usr/lib/", "/usr/lib64/", "/usr/libexec/"})
+        if (real.startsWith(QLatin1String(tree)))
+            return true;
     // The install step puts the desktop entry under the same prefix as the executable.
     return QFileInfo(real).fileName() == QStringLiteral("bin") &&
            QFileInfo::exists(QDir(real).filePath(InstalledEntry));

@@ -251,6 +251,18 @@ void TestTextNumbers::writesScientificAndStandard_data()
                         << "1.234,50";
     QTest::newRow("de small") << "de_DE" << 0.000352 << "3,52E-04"
                               << "0,00";
+    // Groups placed by the locale's sizes, where Qt leaves four digits in the first group.
+    QTest::newRow("es millions") << "es_ES" << 1234567.891 << "1,23E+06"
+                                 << "1.234.567,89";
+    QTest::newRow("es no group for four digits") << "es_ES" << 1234.5 << "1,23E+03"
+                                                 << "1234,50";
+    QTest::newRow("in groups of two") << "hi_IN" << 1234567.891 << "1.23E+06"
+                                      << "12,34,567.89";
+    QTest::newRow("eg own digits") << "ar_EG" << 5000.0 << "5\u066b00E+03"
+                                   << "\u0665\u066c\u0660\u0660\u0660\u066b\u0660\u0660";
+    QTest::newRow("ir negative") << "fa_IR" << -1234.5 << "-1\u066b23E+03"
+                                 << "\u200e\u2212\u06f1\u066c\u06f2\u06f3\u06f4\u066b\u06f5"
+                                    "\u06f0";
 }
 
 void TestTextNumbers::writesScientificAndStandard()
