@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <algorithm>
 
 // What the Results page shows always comes from the inputs on screen: sequences of edits and
@@ -24,6 +25,7 @@ private slots:
     void slowVelocityShowsWholeYears();
     void longValueShowsItsStartAndTooltip();
     void zeroDistanceIsZeroPercent();
+    void rerunMatchesAFreshWindow();
 };
 
 namespace {
@@ -65,8 +67,11 @@ void ShowPageOf(PagesFixture& f, QWidget* control)
     QTabWidget* tabs = f.window->tabs();
     for (int i = 0; i < tabs->count(); ++i) {
         if (tabs->widget(i)->isAncestorOf(control)) {
-            if (tabs->currentIndex() != i)
+            if (tabs->currentIndex() != i) {
                 f.clickTab(i);
+                // The leave of a box the page change hid runs once the change is over.
+                QCoreApplication::processEvents();
+            }
             return;
         }
     }
@@ -106,6 +111,15 @@ void Play(PagesFixture& f, const QStringList& steps)
             const QString name = step.section('=', 0, 0);
             ShowPageOf(f, f.find(name));
             f.enter(name, step.section('=', 1));
+        }
+        // A user's next action comes after the window has handled this one (a leave deferred
+        // until a page change is over, for one).
+        QCoreApplication::processEvents();
+        // A closed list popup leaves no window active here, where no window manager hands the
+        // activation back.
+        if (QApplication::activeWindow() != f.window.get()) {
+            f.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         }
     }
 }
@@ -503,6 +517,82 @@ void TestFreshSolutions::zeroDistanceIsZeroPercent()
     Play(f, {"DistanceBox=0"});
     QCOMPARE(f.find<QLabel>("RelyNumber")->text(), QString("0"));
     QCOMPARE(f.state().Reliability, 0);
+}
+
+namespace {
+
+// A user's inputs for one site, as steps: mostly numbers the rules take, now and then a text
+// they refuse or a unit typed into a list.
+QStringList RandomSite(QRandomGenerator& random)
+{
+    const auto pick = [&](const QStringList& good, const QStringList& bad) {
+        const QStringList& texts = random.bounded(10) == 0 ? bad : good;
+        return texts[random.bounded(int(texts.size()))];
+    };
+    const auto unit = [&](const QString& list) {
+        if (random.bounded(20) == 0)
+            return QStringLiteral("typed:%1=furlongs").arg(list);
+        return QStringLiteral("list:%1=%2").arg(list).arg(random.bounded(6));
+    };
+    QStringList steps;
+    if (random.bounded(2) == 0) {
+        steps << "click:Option1" << unit("Vel1Units")
+              << "GrdwtrVel1=" +
+                     pick({"0.0000352", "0.001", "1E-7", "3.5E-4", "2", "0.5"}, {"abc", "0"});
+    } else {
+        steps << "click:Option2"
+              << "ConductivityBox=" + pick({"10", "1", "0.1", "1E-3", "250"}, {"abc"})
+              << unit("CondUnits") << "GradientBox=" + pick({"0.005", "0.01", "1"}, {""})
+              << "PorosityBox=" + pick({"0.3", "0.25", "1", "30"}, {"0"}) << unit("Vel2Units");
+    }
+    const QStringList dates = {"1/15/1995", "6/15/1997", "3/1/2001", "1999-07-04"};
+    steps << "DistanceBox=" + pick({"80", "120", "58", "1000", "2500", "10"}, {"abc"})
+          << "HistoricalBox=" + pick({"5000", "1000", "200", "70"}, {"lots"})
+          << "HighestDateBox=" + pick(dates, {"yesterday"})
+          << "RecentResultsBox=" + pick({"1000", "100", "70", "10", "6000"}, {""})
+          << "RecentDateBox=" + pick(dates, {"2/30/2000"})
+          << QStringLiteral("click:MTBEOption(%1)").arg(random.bounded(3) == 0 ? 1 : 0);
+    return steps;
+}
+
+} // namespace
+
+// The invariant through the window: one window run on site after site shows, after each RUN,
+// exactly what a freshly started window shows for that site.
+void TestFreshSolutions::rerunMatchesAFreshWindow()
+{
+    PagesFixture reused;
+    int computed = 0;
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        QRandomGenerator random(seed);
+        const QStringList site = RandomSite(random);
+        reused.messages.clear();
+        reused.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(reused.window.get()));
+        Play(reused, site + "run");
+        QStringList again = Screen(reused);
+
+        PagesFixture fresh;
+        Play(fresh, site + "run");
+        QStringList once = Screen(fresh);
+        // A refused distance keeps the reliability of the last one accepted, and a box refused
+        // before the calculation leaves GrdwtrVel2 as last calculated, as in the site itself:
+        // a refused run is compared by its (empty) solutions.
+        if (once.first().isEmpty()) {
+            again = again.mid(0, SolutionBoxes.size());
+            once = once.mid(0, SolutionBoxes.size());
+        } else if (site.contains("click:Option1")) {
+            // Under Option 1 GrdwtrVel2 is not read: it keeps what Option 2 last calculated.
+            again.removeAt(SolutionBoxes.size());
+            once.removeAt(SolutionBoxes.size());
+        }
+        QVERIFY2(again == once,
+                 qPrintable(QStringLiteral("seed %1: %2\n%3\n%4")
+                                .arg(seed)
+                                .arg(site.join(' '), again.join('|'), once.join('|'))));
+        computed += !once.first().isEmpty();
+    }
+    QVERIFY2(computed > 10, qPrintable(QString::number(computed)));
 }
 
 QTEST_MAIN(TestFreshSolutions)
