@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <cups/cups.h>
+#include <optional>
 
 namespace ombrelix::ui {
 
@@ -27,10 +29,13 @@ QString PdfNotWrittenMessage(const QString& pdfFile)
         .arg(QDir::toNativeSeparators(pdfFile));
 }
 
-QString PrintNotSentMessage(const QString& printerName)
+QString PrintNotSentMessage(const QString& printerName, const QString& reason)
 {
-    return QStringLiteral("The report could not be sent to the printer %1. Nothing was printed.")
-        .arg(printerName);
+    QString text =
+        QStringLiteral("The report could not be sent to the printer %1.").arg(printerName);
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    return text + QStringLiteral(" Nothing was printed.");
 }
 
 namespace {
@@ -60,6 +65,20 @@ bool IsCompletePdf(const QString& path)
     return file.read(32).trimmed().endsWith("%%EOF");
 }
 
+// Hands a finished PDF file to a print queue; the queue's reason when it does not take it.
+// Qt's own print engine hands its file over the same way but drops the answer.
+std::optional<QString> SendToQueue(const QString& printerName, const QString& pdf,
+                                   const QString& title)
+{
+    // An instance ("queue/instance") prints on its queue.
+    const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdf).constData(),
+                                  title.toUtf8().constData(), 0, nullptr);
+    if (job > 0)
+        return std::nullopt;
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
 // Removes what was written aside, never anything but a regular file.
 void DropAside(const QString& path)
 {
@@ -84,13 +103,24 @@ PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
     printer.setPageOrientation(QPageLayout::Portrait);
 
     const QString pdfFile = printer.outputFileName();
+    const QString printerName = printer.printerName();
     QString written;
+    std::optional<QTemporaryFile> spool;
     if (!pdfFile.isEmpty()) {
         written = aside ? aside(pdfFile) : DefaultAside(pdfFile);
         if (written.isEmpty())
             return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};
-        printer.setOutputFileName(written);
+    } else {
+        // For a queue the report is made into a PDF file first, so that the queue's answer to
+        // it can be heard.
+        spool.emplace(QDir::tempPath() + QStringLiteral("/ombrelix-report-XXXXXX.pdf"));
+        if (printerName.isEmpty() || !spool->open())
+            return {PrintOutcome::Failed, PrintNotSentMessage(printerName, {})};
+        written = spool->fileName();
+        spool->close();
+        printer.setOutputFormat(QPrinter::PdfFormat);
     }
+    printer.setOutputFileName(written);
 
     const QList<report::ReportItem> items = report::ComposeReport(inputs);
     bool printed = false;
@@ -98,16 +128,19 @@ PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
         report::PrinterCanvas canvas(printer);
         printed = report::EmitReport(items, canvas);
     }
-    if (pdfFile.isEmpty()) {
-        if (printed)
-            return {PrintOutcome::Printed, {}};
-        return {PrintOutcome::Failed, PrintNotSentMessage(printer.printerName())};
-    }
     // Qt reports no failed write of the file: the file itself shows whether all of it is there.
+    const bool complete = printed && IsCompletePdf(written);
+    if (pdfFile.isEmpty()) {
+        if (!complete)
+            return {PrintOutcome::Failed, PrintNotSentMessage(printerName, {})};
+        if (const std::optional<QString> refused =
+                SendToQueue(printerName, written, printer.docName()))
+            return {PrintOutcome::Failed, PrintNotSentMessage(printerName, *refused)};
+        return {PrintOutcome::Printed, {}};
+    }
     // The finished file then replaces the chosen one at once (rename is atomic on one disk).
-    if (printed && IsCompletePdf(written) &&
-        std::rename(QFile::encodeName(written).constData(),
-                    QFile::encodeName(pdfFile).constData()) == 0)
+    if (complete && std::rename(QFile::encodeName(written).constData(),
+                                QFile::encodeName(pdfFile).constData()) == 0)
         return {PrintOutcome::Printed, {}};
     DropAside(written);
     return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};

@@ -39,7 +39,8 @@ struct PrintResult {
 
 // The Warn texts of a failed print.
 QString PdfNotWrittenMessage(const QString& pdfFile);
-QString PrintNotSentMessage(const QString& printerName);
+// reason: what the print service said, if anything.
+QString PrintNotSentMessage(const QString& printerName, const QString& reason);
 
 // PRINT: asks for a printer (its dialog over window) and prints the one-page summary report of
 // these inputs on it. Cancel prints nothing; a failure of the printing service ends the command

@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <algorithm>
 
 // What the Results page shows always comes from the inputs on screen: sequences of edits and
@@ -22,6 +24,7 @@ private slots:
     void printQuestion();
     void printFailureWarns_data();
     void printFailureWarns();
+    void refusedPrintJobWarns();
     void slowVelocityShowsWholeYears();
     void longValueShowsItsStartAndTooltip();
     void zeroDistanceIsZeroPercent();
@@ -469,6 +472,79 @@ void TestFreshSolutions::printFailureWarns()
     // Nothing else in the folder: no part of a report under another name.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{"report.pdf"});
+}
+
+namespace {
+
+// Chooses a queue by its name, as the printer dialog does.
+class QueueChooser : public PrinterChooser {
+public:
+    explicit QueueChooser(QString queue) : m_queue(std::move(queue)) {}
+    bool choose(QPrinter& printer, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(m_queue);
+        printer.setOutputFileName({});
+        return true;
+    }
+
+private:
+    QString m_queue;
+};
+
+} // namespace
+
+namespace {
+
+// Runs an administrative command of the print service, as root or through password-less sudo.
+bool Admin(const QStringList& command)
+{
+    QStringList args = command;
+    QString program = args.takeFirst();
+    QProcess id;
+    id.start("id", {"-u"});
+    id.waitForFinished();
+    if (id.readAll().trimmed() != "0") {
+        args.prepend(program);
+        args.prepend("-n");
+        program = "sudo";
+    }
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program, args);
+    return run.waitForFinished(20000) && run.exitStatus() == QProcess::NormalExit &&
+           run.exitCode() == 0;
+}
+
+} // namespace
+
+// A queue that refuses the job: the refusal is told in a Warn, not taken for printed.
+void TestFreshSolutions::refusedPrintJobWarns()
+{
+    QProcess scheduler;
+    scheduler.start("lpstat", {"-r"});
+    if (!scheduler.waitForFinished(10000) || !scheduler.readAll().contains("is running"))
+        QSKIP("no print service runs here");
+    const QString queue = "OmbrelixRefusesJobs";
+    if (!Admin({"lpadmin", "-p", queue, "-v", "cups-pdf:/", "-E", "-m",
+                "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"}) ||
+        !Admin({"cupsreject", queue}))
+        QSKIP("a print queue cannot be set up here (neither root nor password-less sudo)");
+    const auto removeQueue = qScopeGuard([&] { Admin({"lpadmin", "-x", queue}); });
+
+    PagesFixture f;
+    Play(f, Example + "run");
+    QueueChooser chooser(queue);
+    f.window->commands()->setPrinterChooser(&chooser);
+    f.messages.clear();
+    QCOMPARE(f.window->commands()->Print(), PrintOutcome::Failed);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.first().kind, FakeMessageBoxes::Kind::Warn);
+    const QString text = f.messages.shown.first().text;
+    QVERIFY2(text.startsWith("The report could not be sent to the printer " + queue + ". "),
+             qPrintable(text));
+    QVERIFY2(text.contains("not accepting jobs"), qPrintable(text));
+    QVERIFY(text.endsWith(" Nothing was printed."));
 }
 
 // At 1E-7 cm/sec the years left run to four digits: the box shows all of them.
