@@ -17,6 +17,8 @@ class TestFreshSolutions : public QObject {
 private slots:
     void sequences_data();
     void sequences();
+    void otherLocales_data();
+    void otherLocales();
     void refusedEntryTakesTheFocus_data();
     void refusedEntryTakesTheFocus();
     void staleNoticeFollowsTyping();
@@ -262,7 +264,65 @@ void TestFreshSolutions::sequences()
     }
     QCOMPARE(StaleShown(f), stale);
     QCOMPARE(f.window->resultsPage()->solutionsGreyed(), stale);
+    for (const QString& name : SolutionBoxes + QStringList{"GrdwtrVel2"})
+        QVERIFY2(ShowsWholeText(f.find<QLineEdit>(name)), qPrintable(name));
     QCOMPARE(f.window->site().solutionsCurrent(), solutions.first().isEmpty() ? false : !stale);
+}
+
+void TestFreshSolutions::otherLocales_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("messages"); // of the last RUN
+    QTest::addColumn<QStringList>("solutions");
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    const QStringList germanExample = {"click:Option1",         "list:Vel1Units=3",
+                                       "GrdwtrVel1=0,0000352",  "DistanceBox=80",
+                                       "HistoricalBox=5000",    "HighestDateBox=15.01.1995",
+                                       "RecentResultsBox=1000", "RecentDateBox=15.06.1997"};
+    const QStringList germanSolutions = {"708", "283", "Nov. 4, 2012", "12,9", "Jan. 1, 2000"};
+    QTest::newRow("de_DE example")
+        << german << (germanExample + "run") << QStringList() << germanSolutions;
+    QStringList steps = germanExample;
+    steps.replace(2, "GrdwtrVel1=0.0000352");
+    QTest::newRow("de_DE 0.0000352 refused, RUN too")
+        << german << (steps + "run") << QStringList{"The Ground Water Velocity Must Be a Number"}
+        << NoSolutions;
+    steps = germanExample + "run";
+    steps << "HistoricalBox=999.5"
+          << "run";
+    QTest::newRow("de_DE 999.5 ppb refused after a good RUN")
+        << german << steps << QStringList{"Concentration Must Be a Number"} << NoSolutions;
+    steps = germanExample;
+    steps.replace(4, "HistoricalBox=5.000,0");
+    QTest::newRow("de_DE 5.000,0 ppb")
+        << german << (steps + "run") << QStringList() << germanSolutions;
+    QStringList frenchExample = germanExample;
+    frenchExample.replace(5, "HighestDateBox=15/01/1995");
+    frenchExample.replace(7, "RecentDateBox=1997-06-15");
+    QTest::newRow("fr_FR day first and ISO")
+        << french << (frenchExample + "run") << QStringList()
+        << QStringList{"708", "283", "nov. 4, 2012", "12,9", "jan. 1, 2000"};
+}
+
+// The same site typed under other locales gives the same solutions through the window, and a
+// number in another locale's form is refused by RUN as by the box.
+void TestFreshSolutions::otherLocales()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, solutions);
+
+    PagesFixture f({}, false, locale);
+    const int lastRun = int(steps.lastIndexOf("run"));
+    Play(f, steps.mid(0, lastRun));
+    f.messages.clear();
+    Play(f, steps.mid(lastRun));
+    QCOMPARE(f.messages.texts(), messages);
+    QCOMPARE(Solutions(f), solutions);
 }
 
 void TestFreshSolutions::refusedEntryTakesTheFocus_data()
