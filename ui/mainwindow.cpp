@@ -9,6 +9,7 @@
 #include "ui/hydropage.h"
 #include "ui/intropage.h"
 #include "ui/leaveguard.h"
+#include "ui/mnemonics.h"
 #include "ui/pictures/pictures.h"
 #include "ui/resultspage.h"
 #include "ui/tabcontrol.h"
@@ -77,17 +78,17 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     PlaceTwips(m_tabs, 120, 120, 9015, 6255);
 
     m_intro = new IntroPage(m_tabs);
-    m_tabs->addPage(m_intro, QStringLiteral("Intro"));
+    m_tabs->addPage(m_intro, Mnemonic::IntroTab);
     m_background = new BackgroundPage(m_tabs);
-    m_tabs->addPage(m_background, QStringLiteral("Background"));
+    m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
     m_admin = new AdminPage(m_context, m_tabs);
-    m_tabs->addPage(m_admin, QStringLiteral("Admin"));
+    m_tabs->addPage(m_admin, Mnemonic::AdminTab);
     m_hydro = new HydroPage(m_context, m_tabs);
-    m_tabs->addPage(m_hydro, QStringLiteral("Hydro"));
+    m_tabs->addPage(m_hydro, Mnemonic::HydroTab);
     m_wellData = new WellDataPage(m_context, m_tabs);
-    m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
+    m_tabs->addPage(m_wellData, Mnemonic::WellDataTab);
     m_results = new ResultsPage(m_tabs);
-    m_tabs->addPage(m_results, QStringLiteral("Results"));
+    m_tabs->addPage(m_results, Mnemonic::ResultsTab);
 
     const HydroPage::Controls hydro = m_hydro->controls();
     const WellDataPage::Controls well = m_wellData->controls();
@@ -167,6 +168,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     ApplyFocusOrder(stops);
     MakeSingleStop(hydro.option1, hydro.option2);
     MakeSingleStop(results.mtbe, results.tba);
+    MakeMnemonicsLeaveFirst(this);
 
     StartUp();
 }
