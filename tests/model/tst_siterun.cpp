@@ -118,6 +118,13 @@ void TestSiteRun::refusedEntries()
     QFETCH(QString, message);
 
     Site site = Site::filled(texts, kUs).site;
+    if (texts.option1) {
+        // The disabled Option 2 boxes and lists hold whatever they held.
+        for (Field box : {Field::Conductivity, Field::Gradient, Field::Porosity})
+            site.setText(box, texts.text(box));
+        site.setUnit(Field::ConductivityUnit, texts.conductivityUnit.index,
+                     texts.conductivityUnit.typed);
+    }
     const ModelState before = site.state();
     const SiteTexts textsBefore = site.texts();
     const RunResult result = site.run(kToday);
