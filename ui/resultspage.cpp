@@ -30,7 +30,7 @@ QLineEdit* MakeSolutionBox(QWidget* parent, const QString& name, const QString& 
     box->setAccessibleName(accessibleName);
     box->resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     box->setText(longestOrdinary);
-    while (!ShowsWholeText(box))
+    for (int widest = box->width() * 4; !ShowsWholeText(box) && box->width() < widest;)
         box->resize(box->width() + 1, box->height());
     box->clear();
     return box;
