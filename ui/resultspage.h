@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -34,6 +35,12 @@ public:
     model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
     void showRunTexts(const model::RunTexts& texts);
+    // Marks the solutions shown as out of date (greyed, with StaleNotice) unless current; an
+    // empty page is never marked.
+    void showSolutionsCurrent(bool current);
+    // StaleNotice's words; the plume window says the same.
+    static QString staleNoticeText();
+    bool solutionsGreyed() const;
 
 signals:
     void contaminantChosen(model::Contaminant contaminant);
@@ -58,6 +65,7 @@ private:
     QLineEdit* m_expirationDate;
     QLineEdit* m_yearsLeft;
     QLineEdit* m_currentDate;
+    QLabel* m_staleNotice;
 };
 
 } // namespace ombrelix::ui

@@ -86,6 +86,25 @@ private slots:
         QVERIFY(plume->isVisible());
     }
 
+    // Editing an input after the RUN puts the Results page's words in place of the charts; the
+    // input typed back brings them back.
+    void editedInputsHideTheCharts()
+    {
+        PagesFixture f;
+        TypeExampleAndRun(f);
+        f.window->commands()->OpenPlumeCharts();
+        PlumeWindow* plume = f.window->commands()->plumeWindow();
+        QVERIFY(plume->showsCharts());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.clickTab(WellDataTab);
+        f.enter("DistanceBox", "90");
+        QVERIFY(!plume->showsCharts());
+        QCOMPARE(plume->message(), ResultsPage::staleNoticeText());
+        f.enter("DistanceBox", "80");
+        QVERIFY(plume->showsCharts());
+    }
+
     // CHARTS sits in the page's free corner: inside the page, clear of every other control.
     void chartsButtonMovesNothing()
     {
