@@ -19,6 +19,11 @@ int main(int argc, char* argv[])
         std::fputc('\n', stdout);
         return 0;
     }
+    if (const std::optional<QString> reply = MissingDisplayReply(argc, argv)) {
+        std::fputs(reply->toLocal8Bit().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Ombrelix"));
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
