@@ -2,6 +2,7 @@
 
 #include "modelstate.h"
 #include "pagecanvas.h"
+#include "paper.h"
 #include "printercanvas.h"
 
 #include <QComboBox>
@@ -101,6 +102,7 @@ PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ombrelix summary report"));
     printer.setFullPage(false);
+    printer.setPageSize(ReportPaper(locale));
     if (!chooser.choose(printer, &window))
         return PrintOutcome::Cancelled;
     // One copy of one upright page, whatever else the dialog offered: the layout is portrait
