@@ -24,7 +24,10 @@ int main(int argc, char* argv[])
         std::fputc('\n', stderr);
         return 1;
     }
+    // The application name is also the class of the window's WM_CLASS, which the menu entry's
+    // StartupWMClass names.
     QApplication::setApplicationName(QStringLiteral("Ombrelix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(OMBRELIX_DESKTOP_ID));
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
