@@ -1,5 +1,6 @@
 #include "actionlevels.h"
 #include "commandline.h"
+#include "firstpaint.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "pictures.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
     QtMessageBoxes messages;
     MainWindow window(
         messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+    if (qEnvironmentVariableIsSet("OMBRELIX_EXIT_AFTER_FIRST_PAINT"))
+        window.installEventFilter(new FirstPaintExit(&window));
     window.show();
     return app.exec();
 }
