@@ -1,6 +1,6 @@
 // The yardstick of bench/startup.sh: the smallest Qt Widgets program of the same shape as
 // Ombrelix's window, a main window holding a six-tab QTabWidget, timed to its first paint.
-#include "firstpaint.h"
+#include "ui/firstpaint.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         tabs->addTab(new QWidget, QString::fromLatin1(caption));
     window.setCentralWidget(tabs);
     window.resize(617, 433);
-    window.installEventFilter(new FirstPaintExit(&window));
+    window.installEventFilter(new ombrelix::ui::FirstPaintExit(&window));
     window.show();
     return app.exec();
 }

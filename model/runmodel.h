@@ -1,6 +1,7 @@
 #pragma once
 
-#include "modelstate.h"
+#include "model/fields.h"
+#include "model/modelstate.h"
 
 #include <QDate>
 #include <QLocale>
@@ -8,11 +9,14 @@
 #include <optional>
 #include <vector>
 
+namespace ombrelix::model {
+
 enum class Contaminant { Mtbe, Tba };
 
 // A message the run shows, in the order it shows them.
 struct RunMessage {
-    enum class Kind { Warn, InputError }; // Warn: exclamation, "Ombrelix"; InputError: no icon
+    // Warn: exclamation, "Ombrelix"; InputError: no icon; Question: Yes and No (entry rules only)
+    enum class Kind { Warn, InputError, Question };
     Kind kind;
     QString text;
     bool operator==(const RunMessage&) const = default;
@@ -37,9 +41,13 @@ struct RunTexts {
     std::optional<QString> yearsLeft;
 };
 
+// Why a run stopped before computing anything.
+enum class Refusal { Velocity, NoVelocity, ActionLevel, PlumeTooLong };
+
 struct RunOutcome {
     std::vector<RunMessage> messages;
-    std::optional<int> tabToFront; // 3 (Hydro) when the run is refused
+    std::optional<Field> bringForward; // the velocity's field when the velocity is refused
+    std::optional<Refusal> refusal;
     RunTexts texts;
 };
 
@@ -68,3 +76,5 @@ RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& loc
 // The RUN command after the action levels have been re-read into the record: the velocity
 // check, the source mass, the plume's extent and the expiration dates.
 RunOutcome RunModel(ModelState& state, const RunInputs& inputs);
+
+} // namespace ombrelix::model

@@ -1,8 +1,10 @@
-#include "paper.h"
+#include "report/paper.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <array>
+
+namespace ombrelix::report {
 
 QPageSize ReportPaper(const QLocale& locale)
 {
@@ -17,3 +19,5 @@ QPageSize ReportPaper(const QLocale& locale)
                                   locale.territory()) != letterTerritories.end();
     return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
 }
+
+} // namespace ombrelix::report

@@ -4,7 +4,14 @@
 #include <QString>
 
 class QLocale;
+namespace ombrelix::model {
+class Site;
 struct ModelState;
+struct ResultTexts;
+struct SiteTexts;
+} // namespace ombrelix::model
+
+namespace ombrelix::report {
 
 enum class ReportContaminant { None, Mtbe, Tba };
 
@@ -50,7 +57,16 @@ inline constexpr auto ReportTypeface = "Times New Roman";
 // step 32 when no contaminant is selected.
 QList<ReportItem> ComposeReport(const ReportInputs& inputs);
 
+// The report's inputs from what a site's boxes show: its texts, the solutions shown, the
+// reliability caption, and the chosen contaminant's level held by the record.
+ReportInputs ReportInputsOf(const model::SiteTexts& texts, const model::ResultTexts& results,
+                            const QString& relyCaption, const model::ModelState& state,
+                            const QLocale& locale);
+ReportInputs ReportInputsOf(const model::Site& site);
+
 // The level the contaminant line prints: the record's value, not the option's caption, which
 // may already show a level saved since the last RUN. Empty when the record holds no level.
-QString ActionLevelText(const ModelState& state, ReportContaminant contaminant,
+QString ActionLevelText(const model::ModelState& state, ReportContaminant contaminant,
                         const QLocale& locale);
+
+} // namespace ombrelix::report

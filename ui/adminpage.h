@@ -1,14 +1,16 @@
 #pragma once
 
+#include "model/fields.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
-struct PageContext;
 class QLineEdit;
 
-// The first count user-perceived characters of the text: a character made of several code
-// points (a surrogate pair, a letter with combining marks) is kept or dropped whole.
-QString KeepCharacters(const QString& text, int count);
+namespace ombrelix::ui {
+
+struct PageContext;
 
 // Tab 2: the site's administrative data, read only by the report. Each box keeps at most its
 // number of characters, cut when the focus leaves it.
@@ -17,6 +19,13 @@ class AdminPage : public QWidget {
 public:
     AdminPage(PageContext& context, QWidget* parent = nullptr);
 
-    // The box of that object name ("Text1" .. "Text13", "Text20").
-    QLineEdit* box(const QString& name) const;
+    // The box of an Admin field, or nullptr.
+    QLineEdit* box(model::Field field) const;
+    // The boxes in the page's order.
+    const QList<QLineEdit*>& boxes() const { return m_boxes; }
+
+private:
+    QList<QLineEdit*> m_boxes;
 };
+
+} // namespace ombrelix::ui

@@ -5,6 +5,8 @@
 
 class QPushButton;
 
+namespace ombrelix::ui {
+
 // Tab 1: seven picture pages paged with Previous and Next; the page shown survives tab changes.
 class BackgroundPage : public QWidget {
     Q_OBJECT
@@ -15,6 +17,9 @@ public:
 
     // The picture page shown, 1 to 7.
     int currentPage() const { return m_page; }
+
+    QPushButton* previousButton() const { return m_previous; }
+    QPushButton* nextButton() const { return m_next; }
 
     void NextPage();
     void PreviousPage();
@@ -27,3 +32,5 @@ private:
     QPushButton* m_next;
     int m_page = 1;
 };
+
+} // namespace ombrelix::ui

@@ -1,8 +1,8 @@
-#include "commandline.h"
+#include "ui/commandline.h"
 
-#ifndef OMBRELIX_VERSION
-#error "OMBRELIX_VERSION is set by the build"
-#endif
+#include "ombrelix/version.h"
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -53,3 +53,5 @@ std::optional<QString> MissingDisplayReply(int argc, const char* const* argv)
 {
     return MissingDisplayReply(ArgumentList(argc, argv), QProcessEnvironment::systemEnvironment());
 }
+
+} // namespace ombrelix::ui

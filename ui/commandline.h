@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace ombrelix::ui {
+
 // The one line `ombrelix --version` or `ombrelix --help` (also `-h`) prints before it exits;
 // nothing for any other command line, with which the program starts as usual and ignores the
 // arguments. args is the whole command line, the program's name first.
@@ -16,3 +18,5 @@ std::optional<QString> CommandLineReply(int argc, const char* const* argv);
 // no platform named by `-platform` or QT_QPA_PLATFORM, and neither an X nor a Wayland display.
 std::optional<QString> MissingDisplayReply(const QStringList& args, const QProcessEnvironment& env);
 std::optional<QString> MissingDisplayReply(int argc, const char* const* argv);
+
+} // namespace ombrelix::ui

@@ -1,27 +1,31 @@
-#include "commands.h"
+#include "ui/commands.h"
 
-#include "actionlevels.h"
-#include "customizedialog.h"
-#include "hydropage.h"
-#include "messages.h"
-#include "modelstate.h"
-#include "pagecontext.h"
-#include "printcommand.h"
-#include "resultspage.h"
-#include "runmodel.h"
-#include "welldatapage.h"
+#include "model/modelstate.h"
+#include "model/runmodel.h"
+#include "model/site.h"
+#include "settings/actionlevels.h"
+#include "ui/customizedialog.h"
+#include "ui/messages.h"
+#include "ui/pagecontext.h"
+#include "ui/printcommand.h"
+#include "ui/resultspage.h"
+#include "ui/rules.h"
 
-Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData,
-                   ResultsPage* results, QObject* parent)
-    : QObject(parent), m_context(context), m_hydro(hydro), m_wellData(wellData), m_results(results)
+namespace ombrelix::ui {
+
+Commands::Commands(PageContext& context, ResultsPage* results, QObject* parent)
+    : QObject(parent), m_context(context), m_results(results)
 {
+    connect(m_results, &ResultsPage::contaminantChosen, this,
+            [this](model::Contaminant c) { m_context.site.chooseContaminant(c); });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
     connect(m_results, &ResultsPage::printRequested, this, [this] {
+        const report::ReportInputs inputs = report::ReportInputsOf(m_context.site);
         if (m_printerChooser)
-            PrintReport(*m_results->window(), m_context.state, m_context.locale, *m_printerChooser);
+            PrintReport(*m_results->window(), inputs, *m_printerChooser, m_context.locale);
         else
-            PrintReport(*m_results->window(), m_context.state, m_context.locale);
+            PrintReport(*m_results->window(), inputs, m_context.locale);
     });
 }
 
@@ -33,39 +37,32 @@ Commands::~Commands()
 
 void Commands::LoadActionLevels()
 {
-    const ActionLevels levels = m_context.levelFile.LoadActionLevels();
-    m_context.state.MtbeActionLevel = Value::real(levels.mtbe);
-    m_context.state.TbaActionLevel = Value::real(levels.tba);
-    m_results->setContaminantCaptions(MtbeCaption(levels.mtbe, m_context.locale),
-                                      TbaCaption(levels.tba, m_context.locale));
+    const settings::ActionLevels levels = m_context.levelFile.LoadActionLevels();
+    m_context.site.setActionLevels({levels.mtbe, levels.tba});
+    m_results->setContaminantCaptions(settings::MtbeCaption(levels.mtbe, m_context.locale),
+                                      settings::TbaCaption(levels.tba, m_context.locale));
 }
 
 void Commands::RunModel()
 {
     LoadActionLevels();
-    RunInputs inputs;
-    inputs.option1Selected = m_hydro->option1Selected();
-    inputs.contaminant = m_results->contaminant();
-    inputs.highestDateText = m_wellData->highestDateText();
-    inputs.recentDateText = m_wellData->recentDateText();
-    inputs.today = m_context.today ? m_context.today() : QDate::currentDate();
-    inputs.locale = m_context.locale;
-    const RunOutcome outcome = ::RunModel(m_context.state, inputs);
+    const QDate today = m_context.today ? m_context.today() : QDate::currentDate();
+    const model::RunOutcome outcome = m_context.site.run(today).outcome;
 
     // The lengths are in their boxes before the date steps report, the dates after.
-    RunTexts lengths;
+    model::RunTexts lengths;
     lengths.finalDistance = outcome.texts.finalDistance;
     lengths.finalWidth = outcome.texts.finalWidth;
     m_results->showRunTexts(lengths);
-    for (const RunMessage& message : outcome.messages) {
-        if (message.kind == RunMessage::Kind::InputError)
+    for (const model::RunMessage& message : outcome.messages) {
+        if (message.kind == model::RunMessage::Kind::InputError)
             m_context.messages.InputError(message.text);
         else
             m_context.messages.Warn(message.text);
     }
-    if (outcome.tabToFront && m_context.bringTabToFront)
-        m_context.bringTabToFront(*outcome.tabToFront);
-    RunTexts dates = outcome.texts;
+    if (outcome.bringForward && m_context.bringTabToFront)
+        m_context.bringTabToFront(TabOf(*outcome.bringForward));
+    model::RunTexts dates = outcome.texts;
     dates.finalDistance.reset();
     dates.finalWidth.reset();
     m_results->showRunTexts(dates);
@@ -74,15 +71,16 @@ void Commands::RunModel()
 void Commands::OpenCustomize()
 {
     if (!m_dialog) {
-        ActionLevels shown;
+        settings::ActionLevels shown;
         shown.mtbe = m_context.state.MtbeActionLevel.toDouble();
         shown.tba = m_context.state.TbaActionLevel.toDouble();
         m_dialog =
             new CustomizeDialog(m_context.messages, m_context.levelFile, m_context.locale, shown);
-        connect(m_dialog, &CustomizeDialog::levelsSaved, this, [this](const ActionLevels& l) {
-            m_results->setContaminantCaptions(MtbeCaption(l.mtbe, m_context.locale),
-                                              TbaCaption(l.tba, m_context.locale));
-        });
+        connect(
+            m_dialog, &CustomizeDialog::levelsSaved, this, [this](const settings::ActionLevels& l) {
+                m_results->setContaminantCaptions(settings::MtbeCaption(l.mtbe, m_context.locale),
+                                                  settings::TbaCaption(l.tba, m_context.locale));
+            });
     }
     m_dialog->setWindowState(m_dialog->windowState() & ~Qt::WindowMinimized);
     m_dialog->show();
@@ -100,3 +98,5 @@ void Commands::CloseDialog()
     if (m_dialog)
         m_dialog->close();
 }
+
+} // namespace ombrelix::ui

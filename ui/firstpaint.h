@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace ombrelix::ui {
+
 // For bench/startup.sh, with OMBRELIX_EXIT_AFTER_FIRST_PAINT set: once the watched window has
 // painted for the first time, prints the wall clock (microseconds since the epoch) on standard
 // output and quits.
@@ -33,3 +35,5 @@ public:
 private:
     bool m_seen = false;
 };
+
+} // namespace ombrelix::ui

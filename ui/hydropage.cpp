@@ -1,25 +1,31 @@
-#include "hydropage.h"
+#include "ui/hydropage.h"
 
-#include "fonts.h"
-#include "hintline.h"
-#include "leaveguard.h"
-#include "messages.h"
-#include "modelstate.h"
-#include "pagecontext.h"
-#include "pagewidgets.h"
-#include "picturebox.h"
-#include "pictures.h"
-#include "rules.h"
-#include "twips.h"
-#include "unitcombo.h"
-#include "units.h"
-#include "wrapbutton.h"
+#include "model/modelstate.h"
+#include "model/site.h"
+#include "model/textnumbers.h"
+#include "model/units.h"
+#include "ui/controlnames.h"
+#include "ui/fonts.h"
+#include "ui/hintline.h"
+#include "ui/leaveguard.h"
+#include "ui/messages.h"
+#include "ui/pagecontext.h"
+#include "ui/pagewidgets.h"
+#include "ui/picturebox.h"
+#include "ui/pictures/pictures.h"
+#include "ui/rules.h"
+#include "ui/sitemirror.h"
+#include "ui/twips.h"
+#include "ui/unitcombo.h"
+#include "ui/wrapbutton.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdint>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -28,7 +34,7 @@ UnitCombo* MakeUnitList(QWidget* parent, const QString& name, const QString& too
     auto* list = new UnitCombo(parent);
     list->setObjectName(name);
     list->setFont(SansFont());
-    list->addItems(RateUnitTexts());
+    list->addItems(model::RateUnitTexts());
     // No entry is chosen until the window's start-up chooses the first one.
     list->setCurrentIndex(-1);
     if (!toolTip.isEmpty())
@@ -72,11 +78,12 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_label16, 3240, 240, 495, 255);
     m_label20 = MakeLabel(m_frmOption1, "Label20", "Ground Water Velocity");
     PlaceTwips(m_label20, 240, 600, 1815, 255);
-    m_grdwtrVel1 = MakeBox(m_frmOption1, "GrdwtrVel1", "1",
-                           "You can input a number in Scientific Notation:  1.0E-3");
+    m_grdwtrVel1 = MakeBox(m_frmOption1, ControlName(model::Field::Velocity), "1",
+                           "You can input a number in Scientific Notation:  " +
+                               model::ScientificExampleText(m_context.locale));
     m_grdwtrVel1->setAccessibleName("Ground Water Velocity");
     PlaceTwips(m_grdwtrVel1, 2040, 480, 1095, 285);
-    m_vel1Units = MakeUnitList(m_frmOption1, "Vel1Units", {});
+    m_vel1Units = MakeUnitList(m_frmOption1, ControlName(model::Field::VelocityUnit), {});
     m_vel1Units->setAccessibleName("Option 1 units");
     PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
 
@@ -86,17 +93,18 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_label17, 3240, 240, 735, 255);
     m_label21 = MakeLabel(m_frmOption2, "Label21", "Hydraulic conductivity");
     PlaceTwips(m_label21, 240, 600, 1815, 255);
-    m_conductivityBox = MakeBox(m_frmOption2, "ConductivityBox", "1",
-                                "You can input numbers in Scientific Notation:  1.0E-3");
+    m_conductivityBox = MakeBox(m_frmOption2, ControlName(model::Field::Conductivity), "1",
+                                "You can input numbers in Scientific Notation:  " +
+                                    model::ScientificExampleText(m_context.locale));
     m_conductivityBox->setAccessibleName("Hydraulic conductivity");
     PlaceTwips(m_conductivityBox, 2040, 480, 1095, 285);
-    m_condUnits =
-        MakeUnitList(m_frmOption2, "CondUnits", "Choose the units you want for conductivity");
+    m_condUnits = MakeUnitList(m_frmOption2, ControlName(model::Field::ConductivityUnit),
+                               "Choose the units you want for conductivity");
     m_condUnits->setAccessibleName("Conductivity units");
     PlaceTwips(m_condUnits, 3240, 480, 1095, 315);
     m_label22 = MakeLabel(m_frmOption2, "Label22", "Hydraulic Gradient");
     PlaceTwips(m_label22, 240, 960, 1695, 255);
-    m_gradientBox = MakeBox(m_frmOption2, "GradientBox", "1");
+    m_gradientBox = MakeBox(m_frmOption2, ControlName(model::Field::Gradient), "1");
     m_gradientBox->setAccessibleName("Hydraulic Gradient");
     PlaceTwips(m_gradientBox, 2040, 840, 1095, 285);
     m_label18 = MakeLabel(m_frmOption2, "Label18", "ft/ft", {9.75});
@@ -104,7 +112,8 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_label23 = MakeLabel(m_frmOption2, "Label23", "Porosity");
     m_label23->setToolTip("Enter a number between 0 and 1. ");
     PlaceTwips(m_label23, 240, 1320, 1575, 255);
-    m_porosityBox = MakeBox(m_frmOption2, "PorosityBox", "1", "Input a number between 0 and 1");
+    m_porosityBox = MakeBox(m_frmOption2, ControlName(model::Field::Porosity), "1",
+                            "Input a number between 0 and 1");
     m_porosityBox->setAccessibleName("Porosity");
     PlaceTwips(m_porosityBox, 2040, 1200, 1095, 285);
     m_option2Button = new WrapButton("Calculate Groundwater Velocity", m_frmOption2);
@@ -114,14 +123,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
         "Click here to update  the velocity calculation anytime you change a variable or units");
     PlaceTwips(m_option2Button, 120, 1680, 1695, 495);
     m_grdwtrVel2 = MakeBox(
-        m_frmOption2, "GrdwtrVel2", "1",
+        m_frmOption2, ControlName(model::Field::CalculatedVelocity), "1",
         "Click on the Calculate button to update the answer antime you change a variable or "
         "units.");
     m_grdwtrVel2->setReadOnly(true);
     m_grdwtrVel2->setAccessibleName("Calculated ground water velocity");
     PlaceTwips(m_grdwtrVel2, 2040, 1800, 1095, 285);
     m_vel2Units =
-        MakeUnitList(m_frmOption2, "Vel2Units",
+        MakeUnitList(m_frmOption2, ControlName(model::Field::CalculatedVelocityUnit),
                      "Choose the units you like to see the Ground water velocity results in.");
     m_vel2Units->setAccessibleName("Option 2 units");
     PlaceTwips(m_vel2Units, 3240, 1800, 1095, 315);
@@ -145,6 +154,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     FitLabels(this);
 
     connect(m_option1, &QRadioButton::toggled, this, [this](bool on) {
+        m_context.site.chooseOption1(on);
         if (on)
             chooseOption1();
     });
@@ -159,10 +169,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     connect(m_vel2Units, &QComboBox::activated, this, &HydroPage::CalculateVel2);
     connect(m_condUnits, &QComboBox::activated, this, &HydroPage::ShowConductivityChart);
 
-    watchBox(m_grdwtrVel1);
-    watchBox(m_conductivityBox);
-    watchBox(m_gradientBox);
-    watchBox(m_porosityBox);
+    watchBox(m_grdwtrVel1, model::Field::Velocity);
+    watchBox(m_conductivityBox, model::Field::Conductivity);
+    watchBox(m_gradientBox, model::Field::Gradient);
+    watchBox(m_porosityBox, model::Field::Porosity);
+    MirrorBox(m_grdwtrVel2, m_context.site, model::Field::CalculatedVelocity);
+    MirrorList(m_vel1Units, m_context.site, model::Field::VelocityUnit);
+    MirrorList(m_condUnits, m_context.site, model::Field::ConductivityUnit);
+    MirrorList(m_vel2Units, m_context.site, model::Field::CalculatedVelocityUnit);
     // Choosing in Vel1Units takes effect only when the focus leaves the list.
     m_context.leaveGuard.watch(m_vel1Units, [this](bool) {
         ConvertVel1();
@@ -170,21 +184,11 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     });
 }
 
-void HydroPage::watchBox(QLineEdit* box)
+void HydroPage::watchBox(QLineEdit* box, model::Field field)
 {
-    m_context.leaveGuard.watch(box, [this, box](bool announce) {
-        const QString text = box->text();
-        const QLocale& locale = m_context.locale;
-        RuleOutcome outcome;
-        if (box == m_grdwtrVel1)
-            outcome = LeaveGrdwtrVel1(text, m_context.state, m_vel1Units->currentIndex(), locale);
-        else if (box == m_conductivityBox)
-            outcome = LeaveConductivityBox(text, locale);
-        else if (box == m_gradientBox)
-            outcome = LeaveGradientBox(text, locale);
-        else
-            outcome = LeavePorosityBox(text, locale);
-        return ApplyRuleOutcome(box, outcome, announce, m_context.messages,
+    MirrorBox(box, m_context.site, field);
+    m_context.leaveGuard.watch(box, [this, box, field](bool announce) {
+        return ApplyRuleOutcome(box, m_context.site.leave(field), announce, m_context.messages,
                                 m_context.bringTabToFront);
     });
 }
@@ -193,9 +197,15 @@ void HydroPage::SelectInitialUnits()
 {
     m_vel1Units->setCurrentIndex(0);
     m_vel2Units->setCurrentIndex(0);
-    CalculateVel2();
     m_condUnits->setCurrentIndex(0);
     ShowConductivityChart();
+}
+
+HydroPage::Controls HydroPage::controls() const
+{
+    return {m_grdwtrVel1, m_conductivityBox, m_gradientBox,  m_porosityBox,
+            m_grdwtrVel2, m_option1,         m_option2,      m_vel1Units,
+            m_condUnits,  m_vel2Units,       m_option2Button};
 }
 
 bool HydroPage::option1Selected() const
@@ -205,35 +215,36 @@ bool HydroPage::option1Selected() const
 
 void HydroPage::ConvertVel1()
 {
-    ::ConvertVel1(m_context.state, m_vel1Units->currentIndex(), m_context.locale);
+    m_context.site.leave(model::Field::VelocityUnit);
 }
 
 void HydroPage::CalculateVel2()
 {
-    const Vel2Outcome outcome = ::CalculateVel2(
-        m_context.state, m_gradientBox->text(), m_porosityBox->text(), m_conductivityBox->text(),
-        m_condUnits->currentIndex(), m_vel2Units->currentIndex(), m_context.locale);
-    if (outcome.problem == Vel2Problem::None) {
-        if (outcome.grdwtrVel2Text)
-            m_grdwtrVel2->setText(*outcome.grdwtrVel2Text);
+    showCalculated(m_context.site.calculateVelocity());
+}
+
+void HydroPage::showCalculated(const model::CalculateOutcome& outcome)
+{
+    if (!outcome.field) {
+        if (outcome.calculatedVelocityText)
+            m_grdwtrVel2->setText(*outcome.calculatedVelocityText);
         return;
     }
     QLineEdit* box = m_conductivityBox;
-    if (outcome.problem == Vel2Problem::Gradient)
+    if (*outcome.field == model::Field::Gradient)
         box = m_gradientBox;
-    else if (outcome.problem == Vel2Problem::Porosity)
+    else if (*outcome.field == model::Field::Porosity)
         box = m_porosityBox;
     if (m_context.bringTabToFront)
-        m_context.bringTabToFront(HydroTab);
-    m_context.messages.Warn(
-        Vel2ProblemMessage(outcome.problem, m_porosityBox->text(), m_context.locale));
+        m_context.bringTabToFront(TabOf(*outcome.field));
+    m_context.messages.Warn(outcome.message);
     FocusBack(box);
 }
 
 void HydroPage::ShowConductivityChart()
 {
     const int index = m_condUnits->currentIndex();
-    m_context.state.CondUnitIndex = Value::whole16(static_cast<std::int16_t>(index));
+    m_context.site.unitChosen(model::Field::ConductivityUnit);
     for (PictureBox* chart : m_charts)
         chart->hide();
     if (index >= 0 && index < int(m_charts.size()))
@@ -263,3 +274,5 @@ void HydroPage::setOption1Controls(bool option1)
     for (QWidget* w : option2Side)
         w->setEnabled(!option1);
 }
+
+} // namespace ombrelix::ui

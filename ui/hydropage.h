@@ -1,14 +1,23 @@
 #pragma once
 
+#include "model/fields.h"
+
 #include <QWidget>
 #include <array>
 
-struct PageContext;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace ombrelix::model {
+struct CalculateOutcome;
+}
+
+namespace ombrelix::ui {
+
+struct PageContext;
 class PictureBox;
 class UnitCombo;
 
@@ -18,10 +27,19 @@ class HydroPage : public QWidget {
 public:
     HydroPage(PageContext& context, QWidget* parent = nullptr);
 
-    // Start-up: selects ft/day in Vel1Units, Vel2Units and CondUnits in this order, each
-    // running its selection handling as a user's choice would.
+    // Start-up: shows the fresh site's ft/day in Vel1Units, Vel2Units and CondUnits, and the
+    // conductivity chart of that unit.
     void SelectInitialUnits();
     bool option1Selected() const;
+
+    // The page's controls, for the window's focus order and Enter keys.
+    struct Controls {
+        QLineEdit *velocity, *conductivity, *gradient, *porosity, *calculatedVelocity;
+        QRadioButton *option1, *option2;
+        UnitCombo *velocityUnit, *conductivityUnit, *calculatedVelocityUnit;
+        QPushButton* calculate;
+    };
+    Controls controls() const;
 
     // The Option 1 velocity in cm/s, from the box's text and the unit of Vel1Units.
     void ConvertVel1();
@@ -35,7 +53,8 @@ private:
     void chooseOption1();
     void chooseOption2();
     void setOption1Controls(bool option1);
-    void watchBox(QLineEdit* box);
+    void watchBox(QLineEdit* box, model::Field field);
+    void showCalculated(const model::CalculateOutcome& outcome);
 
     PageContext& m_context;
     QRadioButton* m_option1;
@@ -60,3 +79,5 @@ private:
     UnitCombo* m_vel2Units;
     std::array<PictureBox*, 6> m_charts{};
 };
+
+} // namespace ombrelix::ui

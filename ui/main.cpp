@@ -1,9 +1,9 @@
-#include "actionlevels.h"
-#include "commandline.h"
-#include "firstpaint.h"
-#include "mainwindow.h"
-#include "messages.h"
-#include "pictures.h"
+#include "settings/actionlevels.h"
+#include "ui/commandline.h"
+#include "ui/firstpaint.h"
+#include "ui/mainwindow.h"
+#include "ui/messages.h"
+#include "ui/pictures/pictures.h"
 
 #include <QApplication>
 #include <QDate>
@@ -11,6 +11,10 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <cstdio>
+#include <utility>
+
+using namespace ombrelix::settings;
+using namespace ombrelix::ui;
 
 int main(int argc, char* argv[])
 {
@@ -32,13 +36,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
-    const QString levelPath = ActionLevelFile::choosePath(
+    ActionLevelFile levelFile = ActionLevelFile::forProgram(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
     QtMessageBoxes messages;
     MainWindow window(
-        messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale());
     if (qEnvironmentVariableIsSet("OMBRELIX_EXIT_AFTER_FIRST_PAINT"))
         window.installEventFilter(new FirstPaintExit(&window));
     window.show();

@@ -1,23 +1,29 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "adminpage.h"
-#include "backgroundpage.h"
-#include "commands.h"
-#include "enterkey.h"
-#include "focusorder.h"
-#include "fonts.h"
-#include "hydropage.h"
-#include "intropage.h"
-#include "leaveguard.h"
-#include "pictures.h"
-#include "resultspage.h"
-#include "tabcontrol.h"
-#include "twips.h"
-#include "welldatapage.h"
+#include "ui/adminpage.h"
+#include "ui/backgroundpage.h"
+#include "ui/commands.h"
+#include "ui/enterkey.h"
+#include "ui/focusorder.h"
+#include "ui/fonts.h"
+#include "ui/hydropage.h"
+#include "ui/intropage.h"
+#include "ui/leaveguard.h"
+#include "ui/pictures/pictures.h"
+#include "ui/resultspage.h"
+#include "ui/tabcontrol.h"
+#include "ui/twips.h"
+#include "ui/unitcombo.h"
+#include "ui/welldatapage.h"
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -37,11 +43,20 @@ QIcon WindowIcon()
 
 MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
                        QString actionLevelPath, QLocale locale, QWidget* parent)
+    : MainWindow(messages, std::move(today), settings::ActionLevelFile(std::move(actionLevelPath)),
+                 std::move(locale), parent)
+{
+}
+
+MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_levelFile(std::move(actionLevelPath)), m_guard(new LeaveGuard(this)),
-      m_tabs(new TabControl(9015, 6255, 300, 6, this)), m_context{m_state,
+      m_site(model::Site::fresh(locale)), m_levelFile(std::move(levelFile)),
+      m_guard(new LeaveGuard(this)),
+      m_tabs(new TabControl(9015, 6255, 300, 6, this)), m_context{m_site,
+                                                                  m_site.state(),
                                                                   messages,
                                                                   *m_guard,
                                                                   m_levelFile,
@@ -74,12 +89,55 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_results = new ResultsPage(m_tabs);
     m_tabs->addPage(m_results, QStringLiteral("Results"));
 
-    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);
+    m_commands = new Commands(m_context, m_results, this);
 
-    for (const QString& name : EnterAsTabBoxes())
-        InstallEnterAsTab(findChild<QWidget*>(name));
+    const HydroPage::Controls hydro = m_hydro->controls();
+    const WellDataPage::Controls well = m_wellData->controls();
+    const ResultsPage::Controls results = m_results->controls();
+    // The Admin boxes have their own Enter convention, installed by their page.
+    for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
+                         well.recentDate, hydro.velocity, hydro.conductivity, hydro.gradient,
+                         hydro.porosity, hydro.calculatedVelocity})
+        InstallEnterAsTab(box);
     MakeEnterPressButtons(this);
-    ApplyFocusOrder(this);
+
+    // The window's one focus order; the tab strip stands between Well Data and Hydro.
+    QList<QWidget*> stops;
+    for (QLineEdit* box : m_admin->boxes())
+        stops.append(box);
+    stops += {well.wellName,
+              well.distance,
+              well.highest,
+              well.highestDate,
+              well.recent,
+              well.recentDate,
+              m_tabs->tabBar(),
+              hydro.velocity,
+              hydro.conductivity,
+              hydro.gradient,
+              hydro.porosity,
+              hydro.calculatedVelocity,
+              hydro.option2,
+              hydro.option1,
+              hydro.velocityUnit,
+              hydro.conductivityUnit,
+              hydro.calculatedVelocityUnit,
+              results.mtbe,
+              results.tba,
+              results.run,
+              results.print,
+              results.finalDistance,
+              results.finalWidth,
+              m_background->nextButton(),
+              m_background->previousButton(),
+              results.expirationDate,
+              results.yearsLeft,
+              results.currentDate,
+              hydro.calculate,
+              results.customize};
+    ApplyFocusOrder(stops);
+    MakeSingleStop(hydro.option1, hydro.option2);
+    MakeSingleStop(results.mtbe, results.tba);
 
     StartUp();
 }
@@ -101,9 +159,8 @@ QTabWidget* MainWindow::tabs() const
 void MainWindow::StartUp()
 {
     CentreOnScreen(this);
-    m_state.DistanceCm = Value::whole16(1);
+    // The site starts fresh; the lists show its first units.
     m_hydro->SelectInitialUnits();
-    ApplyVelocityStartValues(m_state);
     m_commands->LoadActionLevels();
     m_tabs->setCurrentIndex(IntroTab);
     m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
@@ -115,3 +172,5 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_commands->CloseDialog();
     event->accept();
 }
+
+} // namespace ombrelix::ui

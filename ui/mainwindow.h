@@ -1,14 +1,19 @@
 #pragma once
 
-#include "actionlevels.h"
-#include "modelstate.h"
-#include "pagecontext.h"
-#include "tabindexes.h"
+#include "model/modelstate.h"
+#include "model/site.h"
+#include "settings/actionlevels.h"
+#include "ui/pagecontext.h"
+#include "ui/tabindexes.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QWidget>
 #include <functional>
+
+class QTabWidget;
+
+namespace ombrelix::ui {
 
 class AdminPage;
 class BackgroundPage;
@@ -20,20 +25,22 @@ class MessageBoxes;
 class ResultsPage;
 class TabControl;
 class WellDataPage;
-class QTabWidget;
 
-// Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the one
-// ModelState, the leave-rule guard and the action-level file, and hands every page the same
-// PageContext. The start-up sequence runs in the constructor.
+// Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the site
+// (its ModelState and texts), the leave-rule guard and the action-level file, and hands every page
+// the same PageContext. The start-up sequence runs in the constructor.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
                QLocale locale, QWidget* parent = nullptr);
+    MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+               settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QTabWidget* tabs() const;
-    ModelState& state() { return m_state; }
+    model::ModelState& state() { return m_site.state(); }
+    model::Site& site() { return m_site; }
     PageContext& context() { return m_context; }
     Commands* commands() const { return m_commands; }
 
@@ -50,8 +57,8 @@ protected:
 private:
     void StartUp();
 
-    ModelState m_state;
-    ActionLevelFile m_levelFile;
+    model::Site m_site;
+    settings::ActionLevelFile m_levelFile;
     LeaveGuard* m_guard;
     TabControl* m_tabs;
     PageContext m_context;
@@ -63,3 +70,5 @@ private:
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
 };
+
+} // namespace ombrelix::ui

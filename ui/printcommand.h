@@ -1,11 +1,13 @@
 #pragma once
 
-#include "report.h"
+#include "report/report.h"
 
-class QLocale;
+#include <QLocale>
+
 class QPrinter;
 class QWidget;
-struct ModelState;
+
+namespace ombrelix::ui {
 
 // Asks which printer the report goes to. Tests answer it; the program shows the system dialog.
 class PrinterChooser {
@@ -21,17 +23,16 @@ public:
     bool choose(QPrinter& printer, QWidget* parent) override;
 };
 
-// The report's inputs as the window's controls show them now, found by their object names, and
-// the chosen contaminant's level from the record.
-ReportInputs GatherReportInputs(const QWidget& window, const ModelState& state,
-                                const QLocale& locale);
-
 enum class PrintOutcome { Cancelled, Printed, Failed };
 
-// PRINT: asks for a printer and prints the one-page summary report on it. Cancel prints nothing;
-// a failure of the printing service ends the command with the job aborted. Never shows a
-// message and changes nothing in the window or the record.
-PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale,
-                         PrinterChooser& chooser);
+// PRINT: asks for a printer (its dialog over window) and prints the one-page summary report of
+// these inputs on it. Cancel prints nothing; a failure of the printing service ends the command
+// with the job aborted. Never shows a message and changes nothing in the window or the record.
+// The dialog offers the locale's usual paper (report::ReportPaper).
+PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
+                         PrinterChooser& chooser, const QLocale& locale = QLocale());
 // The same with the system's printer dialog.
-PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale);
+PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
+                         const QLocale& locale = QLocale());
+
+} // namespace ombrelix::ui

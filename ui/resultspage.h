@@ -1,11 +1,14 @@
 #pragma once
 
-#include "runmodel.h"
+#include "model/runmodel.h"
 
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
+
+namespace ombrelix::ui {
 
 // Tab 5: the contaminant choice, RUN, CUSTOMIZE, PRINT and the solutions.
 class ResultsPage : public QWidget {
@@ -13,11 +16,24 @@ class ResultsPage : public QWidget {
 public:
     explicit ResultsPage(QWidget* parent = nullptr);
 
-    Contaminant contaminant() const;
+    // The page's controls, for the window's focus order and Enter keys.
+    struct Controls {
+        QRadioButton *mtbe, *tba;
+        QPushButton *customize, *run, *print;
+        QLineEdit *finalDistance, *finalWidth, *expirationDate, *yearsLeft, *currentDate;
+    };
+    Controls controls() const
+    {
+        return {m_mtbe,          m_tba,        m_customize,      m_run,       m_print,
+                m_finalDistance, m_finalWidth, m_expirationDate, m_yearsLeft, m_currentDate};
+    }
+
+    model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
-    void showRunTexts(const RunTexts& texts);
+    void showRunTexts(const model::RunTexts& texts);
 
 signals:
+    void contaminantChosen(model::Contaminant contaminant);
     void runRequested();
     void customizeRequested();
     void printRequested();
@@ -29,9 +45,14 @@ private:
 
     QRadioButton* m_mtbe;
     QRadioButton* m_tba;
+    QPushButton* m_customize;
+    QPushButton* m_run;
+    QPushButton* m_print;
     QLineEdit* m_finalDistance;
     QLineEdit* m_finalWidth;
     QLineEdit* m_expirationDate;
     QLineEdit* m_yearsLeft;
     QLineEdit* m_currentDate;
 };
+
+} // namespace ombrelix::ui

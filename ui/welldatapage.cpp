@@ -1,20 +1,26 @@
-#include "welldatapage.h"
+#include "ui/welldatapage.h"
 
-#include "fonts.h"
-#include "hintline.h"
-#include "leaveguard.h"
-#include "pagecontext.h"
-#include "pagewidgets.h"
-#include "picturebox.h"
-#include "pictures.h"
-#include "rules.h"
-#include "twips.h"
+#include "model/site.h"
+#include "model/textnumbers.h"
+#include "ui/controlnames.h"
+#include "ui/fonts.h"
+#include "ui/hintline.h"
+#include "ui/leaveguard.h"
+#include "ui/pagecontext.h"
+#include "ui/pagewidgets.h"
+#include "ui/picturebox.h"
+#include "ui/pictures/pictures.h"
+#include "ui/rules.h"
+#include "ui/sitemirror.h"
+#include "ui/twips.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -66,11 +72,11 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
 
     QLabel* label60 = MakeLabel(this, "Label60", "Well used to calibrate model (e.g. MW-2)");
     PlaceTwips(label60, 240, 3360, 2895, 255);
-    m_wellName = MakeLabelledBox(this, "WellName", {}, label60);
+    m_wellName = MakeLabelledBox(this, ControlName(model::Field::WellName), {}, label60);
     PlaceTwips(m_wellName, 3240, 3360, 975, 285);
     QLabel* label19 = MakeLabel(this, "Label19", "Distance from calibration well to source");
     PlaceTwips(label19, 240, 3840, 2895, 255);
-    m_distanceBox = MakeLabelledBox(this, "DistanceBox", "1", label19);
+    m_distanceBox = MakeLabelledBox(this, ControlName(model::Field::Distance), "1", label19);
     PlaceTwips(m_distanceBox, 3240, 3840, 975, 285);
     PlaceTwips(MakeLabel(this, "Label24", "feet"), 4320, 3840, 375, 255);
 
@@ -94,62 +100,53 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
                   "Highest historical level for the contaminant of concern in the calibration "
                   "well");
     PlaceTwips(label38, 120, 360, 2055, 615);
-    m_historicalBox = MakeLabelledBox(frame4, "HistoricalBox", "2", label38);
+    m_historicalBox = MakeLabelledBox(frame4, ControlName(model::Field::Highest), "2", label38);
     PlaceTwips(m_historicalBox, 2160, 360, 975, 285);
     PlaceTwips(MakeLabel(frame4, "Label27", "ppb"), 3240, 360, 375, 255);
     QLabel* label37 = MakeLabel(frame4, "Label37", "Date for highest historical results");
     PlaceTwips(label37, 120, 1080, 2175, 375);
-    m_highestDateBox = MakeLabelledBox(frame4, "HighestDateBox", {}, label37);
+    m_highestDateBox = MakeLabelledBox(frame4, ControlName(model::Field::HighestDate), {}, label37);
     PlaceTwips(m_highestDateBox, 2160, 1080, 975, 285);
-    PlaceTwips(MakeLabel(frame4, "Label26", "(mm/dd/yr)"), 3240, 1080, 855, 255);
+    const QString dateHint = model::DateHintText(m_context.locale);
+    PlaceTwips(MakeLabel(frame4, "Label26", dateHint), 3240, 1080, 855, 255);
     QLabel* label40 =
         MakeLabel(frame4, "Label40",
                   "The most recent results for the contaminant of concern in the calibration "
                   "well");
     PlaceTwips(label40, 4320, 360, 2055, 615);
-    m_recentResultsBox = MakeLabelledBox(frame4, "RecentResultsBox", "1", label40);
+    m_recentResultsBox = MakeLabelledBox(frame4, ControlName(model::Field::Recent), "1", label40);
     PlaceTwips(m_recentResultsBox, 6480, 360, 975, 285);
     PlaceTwips(MakeLabel(frame4, "Label32", "ppb"), 7560, 360, 495, 255);
     QLabel* label39 = MakeLabel(frame4, "Label39", "Date for most recent results");
     PlaceTwips(label39, 4320, 1080, 2055, 375);
-    m_recentDateBox = MakeLabelledBox(frame4, "RecentDateBox", {}, label39);
+    m_recentDateBox = MakeLabelledBox(frame4, ControlName(model::Field::RecentDate), {}, label39);
     PlaceTwips(m_recentDateBox, 6480, 1080, 975, 285);
-    PlaceTwips(MakeLabel(frame4, "Label30", "(mm/dd/yr)"), 7560, 1080, 855, 255);
+    PlaceTwips(MakeLabel(frame4, "Label30", dateHint), 7560, 1080, 855, 255);
 
     PlaceHintLine(this, "Label49", "Click on Results tab to run the model ", 2520, 5880, 4215, 255);
 
     FitLabels(this);
     showReliability(m_relyNumber->text());
 
-    watchBox(m_distanceBox);
-    watchBox(m_historicalBox);
-    watchBox(m_recentResultsBox);
-    watchBox(m_highestDateBox);
-    watchBox(m_recentDateBox);
+    MirrorBox(m_wellName, m_context.site, model::Field::WellName);
+    watchBox(m_distanceBox, model::Field::Distance);
+    watchBox(m_historicalBox, model::Field::Highest);
+    watchBox(m_recentResultsBox, model::Field::Recent);
+    watchBox(m_highestDateBox, model::Field::HighestDate);
+    watchBox(m_recentDateBox, model::Field::RecentDate);
 }
 
-void WellDataPage::watchBox(QLineEdit* box)
+void WellDataPage::watchBox(QLineEdit* box, model::Field field)
 {
-    m_context.leaveGuard.watch(box, [this, box](bool announce) {
-        const QString text = box->text();
-        const QLocale& locale = m_context.locale;
-        if (box == m_distanceBox) {
-            const DistanceOutcome outcome = LeaveDistanceBox(text, m_context.state, locale);
-            const bool tookFocus = ApplyRuleOutcome(box, outcome.rule, announce, m_context.messages,
-                                                    m_context.bringTabToFront);
-            if (outcome.relyCaption)
-                showReliability(*outcome.relyCaption);
-            return tookFocus;
-        }
-        RuleOutcome outcome;
-        if (box == m_historicalBox)
-            outcome = LeaveHistoricalBox(text, m_context.state, locale);
-        else if (box == m_recentResultsBox)
-            outcome = LeaveRecentResultsBox(text, m_context.state, locale);
-        else
-            outcome = LeaveDateBox(text, locale);
-        return ApplyRuleOutcome(box, outcome, announce, m_context.messages,
-                                m_context.bringTabToFront);
+    MirrorBox(box, m_context.site, field);
+    m_context.leaveGuard.watch(box, [this, box, field](bool announce) {
+        const model::RuleOutcome outcome = m_context.site.leave(field);
+        const bool tookFocus =
+            ApplyRuleOutcome(box, outcome, announce, m_context.messages, m_context.bringTabToFront);
+        // A distance the rule accepted has a new reliability.
+        if (field == model::Field::Distance && outcome.text)
+            showReliability(m_context.site.reliabilityCaption());
+        return tookFocus;
     });
 }
 
@@ -185,12 +182,4 @@ void WellDataPage::showReliability(const QString& caption)
     m_label53->setGeometry(m_relyNumber->geometry().right() + 1, top, percentWidth, height);
 }
 
-QString WellDataPage::highestDateText() const
-{
-    return m_highestDateBox->text();
-}
-
-QString WellDataPage::recentDateText() const
-{
-    return m_recentDateBox->text();
-}
+} // namespace ombrelix::ui

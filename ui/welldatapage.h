@@ -1,10 +1,15 @@
 #pragma once
 
+#include "model/fields.h"
+
 #include <QWidget>
 
-struct PageContext;
 class QLabel;
 class QLineEdit;
+
+namespace ombrelix::ui {
+
+struct PageContext;
 
 // Tab 4: the calibration well's data, its rules and the reliability of the calibration.
 class WellDataPage : public QWidget {
@@ -12,11 +17,18 @@ class WellDataPage : public QWidget {
 public:
     WellDataPage(PageContext& context, QWidget* parent = nullptr);
 
-    QString highestDateText() const;
-    QString recentDateText() const;
+    // The page's boxes, for the window's focus order and Enter keys.
+    struct Controls {
+        QLineEdit *wellName, *distance, *highest, *highestDate, *recent, *recentDate;
+    };
+    Controls controls() const
+    {
+        return {m_wellName,       m_distanceBox,      m_historicalBox,
+                m_highestDateBox, m_recentResultsBox, m_recentDateBox};
+    }
 
 private:
-    void watchBox(QLineEdit* box);
+    void watchBox(QLineEdit* box, model::Field field);
     // The reliability caption, with the line it stands in laid out to its width.
     void showReliability(const QString& caption);
 
@@ -31,3 +43,5 @@ private:
     QLabel* m_relyNumber;
     QLabel* m_label53;
 };
+
+} // namespace ombrelix::ui

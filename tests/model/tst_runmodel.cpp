@@ -1,9 +1,12 @@
-#include "plume.h"
-#include "runmodel.h"
-#include "textnumbers.h"
-#include "units.h"
+#include "model/plume.h"
+#include "model/runmodel.h"
+#include "model/site.h"
+#include "model/textnumbers.h"
+#include "model/units.h"
 
 #include <QTest>
+
+using namespace ombrelix::model;
 
 namespace {
 
@@ -14,14 +17,7 @@ const QDate kToday(2000, 1, 1);
 // The record right after start-up, with the default action levels loaded.
 ModelState StartState()
 {
-    ModelState s;
-    s.DistanceCm = Value::whole16(1);
-    CalculateVel2(s, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), -1, 0, kUs);
-    s.CondUnitIndex = Value::whole16(0);
-    ApplyVelocityStartValues(s);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
-    return s;
+    return Site::fresh(kUs, {70, 100}).state();
 }
 
 // The worked well: 80 ft from the source, 5000 ppb at its peak, 1000 ppb most recently.
@@ -56,6 +52,14 @@ RunMessage Warn(const QString& text)
 RunMessage InputError(const QString& text)
 {
     return {RunMessage::Kind::InputError, text};
+}
+
+// The page a run brings to the front, if any.
+std::optional<Page> PageInFront(const RunOutcome& out)
+{
+    if (!out.bringForward)
+        return std::nullopt;
+    return PageOf(*out.bringForward);
 }
 
 bool NoTexts(const RunTexts& t)
@@ -138,7 +142,7 @@ void TestRunModel::computesExtent()
     QCOMPARE(s.PlumeWidth, width);
     QCOMPARE(out.texts.finalDistance, std::optional<QString>(QString::number(length)));
     QCOMPARE(out.texts.finalWidth, std::optional<QString>(QString::number(width)));
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     // The peak comes back from the source mass at the peak time.
     const double back = ConcentrationAt(s, s.PeakTime.toDouble());
     QVERIFY(std::abs(back / 5000.0 - 1) < 1e-12);
@@ -198,7 +202,7 @@ void TestRunModel::computesExpirationExamples()
     QCOMPARE(out.texts.expirationDate, std::optional<QString>(shown));
     QCOMPARE(out.texts.currentDate, std::optional<QString>(LongDateText(kToday, locale)));
     QCOMPARE(out.texts.yearsLeft, std::optional<QString>(yearsLeft));
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
 }
 
 void TestRunModel::checksVelocity_data()
@@ -243,13 +247,13 @@ void TestRunModel::checksVelocity()
     QCOMPARE(s.Velocity, option1 ? vel1 : vel2);
     if (message.isEmpty()) {
         QCOMPARE(s.VelocityRejected, Value::whole16(0));
-        QVERIFY(!out.tabToFront);
+        QVERIFY(!PageInFront(out));
         QVERIFY(out.texts.finalDistance.has_value());
         QCOMPARE(s.PlumeLength, 708);
         return;
     }
     QCOMPARE(out.messages, std::vector<RunMessage>{Warn(message)});
-    QCOMPARE(out.tabToFront, std::optional<int>(3));
+    QCOMPARE(PageInFront(out), std::optional<Page>(Page::Hydro));
     QCOMPARE(s.VelocityRejected, Value::whole16(1));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
@@ -262,7 +266,7 @@ void TestRunModel::needsAVelocity()
     const ModelState before = s;
     const RunOutcome out = RunModel(s, WellInputs());
     QCOMPARE(out.messages, std::vector<RunMessage>{Warn(NoVelocityMessage())});
-    QCOMPARE(out.tabToFront, std::optional<int>(3));
+    QCOMPARE(PageInFront(out), std::optional<Page>(Page::Hydro));
     QCOMPARE(s.VelocityRejected, Value::whole16(0));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
@@ -281,7 +285,7 @@ void TestRunModel::runsRightAfterStartUp()
     QCOMPARE(s.SourceMass, Value::real(0));
     QCOMPARE(s.FinalTime, Value::real(0));
     QCOMPARE(out.messages, std::vector<RunMessage>{InputError(PeakExpirationMessage())});
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     QCOMPARE(out.texts.finalDistance, std::optional<QString>(QStringLiteral("0")));
     QCOMPARE(out.texts.finalWidth, std::optional<QString>(QStringLiteral("0")));
     QCOMPARE(out.texts.expirationDate, std::optional<QString>(QString()));
@@ -337,7 +341,7 @@ void TestRunModel::refusesUnusableActionLevel()
     QCOMPARE(out.messages[0].kind, RunMessage::Kind::Warn);
     QVERIFY(out.messages[0].text.contains(QStringLiteral("Action Level for ") + name));
     QVERIFY(out.messages[0].text.contains(QStringLiteral("CUSTOMIZE")));
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
 }
@@ -352,7 +356,7 @@ void TestRunModel::refusesPlumeTooLong()
     const ModelState before = s;
     const RunOutcome out = RunModel(s, WellInputs());
     QCOMPARE(out.messages, std::vector<RunMessage>{Warn(PlumeTooLongMessage())});
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
 

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "ui/pictures/pictures.h"
 
 #include <QDate>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <cmath>
+
+using namespace ombrelix::ui;
 
 namespace {
 

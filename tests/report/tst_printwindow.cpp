@@ -1,10 +1,10 @@
-#include "commands.h"
-#include "customizedialog.h"
-#include "fakemessageboxes.h"
-#include "mainwindow.h"
-#include "pdfreader.h"
-#include "printcommand.h"
-#include "report.h"
+#include "report/report.h"
+#include "tests/report/pdfreader.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/commands.h"
+#include "ui/customizedialog.h"
+#include "ui/mainwindow.h"
+#include "ui/printcommand.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +20,9 @@
 #include <functional>
 #include <memory>
 
+using namespace ombrelix::report;
+using namespace ombrelix::ui;
+
 namespace {
 
 struct Window {
@@ -34,11 +37,7 @@ struct Window {
     {
         return window->findChild<T*>(name);
     }
-    QList<ReportItem> report() const
-    {
-        return ComposeReport(
-            GatherReportInputs(*window, window->state(), window->context().locale));
-    }
+    QList<ReportItem> report() const { return ComposeReport(ReportInputsOf(window->site())); }
     QString line(int step) const
     {
         for (const ReportItem& item : report())

@@ -1,6 +1,7 @@
-#include "adminpage.h"
-#include "fakemessageboxes.h"
-#include "mainwindow.h"
+#include "model/rules.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/adminpage.h"
+#include "ui/mainwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+using namespace ombrelix::model;
+using namespace ombrelix::ui;
 
 class TestAdmin : public QObject {
     Q_OBJECT
@@ -71,14 +75,15 @@ void TestAdmin::cutHappensHoweverTheFocusLeaves()
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.tabs()->setCurrentIndex(AdminTab);
-    QLineEdit* county = window.adminPage()->box(QStringLiteral("Text4"));
+    QLineEdit* county = window.adminPage()->findChild<QLineEdit*>(QStringLiteral("Text4"));
     county->setFocus();
     QTest::keyClicks(county, QStringLiteral("Middlesex County"));
 
     if (how == QLatin1String("tab")) {
         QTest::keyClick(county, Qt::Key_Tab);
     } else if (how == QLatin1String("click")) {
-        QTest::mouseClick(window.adminPage()->box(QStringLiteral("Text1")), Qt::LeftButton);
+        QTest::mouseClick(window.adminPage()->findChild<QLineEdit*>(QStringLiteral("Text1")),
+                          Qt::LeftButton);
     } else if (how == QLatin1String("tab strip")) {
         QTabBar* strip = window.tabs()->tabBar();
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(ResultsTab).center());
@@ -126,7 +131,7 @@ void TestAdmin::boxesAreNamedAsTheirLabels()
         messages, [] { return QDate(2024, 3, 5); }, folder.filePath(QStringLiteral("Sav.txt")),
         QLocale::c());
     AdminPage* page = window.adminPage();
-    QLineEdit* edit = page->box(box);
+    QLineEdit* edit = page->findChild<QLineEdit*>(box);
     QVERIFY(edit);
     QVERIFY(edit->text().isEmpty());
     const QString caption = page->findChild<QLabel*>(label)->text();

@@ -1,7 +1,7 @@
-#include "adminpage.h"
-#include "fakemessageboxes.h"
-#include "focusorder.h"
-#include "mainwindow.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/adminpage.h"
+#include "ui/focusorder.h"
+#include "ui/mainwindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+
+using namespace ombrelix::ui;
 
 namespace {
 
@@ -220,7 +222,8 @@ void TestFocus::optionPairIsOneStopOnTheSelectedButton()
                        static_cast<QWidget*>(option2), static_cast<QWidget*>(before)})
         layout->addWidget(w);
     option2->setChecked(true);
-    ApplyFocusOrder(&window);
+    ApplyFocusOrder({before, option2, option1, after});
+    MakeSingleStop(option1, option2);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));

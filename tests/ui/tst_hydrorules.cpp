@@ -1,7 +1,12 @@
-#include "modelstate.h"
-#include "rules.h"
+#include "model/modelstate.h"
+#include "model/rules.h"
+#include "ui/rules.h"
+#include "ui/tabindexes.h"
 
 #include <QtTest>
+
+using namespace ombrelix::model;
+using namespace ombrelix::ui;
 
 // The Hydro page's leave rules on their own: what a box shows after it is left, what it says,
 // and what reaches the record.
@@ -129,7 +134,7 @@ void TestHydroRules::boxRules()
         QCOMPARE(out.focusBack, RuleOutcome::FocusBack::No);
     } else {
         QCOMPARE(out.message, RuleOutcome::Message::Warn);
-        QCOMPARE(out.tabToFront, std::optional<int>(HydroTab));
+        QCOMPARE(TabToFront(out), std::optional<int>(HydroTab));
         QCOMPARE(out.focusBack, RuleOutcome::FocusBack::Yes);
     }
 }
