@@ -12,6 +12,8 @@ IntroPage::IntroPage(QWidget* parent) : QWidget(parent)
     auto* picture = new PictureBox(Pictures::Intro(), this);
     picture->setObjectName(QStringLiteral("Image5"));
     PlaceTwips(picture, 120, 480, 8775, 5655);
+    // The page in front at start: its picture is drawn while the rest of the window is built.
+    picture->drawInBackground();
 }
 
 } // namespace ombrelix::ui

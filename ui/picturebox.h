@@ -1,27 +1,40 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QString>
+#include <future>
+#include <memory>
 
 class QSvgRenderer;
 
 namespace ombrelix::ui {
 
 // One of the program's pictures, scaled to the box, inside a one-pixel border; the window places
-// it by twips like any other control. It never takes the focus.
+// it by twips like any other control. It never takes the focus. The picture is read when it is
+// first needed and drawn once per size: repaints show the drawing kept.
 class PictureBox : public QFrame {
     Q_OBJECT
 public:
-    explicit PictureBox(const QString& resourcePath, QWidget* parent = nullptr);
+    explicit PictureBox(QString resourcePath, QWidget* parent = nullptr);
+    ~PictureBox() override;
 
     // The picture's own size plus the border.
     QSize sizeHint() const override;
+    // Starts drawing the picture at the box's present size on another thread, for a picture
+    // shown as soon as the window appears: the window is built meanwhile.
+    void drawInBackground();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSvgRenderer* m_renderer;
+    QSvgRenderer& renderer() const;
+
+    QString m_path;
+    mutable std::unique_ptr<QSvgRenderer> m_renderer;
+    QImage m_drawn; // the picture as last drawn, at the box's size and pixel ratio
+    std::future<QImage> m_drawing;
 };
 
 } // namespace ombrelix::ui

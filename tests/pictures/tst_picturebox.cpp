@@ -12,6 +12,9 @@ class TestPictureBox : public QObject {
 private slots:
     void drawsThePictureInsideAOnePixelBorder();
     void neverTakesTheFocus();
+    void redrawnAtEachNewSize();
+    void drawnInBackgroundAsInFront_data();
+    void drawnInBackgroundAsInFront();
 };
 
 void TestPictureBox::drawsThePictureInsideAOnePixelBorder()
@@ -53,6 +56,52 @@ void TestPictureBox::neverTakesTheFocus()
     QVERIFY(first->hasFocus());
     QTest::keyClick(first, Qt::Key_Tab);
     QVERIFY(last->hasFocus());
+}
+
+// The drawing kept between repaints is that of the present size: after a resize the picture
+// fills the new box, border and ground where they belong.
+void TestPictureBox::redrawnAtEachNewSize()
+{
+    PictureBox box(Pictures::PorosityChart());
+    const QColor ground(255, 255, 144);
+    for (const QSize size : {QSize(203, 101), QSize(404, 200), QSize(150, 80), QSize(203, 101)}) {
+        box.resize(size);
+        const QImage image = box.grab().toImage();
+        const QColor border = box.palette().color(QPalette::WindowText);
+        const int r = size.width() - 1, b = size.height() - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(r, 0), QPoint(0, b), QPoint(r, b)})
+            QCOMPARE(image.pixelColor(corner), border);
+        for (const QPoint inside :
+             {QPoint(1, 1), QPoint(r - 1, 1), QPoint(1, b - 1), QPoint(r - 1, b - 1)})
+            QCOMPARE(image.pixelColor(inside), ground);
+    }
+}
+
+void TestPictureBox::drawnInBackgroundAsInFront_data()
+{
+    QTest::addColumn<QSize>("drawnAt");
+    QTest::addColumn<QSize>("shownAt");
+    QTest::newRow("the size it was drawn at") << QSize(585, 377) << QSize(585, 377);
+    QTest::newRow("resized before it was shown") << QSize(585, 377) << QSize(300, 200);
+}
+
+// A picture drawn on another thread while the window is built looks exactly like one drawn
+// when first painted, also when the box changed size in between.
+void TestPictureBox::drawnInBackgroundAsInFront()
+{
+    QFETCH(QSize, drawnAt);
+    QFETCH(QSize, shownAt);
+
+    PictureBox early(Pictures::Intro());
+    early.resize(drawnAt);
+    early.drawInBackground();
+    early.resize(shownAt);
+    PictureBox late(Pictures::Intro());
+    late.resize(shownAt);
+    const QImage expected = late.grab().toImage();
+    QCOMPARE(early.grab().toImage(), expected);
+    // And so does every repaint after the first.
+    QCOMPARE(early.grab().toImage(), expected);
 }
 
 QTEST_MAIN(TestPictureBox)
