@@ -7,7 +7,9 @@
 #include "ui/resultspage.h"
 #include "ui/twips.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -74,6 +76,7 @@ private slots:
     void pageSurvivesTabChanges();
     void focusStartsOnTheTabStrip();
     void closingTheWindowClosesTheDialog();
+    void hiddenPagesFitOnceTheWindowHasPainted();
 };
 
 void TestWindow::windowAndTabs()
@@ -256,6 +259,38 @@ void TestWindow::closingTheWindowClosesTheDialog()
     QVERIFY(w.window->close());
     QTRY_COMPARE(visibleWindows(), 0);
     QVERIFY(w.messages.shown.isEmpty());
+}
+
+namespace {
+
+// The labels of a page whose caption does not fit its rectangle in the label's own font.
+QStringList Overflowing(const QWidget* page)
+{
+    QStringList names;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, label->text());
+        if (needed.width() > label->width() || needed.height() > label->height())
+            names << label->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+// The pages behind the Intro are fitted once the window is on the screen, without being shown.
+void TestWindow::hiddenPagesFitOnceTheWindowHasPainted()
+{
+    Window w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    for (const char* name : {"HydroPage", "WellDataPage", "ResultsPage"}) {
+        const QWidget* page = w.control(name);
+        QVERIFY2(page && !page->isVisible(), name);
+        QTRY_VERIFY2(Overflowing(page).isEmpty(), qPrintable(Overflowing(page).join(u' ')));
+    }
 }
 
 QTEST_MAIN(TestWindow)
