@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <iterator>
+#include <mutex>
 
 namespace ombrelix::ui {
 
@@ -65,11 +66,15 @@ QString Icon32()
 
 void InstallFontFallbacks()
 {
-    // The picture format takes one family name, so the fallback lives here instead.
-    QFont::insertSubstitutions(QStringLiteral("Liberation Serif"),
-                               {QStringLiteral("Times New Roman"), QStringLiteral("serif")});
-    QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
-                               {QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+    // Once only: a picture may be drawing on another thread, which reads the table.
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        // The picture format takes one family name, so the fallback lives here instead.
+        QFont::insertSubstitutions(QStringLiteral("Liberation Serif"),
+                                   {QStringLiteral("Times New Roman"), QStringLiteral("serif")});
+        QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
+                                   {QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+    });
 }
 
 QStringList AllSvgPictures()
