@@ -41,8 +41,10 @@ int main(int argc, char* argv[])
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
     QtMessageBoxes messages;
+    // The window appears with its Intro page; the others are built right after.
     MainWindow window(
-        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale());
+        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale(), nullptr,
+        MainWindow::Pages::AfterFirstPaint);
     if (qEnvironmentVariableIsSet("OMBRELIX_EXIT_AFTER_FIRST_PAINT"))
         window.installEventFilter(new FirstPaintExit(&window));
     window.show();

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 
 namespace ombrelix::ui {
 
@@ -49,7 +50,8 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
 }
 
 MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
-                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent)
+                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent,
+                       Pages pages)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -80,14 +82,29 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_tabs->addPage(m_intro, QStringLiteral("Intro"));
     m_background = new BackgroundPage(m_tabs);
     m_tabs->addPage(m_background, QStringLiteral("Background"));
+    // The other tabs hold stand-ins until their pages are built.
+    for (const char* caption : {"Admin", "Hydro", "Well Data", "Results"})
+        m_tabs->addPage(new QWidget(m_tabs), QString::fromLatin1(caption));
+
+    CentreOnScreen(this);
+    m_tabs->setCurrentIndex(IntroTab);
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+    if (pages == Pages::AtOnce)
+        buildPages();
+}
+
+void MainWindow::buildPages()
+{
+    if (pagesBuilt())
+        return;
     m_admin = new AdminPage(m_context, m_tabs);
-    m_tabs->addPage(m_admin, QStringLiteral("Admin"));
+    m_tabs->replacePage(AdminTab, m_admin);
     m_hydro = new HydroPage(m_context, m_tabs);
-    m_tabs->addPage(m_hydro, QStringLiteral("Hydro"));
+    m_tabs->replacePage(HydroTab, m_hydro);
     m_wellData = new WellDataPage(m_context, m_tabs);
-    m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
+    m_tabs->replacePage(WellDataTab, m_wellData);
     m_results = new ResultsPage(m_tabs);
-    m_tabs->addPage(m_results, QStringLiteral("Results"));
+    m_tabs->replacePage(ResultsTab, m_results);
 
     m_commands = new Commands(m_context, m_results, this);
 
@@ -142,6 +159,14 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     StartUp();
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    // Once the first paint is done, the rest of the window is built.
+    if (event->type() == QEvent::Paint && !pagesBuilt())
+        QTimer::singleShot(0, this, &MainWindow::buildPages);
+    return QWidget::event(event);
+}
+
 MainWindow::~MainWindow()
 {
     // The pages and their rules refer to the record and the context, which go before the
@@ -158,18 +183,16 @@ QTabWidget* MainWindow::tabs() const
 
 void MainWindow::StartUp()
 {
-    CentreOnScreen(this);
     // The site starts fresh; the lists show its first units.
     m_hydro->SelectInitialUnits();
     m_commands->LoadActionLevels();
-    m_tabs->setCurrentIndex(IntroTab);
-    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // An open Customize dialog goes with the window, saving nothing.
-    m_commands->CloseDialog();
+    if (m_commands)
+        m_commands->CloseDialog();
     event->accept();
 }
 
