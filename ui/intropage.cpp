@@ -13,7 +13,7 @@ IntroPage::IntroPage(QWidget* parent) : QWidget(parent)
     picture->setObjectName(QStringLiteral("Image5"));
     PlaceTwips(picture, 120, 480, 8775, 5655);
     // The page in front at start: its picture is drawn while the rest of the window is built.
-    picture->drawInBackground();
+    picture->drawInBackground(Pictures::IntroDrawnAt(picture->contentsRect().size()));
 }
 
 } // namespace ombrelix::ui

@@ -6,23 +6,6 @@
 #include <QScreen>
 #include <QSvgRenderer>
 
-namespace {
-
-QImage Draw(QSvgRenderer& renderer, QSize size, qreal ratio)
-{
-    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
-}
-
-} // namespace
-
 namespace ombrelix::ui {
 
 PictureBox::PictureBox(QString resourcePath, QWidget* parent)
@@ -40,14 +23,21 @@ PictureBox::~PictureBox()
         m_drawing.wait();
 }
 
-void PictureBox::drawInBackground()
+void PictureBox::drawInBackground(const QString& drawnAhead)
 {
     const QSize size = contentsRect().size();
     const qreal ratio = screen() ? screen()->devicePixelRatio() : 1.0;
     const QString path = m_path;
-    m_drawing = std::async(std::launch::async, [path, size, ratio] {
+    const QString drawn = ratio == 1.0 ? drawnAhead : QString();
+    m_drawing = std::async(std::launch::async, [path, size, ratio, drawn] {
+        // The build's drawing, when it is of this size, is quicker to read than to draw again.
+        if (!drawn.isEmpty()) {
+            const QImage image(drawn);
+            if (image.size() == size)
+                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
         QSvgRenderer renderer(path);
-        return Draw(renderer, size, ratio);
+        return Pictures::DrawPicture(renderer, size, ratio);
     });
 }
 
@@ -74,7 +64,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
     if (m_drawing.valid())
         m_drawn = m_drawing.get();
     if (m_drawn.size() != pixels || m_drawn.devicePixelRatio() != ratio)
-        m_drawn = Draw(renderer(), area.size(), ratio);
+        m_drawn = Pictures::DrawPicture(renderer(), area.size(), ratio);
     {
         QPainter painter(this);
         painter.drawImage(area.topLeft(), m_drawn);

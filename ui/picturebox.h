@@ -22,8 +22,9 @@ public:
     // The picture's own size plus the border.
     QSize sizeHint() const override;
     // Starts drawing the picture at the box's present size on another thread, for a picture
-    // shown as soon as the window appears: the window is built meanwhile.
-    void drawInBackground();
+    // shown as soon as the window appears: the window is built meanwhile. drawnAhead names the
+    // picture already drawn at that size by the build (at pixel ratio 1), if there is one.
+    void drawInBackground(const QString& drawnAhead = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;

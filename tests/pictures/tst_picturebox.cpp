@@ -2,6 +2,7 @@
 #include "ui/pictures/pictures.h"
 
 #include <QLineEdit>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@ private slots:
     void redrawnAtEachNewSize();
     void drawnInBackgroundAsInFront_data();
     void drawnInBackgroundAsInFront();
+    void buildDrewTheIntroAsItIs();
 };
 
 void TestPictureBox::drawsThePictureInsideAOnePixelBorder()
@@ -81,20 +83,29 @@ void TestPictureBox::drawnInBackgroundAsInFront_data()
 {
     QTest::addColumn<QSize>("drawnAt");
     QTest::addColumn<QSize>("shownAt");
-    QTest::newRow("the size it was drawn at") << QSize(585, 377) << QSize(585, 377);
-    QTest::newRow("resized before it was shown") << QSize(585, 377) << QSize(300, 200);
+    QTest::addColumn<bool>("byTheBuild");
+    // The box of the Intro page: 585 x 377 pixels, one of them border on each side.
+    const QSize window(585, 377);
+    QTest::newRow("the size it was drawn at") << window << window << false;
+    QTest::newRow("resized before it was shown") << window << QSize(300, 200) << false;
+    QTest::newRow("drawn by the build") << window << window << true;
+    QTest::newRow("drawn by the build, resized") << window << QSize(300, 200) << true;
 }
 
-// A picture drawn on another thread while the window is built looks exactly like one drawn
-// when first painted, also when the box changed size in between.
+// A picture drawn on another thread while the window is built, or read from the build's own
+// drawing, looks exactly like one drawn when first painted, also when the box changed size in
+// between.
 void TestPictureBox::drawnInBackgroundAsInFront()
 {
     QFETCH(QSize, drawnAt);
     QFETCH(QSize, shownAt);
+    QFETCH(bool, byTheBuild);
 
     PictureBox early(Pictures::Intro());
     early.resize(drawnAt);
-    early.drawInBackground();
+    const QString drawn = Pictures::IntroDrawnAt(early.contentsRect().size());
+    QVERIFY(!drawn.isEmpty());
+    early.drawInBackground(byTheBuild ? drawn : QString());
     early.resize(shownAt);
     PictureBox late(Pictures::Intro());
     late.resize(shownAt);
@@ -102,6 +113,18 @@ void TestPictureBox::drawnInBackgroundAsInFront()
     QCOMPARE(early.grab().toImage(), expected);
     // And so does every repaint after the first.
     QCOMPARE(early.grab().toImage(), expected);
+}
+
+// The build's drawing is the picture as it is now, at the size the window shows it.
+void TestPictureBox::buildDrewTheIntroAsItIs()
+{
+    const QSize size(583, 375);
+    const QImage drawn(Pictures::IntroDrawnAt(size));
+    QCOMPARE(drawn.size(), size);
+    QSvgRenderer renderer(Pictures::Intro());
+    QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             Pictures::DrawPicture(renderer, size, 1.0));
+    QVERIFY(Pictures::IntroDrawnAt(QSize(584, 375)).isEmpty());
 }
 
 QTEST_MAIN(TestPictureBox)

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <iterator>
-#include <mutex>
 
 namespace ombrelix::ui {
 
@@ -28,6 +27,13 @@ namespace Pictures {
 QString Intro()
 {
     return Resource("intro.svg");
+}
+
+QString IntroDrawnAt(QSize pixels)
+{
+    return pixels == QSize(OMBRELIX_INTRO_DRAWN_WIDTH, OMBRELIX_INTRO_DRAWN_HEIGHT)
+               ? Resource("intro-drawn.png")
+               : QString();
 }
 
 QString BackgroundPage(int page)
@@ -62,19 +68,6 @@ QString Icon()
 QString Icon32()
 {
     return Resource("icon-32.png");
-}
-
-void InstallFontFallbacks()
-{
-    // Once only: a picture may be drawing on another thread, which reads the table.
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        // The picture format takes one family name, so the fallback lives here instead.
-        QFont::insertSubstitutions(QStringLiteral("Liberation Serif"),
-                                   {QStringLiteral("Times New Roman"), QStringLiteral("serif")});
-        QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
-                                   {QStringLiteral("Arial"), QStringLiteral("sans-serif")});
-    });
 }
 
 QStringList AllSvgPictures()
