@@ -9,6 +9,7 @@
 #include "ui/hydropage.h"
 #include "ui/intropage.h"
 #include "ui/leaveguard.h"
+#include "ui/mnemonics.h"
 #include "ui/pictures/pictures.h"
 #include "ui/resultspage.h"
 #include "ui/tabcontrol.h"
@@ -79,12 +80,13 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     PlaceTwips(m_tabs, 120, 120, 9015, 6255);
 
     m_intro = new IntroPage(m_tabs);
-    m_tabs->addPage(m_intro, QStringLiteral("Intro"));
+    m_tabs->addPage(m_intro, Mnemonic::IntroTab);
     m_background = new BackgroundPage(m_tabs);
-    m_tabs->addPage(m_background, QStringLiteral("Background"));
+    m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
     // The other tabs hold stand-ins until their pages are built.
-    for (const char* caption : {"Admin", "Hydro", "Well Data", "Results"})
-        m_tabs->addPage(new QWidget(m_tabs), QString::fromLatin1(caption));
+    for (const char* caption :
+         {Mnemonic::AdminTab, Mnemonic::HydroTab, Mnemonic::WellDataTab, Mnemonic::ResultsTab})
+        m_tabs->addPage(new QWidget(m_tabs), caption);
 
     CentreOnScreen(this);
     m_tabs->setCurrentIndex(IntroTab);
@@ -155,6 +157,7 @@ void MainWindow::buildPages()
     ApplyFocusOrder(stops);
     MakeSingleStop(hydro.option1, hydro.option2);
     MakeSingleStop(results.mtbe, results.tba);
+    MakeMnemonicsLeaveFirst(this);
 
     StartUp();
 }

@@ -2,15 +2,47 @@
 
 #include "ui/pictures/pictures.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
 
 namespace ombrelix::ui {
 
+namespace {
+
+// A picture to a screen reader: a graphic named by its accessible name and described by the
+// text it shows.
+class PictureAccessible : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(PictureBox* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return static_cast<PictureBox*>(widget())->spokenText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* PictureAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* box = qobject_cast<PictureBox*>(object))
+        return new PictureAccessible(box);
+    return nullptr;
+}
+
+} // namespace
+
 PictureBox::PictureBox(QString resourcePath, QWidget* parent)
     : QFrame(parent), m_path(std::move(resourcePath))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(PictureAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     Pictures::InstallFontFallbacks();
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -54,6 +86,15 @@ QSize PictureBox::sizeHint() const
 {
     const int border = 2 * frameWidth();
     return renderer().defaultSize() + QSize(border, border);
+}
+
+QString PictureBox::spokenText() const
+{
+    if (!m_spokenTextRead) {
+        m_spokenText = Pictures::SpokenText(m_path);
+        m_spokenTextRead = true;
+    }
+    return m_spokenText;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)

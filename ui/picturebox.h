@@ -25,6 +25,9 @@ public:
     // shown as soon as the window appears: the window is built meanwhile. drawnAhead names the
     // picture already drawn at that size by the build (at pixel ratio 1), if there is one.
     void drawInBackground(const QString& drawnAhead = {});
+    // What the picture says, read from it when a screen reader first asks; its accessible
+    // description unless one is set.
+    QString spokenText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +39,8 @@ private:
     mutable std::unique_ptr<QSvgRenderer> m_renderer;
     QImage m_drawn; // the picture as last drawn, at the box's size and pixel ratio
     std::future<QImage> m_drawing;
+    mutable QString m_spokenText;
+    mutable bool m_spokenTextRead = false;
 };
 
 } // namespace ombrelix::ui

@@ -98,8 +98,9 @@ void TestWindow::windowAndTabs()
     QCOMPARE(tabs->geometry(), TwipsRect(120, 120, 9015, 6255));
     const QStringList captions = {"Intro", "Background", "Admin", "Hydro", "Well Data", "Results"};
     QCOMPARE(tabs->count(), captions.size());
+    // Shown as designed; the '&' only marks the underlined access letter.
     for (int i = 0; i < captions.size(); ++i)
-        QCOMPARE(tabs->tabText(i), captions[i]);
+        QCOMPARE(QString(tabs->tabText(i)).remove('&'), captions[i]);
 
     // Every page's coordinates are the tab control's, whatever the style does with the strip.
     w.window->show();
@@ -346,7 +347,7 @@ void TestWindow::pagesBuiltAfterThePaintAsAtOnce()
                      nullptr, MainWindow::Pages::AfterFirstPaint);
     QVERIFY(!later.pagesBuilt());
     QCOMPARE(later.tabs()->count(), 6);
-    QCOMPARE(later.tabs()->tabText(ResultsTab), QStringLiteral("Results"));
+    QCOMPARE(later.tabs()->tabText(ResultsTab), atOnce.tabs()->tabText(ResultsTab));
 
     later.show();
     QVERIFY(QTest::qWaitForWindowExposed(&later));
