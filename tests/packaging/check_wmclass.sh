@@ -31,7 +31,11 @@ pids+=($!)
 read -r -t 20 -u "$fd" number || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 export DISPLAY=":$number"
 
+# Under AddressSanitizer, the X keyboard library's strndup of a buffer without an end fails the
+# strict string checks though it reads nothing beyond the length it is given.
+asan="${ASAN_OPTIONS:-}"
 env -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+  ASAN_OPTIONS="${asan//strict_string_checks=1/strict_string_checks=0}" \
   "$work/root/usr/bin/ombrelix" >"$work/out.log" 2>&1 &
 pids+=($!)
 window="$(timeout 30 xdotool search --sync --onlyvisible --pid "${pids[1]}" | head -n 1)" ||
