@@ -48,6 +48,8 @@ public:
     void CalculateVel2();
     // Shows the conductivity chart of the unit chosen in CondUnits.
     void ShowConductivityChart();
+    // Shows the site's texts in the boxes whose text the site changed itself (RUN read them).
+    void showSiteTexts();
 
 private:
     void chooseOption1();

@@ -108,10 +108,39 @@ void MainWindow::buildPages()
     m_results = new ResultsPage(m_tabs);
     m_tabs->replacePage(ResultsTab, m_results);
 
-    m_commands = new Commands(m_context, m_results, this);
-
     const HydroPage::Controls hydro = m_hydro->controls();
     const WellDataPage::Controls well = m_wellData->controls();
+    const auto controlOf = [hydro, well](model::Field field) -> QWidget* {
+        using F = model::Field;
+        switch (field) {
+        case F::Velocity:
+            return hydro.velocity;
+        case F::VelocityUnit:
+            return hydro.velocityUnit;
+        case F::Conductivity:
+            return hydro.conductivity;
+        case F::ConductivityUnit:
+            return hydro.conductivityUnit;
+        case F::Gradient:
+            return hydro.gradient;
+        case F::Porosity:
+            return hydro.porosity;
+        case F::CalculatedVelocity:
+            return hydro.calculatedVelocity;
+        case F::CalculatedVelocityUnit:
+            return hydro.calculatedVelocityUnit;
+        case F::Distance:
+            return well.distance;
+        case F::Highest:
+            return well.highest;
+        case F::Recent:
+            return well.recent;
+        default:
+            return nullptr;
+        }
+    };
+    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, controlOf, this);
+    m_context.inputsChanged = [this] { m_commands->ShowSolutionsState(); };
     const ResultsPage::Controls results = m_results->controls();
     // The Admin boxes have their own Enter convention, installed by their page.
     for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
@@ -174,6 +203,7 @@ MainWindow::~MainWindow()
 {
     // The pages and their rules refer to the record and the context, which go before the
     // window's children: no rule may run while they are taken down.
+    m_context.inputsChanged = nullptr;
     delete m_guard;
     delete m_commands;
     delete m_tabs;

@@ -51,4 +51,17 @@ bool QtMessageBoxes::AskYesNo(const QString& text)
                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+MessageBoxes::Answer QtMessageBoxes::AskYesNoCancel(const QString& text)
+{
+    switch (Show(QMessageBox::Warning, ProgramTitle, text,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 } // namespace ombrelix::ui

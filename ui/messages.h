@@ -14,6 +14,10 @@ public:
     virtual void InputError(const QString& text) = 0;
     // Exclamation icon, Yes and No, title "Ombrelix"; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // Exclamation icon, Yes, No and Cancel (Esc and the close button answer Cancel), title
+    // "Ombrelix".
+    virtual Answer AskYesNoCancel(const QString& text) = 0;
 };
 
 // The real boxes, modal, shown over the active window.
@@ -22,6 +26,7 @@ public:
     void Warn(const QString& text) override;
     void InputError(const QString& text) override;
     bool AskYesNo(const QString& text) override;
+    Answer AskYesNoCancel(const QString& text) override;
 };
 
 } // namespace ombrelix::ui

@@ -3,6 +3,8 @@
 #include "report/report.h"
 
 #include <QLocale>
+#include <QString>
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -25,14 +27,32 @@ public:
 
 enum class PrintOutcome { Cancelled, Printed, Failed };
 
+// Where a report printed to a PDF file is written until it is complete: by default a new
+// hidden file in the file's own folder, so the finished file replaces the old one in one step.
+// Tests give another place (a full device, a folder that cannot be written).
+using AsideFileMaker = std::function<QString(const QString& pdfFile)>;
+
+// What PRINT did, and when it failed, what to tell the user.
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::Cancelled;
+    QString failure; // the Warn text when the outcome is Failed
+};
+
+// The Warn texts of a failed print.
+QString PdfNotWrittenMessage(const QString& pdfFile);
+// reason: what the print service said, if anything.
+QString PrintNotSentMessage(const QString& printerName, const QString& reason);
+
 // PRINT: asks for a printer (its dialog over window) and prints the one-page summary report of
 // these inputs on it. Cancel prints nothing; a failure of the printing service ends the command
-// with the job aborted. Never shows a message and changes nothing in the window or the record.
-// The dialog offers the locale's usual paper (report::ReportPaper).
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
-                         PrinterChooser& chooser, const QLocale& locale = QLocale());
+// with the job aborted. A PDF file is written aside and takes the chosen name only once it is
+// complete, so a failed one neither replaces an earlier file nor is left behind. Shows no
+// message and changes nothing in the window or the record. The dialog offers the locale's usual
+// paper (report::ReportPaper).
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
+                        PrinterChooser& chooser, const AsideFileMaker& aside = {},
+                        const QLocale& locale = QLocale());
 // The same with the system's printer dialog.
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
-                         const QLocale& locale = QLocale());
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs);
 
 } // namespace ombrelix::ui

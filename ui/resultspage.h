@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -31,6 +32,10 @@ public:
     model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
     void showRunTexts(const model::RunTexts& texts);
+    // Marks the solutions shown as out of date (greyed, with StaleNotice) unless current; an
+    // empty page is never marked.
+    void showSolutionsCurrent(bool current);
+    bool solutionsGreyed() const;
 
 signals:
     void contaminantChosen(model::Contaminant contaminant);
@@ -53,6 +58,7 @@ private:
     QLineEdit* m_expirationDate;
     QLineEdit* m_yearsLeft;
     QLineEdit* m_currentDate;
+    QLabel* m_staleNotice;
 };
 
 } // namespace ombrelix::ui

@@ -27,6 +27,10 @@ public:
                 m_highestDateBox, m_recentResultsBox, m_recentDateBox};
     }
 
+    // Shows the site's texts in the boxes whose text the site changed itself (RUN read them),
+    // and its reliability.
+    void showSiteTexts();
+
 private:
     void watchBox(QLineEdit* box, model::Field field);
     // The reliability caption, with the line it stands in laid out to its width.

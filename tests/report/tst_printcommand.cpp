@@ -358,7 +358,7 @@ void TestPrintCommand::cancelPrintsNothing()
     const QStringList before = window.snapshot();
     FileChooser chooser{QString()};
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Cancelled);
     QCOMPARE(chooser.calls, 1);
     QCOMPARE(chooser.parent, &window);
@@ -385,7 +385,7 @@ void TestPrintCommand::dialogCancelPrintsNothing()
         dialog->reject();
     });
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))).outcome,
              PrintOutcome::Cancelled);
     QCOMPARE(name, QStringLiteral("CommonDialog1"));
     QVERIFY(modal);
@@ -402,7 +402,7 @@ void TestPrintCommand::printsOnePage()
     const QStringList before = window.snapshot();
     FileChooser chooser(pdf);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Printed);
     QCOMPARE(ReadPdfWords(pdf).count, 1);
     const QStringList words = Words(pdf);
@@ -420,7 +420,7 @@ void TestPrintCommand::dialogSettingsIgnored()
     Fixture window;
     FileChooser chooser(pdf, true);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Printed);
     const PdfPages pages = ReadPdfWords(pdf);
     QCOMPARE(pages.count, 1);
@@ -460,8 +460,10 @@ void TestPrintCommand::paperOfTheLocale()
     Fixture window;
     FileChooser chooser(pdf);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(locale)), chooser, QLocale(locale)),
-             PrintOutcome::Printed);
+    QCOMPARE(
+        PrintReport(window, Gather(window, state, QLocale(locale)), chooser, {}, QLocale(locale))
+            .outcome,
+        PrintOutcome::Printed);
 
     QProcess info;
     info.start("pdfinfo", {pdf});
@@ -501,7 +503,7 @@ void TestPrintCommand::failureEndsQuietly()
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     FileChooser chooser(pdf);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Failed);
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
@@ -533,7 +535,7 @@ void TestPrintCommand::throughPrintQueue()
         dialog->accept();
     });
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))).outcome,
              PrintOutcome::Printed);
     QCOMPARE(chosen, QStringLiteral("PDF"));
 

@@ -13,7 +13,7 @@ using namespace ombrelix::ui;
 // window does meanwhile.
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    enum class Kind { Warn, InputError, Question };
+    enum class Kind { Warn, InputError, Question, QuestionWithCancel };
     struct Shown {
         Kind kind;
         QString text;
@@ -29,6 +29,15 @@ public:
         return answers.takeFirst();
     }
 
+    // Answered from its own queue (Yes when it is empty).
+    Answer AskYesNoCancel(const QString& text) override
+    {
+        record(Kind::QuestionWithCancel, text);
+        if (threeWayAnswers.isEmpty())
+            return Answer::Yes;
+        return threeWayAnswers.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList out;
@@ -40,6 +49,7 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;
+    QList<Answer> threeWayAnswers;
     std::function<void(const Shown&)> whileShown;
 
 private:
