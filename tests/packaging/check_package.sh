@@ -25,7 +25,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends="$(field Depends)"
 # The program links these itself; the rest come in through them.
-for dep in libqt6core6 libqt6widgets6 libqt6svg6 \
+for dep in libqt6core6 libqt6widgets6 libqt6svg6 libcups2 \
            fonts-liberation2 libc6; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
