@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 
 namespace ombrelix::ui {
 
@@ -51,7 +52,8 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
 }
 
 MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
-                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent)
+                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent,
+                       Pages pages)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -82,14 +84,42 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_tabs->addPage(m_intro, Mnemonic::IntroTab);
     m_background = new BackgroundPage(m_tabs);
     m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
+    // The other tabs hold stand-ins until their pages are built.
+    for (const char* caption :
+         {Mnemonic::AdminTab, Mnemonic::HydroTab, Mnemonic::WellDataTab, Mnemonic::ResultsTab})
+        m_tabs->addPage(new QWidget(m_tabs), caption);
+
+    // View > Plume Charts: the menu bar takes this action; its shortcut works from the window,
+    // also before the pages behind the Intro are built.
+    m_plumeChartsAction = new QAction(QStringLiteral("Plume &Charts"), this);
+    m_plumeChartsAction->setObjectName(QStringLiteral("actionPlumeCharts"));
+    m_plumeChartsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_plumeChartsAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_plumeChartsAction);
+    connect(m_plumeChartsAction, &QAction::triggered, this, [this] {
+        buildPages();
+        m_commands->OpenPlumeCharts();
+    });
+
+    CentreOnScreen(this);
+    m_tabs->setCurrentIndex(IntroTab);
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+    if (pages == Pages::AtOnce)
+        buildPages();
+}
+
+void MainWindow::buildPages()
+{
+    if (pagesBuilt())
+        return;
     m_admin = new AdminPage(m_context, m_tabs);
-    m_tabs->addPage(m_admin, Mnemonic::AdminTab);
+    m_tabs->replacePage(AdminTab, m_admin);
     m_hydro = new HydroPage(m_context, m_tabs);
-    m_tabs->addPage(m_hydro, Mnemonic::HydroTab);
+    m_tabs->replacePage(HydroTab, m_hydro);
     m_wellData = new WellDataPage(m_context, m_tabs);
-    m_tabs->addPage(m_wellData, Mnemonic::WellDataTab);
+    m_tabs->replacePage(WellDataTab, m_wellData);
     m_results = new ResultsPage(m_tabs);
-    m_tabs->addPage(m_results, Mnemonic::ResultsTab);
+    m_tabs->replacePage(ResultsTab, m_results);
 
     const HydroPage::Controls hydro = m_hydro->controls();
     const WellDataPage::Controls well = m_wellData->controls();
@@ -123,13 +153,6 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
         }
     };
     m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, controlOf, this);
-    // View > Plume Charts: the menu bar takes this action; its shortcut works from the window.
-    m_plumeChartsAction = new QAction(QStringLiteral("Plume &Charts"), this);
-    m_plumeChartsAction->setObjectName(QStringLiteral("actionPlumeCharts"));
-    m_plumeChartsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    m_plumeChartsAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_plumeChartsAction);
-    connect(m_plumeChartsAction, &QAction::triggered, m_commands, &Commands::OpenPlumeCharts);
     m_context.inputsChanged = [this] { m_commands->ShowSolutionsState(); };
     const ResultsPage::Controls results = m_results->controls();
     // The Admin boxes have their own Enter convention, installed by their page.
@@ -181,6 +204,14 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     StartUp();
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    // Once the first paint is done, the rest of the window is built.
+    if (event->type() == QEvent::Paint && !pagesBuilt())
+        QTimer::singleShot(0, this, &MainWindow::buildPages);
+    return QWidget::event(event);
+}
+
 MainWindow::~MainWindow()
 {
     // The pages and their rules refer to the record and the context, which go before the
@@ -198,18 +229,16 @@ QTabWidget* MainWindow::tabs() const
 
 void MainWindow::StartUp()
 {
-    CentreOnScreen(this);
     // The site starts fresh; the lists show its first units.
     m_hydro->SelectInitialUnits();
     m_commands->LoadActionLevels();
-    m_tabs->setCurrentIndex(IntroTab);
-    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // An open Customize dialog and the plume window go with the window, saving nothing.
-    m_commands->CloseDialog();
+    if (m_commands)
+        m_commands->CloseDialog();
     event->accept();
 }
 

@@ -105,6 +105,25 @@ private slots:
         QVERIFY(plume->showsCharts());
     }
 
+    // The program builds the pages behind the Intro after its first paint; Ctrl+G before then
+    // builds them and opens the window.
+    void actionBeforeThePagesAreBuilt()
+    {
+        QTemporaryDir dir;
+        FakeMessageBoxes boxes;
+        MainWindow window(
+            boxes, [] { return QDate(2000, 1, 1); },
+            ombrelix::settings::ActionLevelFile(dir.filePath(QStringLiteral("Sav.txt"))),
+            QLocale(QLocale::English, QLocale::UnitedStates), nullptr,
+            MainWindow::Pages::AfterFirstPaint);
+        QVERIFY(!window.pagesBuilt());
+        QVERIFY(window.plumeChartsAction());
+        window.plumeChartsAction()->trigger();
+        QVERIFY(window.pagesBuilt());
+        QVERIFY(window.commands()->plumeWindow()->isVisible());
+        QCOMPARE(window.commands()->plumeWindow()->message(), PlumeWindow::noRunMessage());
+    }
+
     // CHARTS sits in the page's free corner: inside the page, clear of every other control.
     void chartsButtonMovesNothing()
     {
