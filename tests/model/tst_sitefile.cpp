@@ -1,5 +1,5 @@
 #include "model/sitefile.h"
-#include "sitefileschema.h"
+#include "tests/support/sitefileschema.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
