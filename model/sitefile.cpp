@@ -276,7 +276,7 @@ void ReadCoordinate(Reader& r, const QJsonObject& site, const QString& key, QStr
     r.text(*o, QStringLiteral("seconds"), at + QStringLiteral("seconds"), seconds);
 }
 
-SiteFileError Refusal(SiteFileError::Kind kind, const QString& fileName, QString problem)
+SiteFileError Refuse(SiteFileError::Kind kind, const QString& fileName, QString problem)
 {
     return SiteFileError{kind, fileName, std::move(problem)};
 }
@@ -297,32 +297,32 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
 {
     using Kind = SiteFileError::Kind;
     if (bytes.size() > MaxSiteFileBytes)
-        return Refusal(Kind::TooLarge, fileName,
+        return Refuse(Kind::TooLarge, fileName,
                        QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Refusal(
+        return Refuse(
             Kind::NotJson, fileName,
             QStringLiteral("It is not a site file: it is not valid JSON (%1 at byte %2).")
                 .arg(parseError.errorString())
                 .arg(parseError.offset));
     if (!json.isObject())
-        return Refusal(Kind::NotObject, fileName,
+        return Refuse(Kind::NotObject, fileName,
                        QStringLiteral("It is not a site file: its JSON is not an object."));
     const QJsonObject root = json.object();
     if (root.value(QStringLiteral("format")) != QJsonValue(FormatName))
-        return Refusal(Kind::OtherFormat, fileName,
+        return Refuse(Kind::OtherFormat, fileName,
                        QStringLiteral("It is not an Ombrelix site file (its \"format\" is not "
                                       "\"ombrelix-site\")."));
     const QJsonValue versionValue = root.value(QStringLiteral("version"));
     const double version = versionValue.toDouble();
     if (!versionValue.isDouble() || version != std::floor(version) || version < 1)
-        return Refusal(Kind::BadValue, fileName,
+        return Refuse(Kind::BadValue, fileName,
                        QStringLiteral("The value of \"version\" is not valid: it must be a whole "
                                       "number from 1."));
     if (version > SiteFileVersion)
-        return Refusal(Kind::NewerVersion, fileName,
+        return Refuse(Kind::NewerVersion, fileName,
                        QStringLiteral("This site file was made by a newer version of Ombrelix."));
 
     SiteDocument d;
@@ -384,7 +384,7 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     d.results = r.results(root);
 
     if (r.problem)
-        return Refusal(Kind::BadValue, fileName, *r.problem);
+        return Refuse(Kind::BadValue, fileName, *r.problem);
     return d;
 }
 
@@ -393,21 +393,21 @@ SiteFileResult ReadSiteFile(const QString& path)
     using Kind = SiteFileError::Kind;
     const QFileInfo info(path);
     if (!info.exists())
-        return Refusal(Kind::Unreadable, path, QStringLiteral("The file does not exist."));
+        return Refuse(Kind::Unreadable, path, QStringLiteral("The file does not exist."));
     // A FIFO or a device would block the open or never end; a folder has no content.
     if (!info.isFile())
-        return Refusal(Kind::Unreadable, path, QStringLiteral("It is not a regular file."));
+        return Refuse(Kind::Unreadable, path, QStringLiteral("It is not a regular file."));
     if (info.size() > MaxSiteFileBytes)
-        return Refusal(Kind::TooLarge, path,
+        return Refuse(Kind::TooLarge, path,
                        QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Refusal(Kind::Unreadable, path,
+        return Refuse(Kind::Unreadable, path,
                        QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
     // One byte more than the cap tells a file that grew since the size check.
     const QByteArray bytes = file.read(MaxSiteFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return Refusal(Kind::Unreadable, path,
+        return Refuse(Kind::Unreadable, path,
                        QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
     return ParseSiteFile(bytes, path);
 }
