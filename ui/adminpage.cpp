@@ -112,4 +112,10 @@ QLineEdit* AdminPage::box(const QString& name) const
     return findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly);
 }
 
+void AdminPage::showSite(const model::Site& site)
+{
+    for (const BoxRow& row : Boxes)
+        box(QLatin1String(row.name))->setText(site.texts().text(row.field));
+}
+
 } // namespace ombrelix::ui

@@ -5,6 +5,10 @@
 
 class QLineEdit;
 
+namespace ombrelix::model {
+class Site;
+}
+
 namespace ombrelix::ui {
 
 struct PageContext;
@@ -18,6 +22,8 @@ public:
 
     // The box of that object name ("Text1" .. "Text13", "Text20").
     QLineEdit* box(const QString& name) const;
+    // Shows another site's texts (opening a file, New); runs no rule.
+    void showSite(const model::Site& site);
 };
 
 } // namespace ombrelix::ui

@@ -23,12 +23,15 @@ Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellDat
             [this](model::Contaminant c) { m_context.site.chooseContaminant(c); });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
-    connect(m_results, &ResultsPage::printRequested, this, [this] {
-        if (m_printerChooser)
-            PrintReport(*m_results->window(), m_context.state, m_context.locale, *m_printerChooser);
-        else
-            PrintReport(*m_results->window(), m_context.state, m_context.locale);
-    });
+    connect(m_results, &ResultsPage::printRequested, this, &Commands::Print);
+}
+
+void Commands::Print()
+{
+    if (m_printerChooser)
+        PrintReport(*m_results->window(), m_context.state, m_context.locale, *m_printerChooser);
+    else
+        PrintReport(*m_results->window(), m_context.state, m_context.locale);
 }
 
 Commands::~Commands()
@@ -49,7 +52,8 @@ void Commands::RunModel()
 {
     LoadActionLevels();
     const QDate today = m_context.today ? m_context.today() : QDate::currentDate();
-    const model::RunOutcome outcome = m_context.site.run(today).outcome;
+    const model::RunResult result = m_context.site.run(today);
+    const model::RunOutcome& outcome = result.outcome;
 
     // The lengths are in their boxes before the date steps report, the dates after.
     model::RunTexts lengths;
@@ -68,6 +72,7 @@ void Commands::RunModel()
     dates.finalDistance.reset();
     dates.finalWidth.reset();
     m_results->showRunTexts(dates);
+    emit ran(result);
 }
 
 void Commands::OpenCustomize()

@@ -189,4 +189,16 @@ QString WellDataPage::recentDateText() const
     return m_recentDateBox->text();
 }
 
+void WellDataPage::showSite(const model::Site& site)
+{
+    const model::SiteTexts& t = site.texts();
+    m_wellName->setText(t.wellName);
+    m_distanceBox->setText(t.distance);
+    m_historicalBox->setText(t.highest);
+    m_highestDateBox->setText(t.highestDate);
+    m_recentResultsBox->setText(t.recent);
+    m_recentDateBox->setText(t.recentDate);
+    showReliability(site.reliabilityCaption());
+}
+
 } // namespace ombrelix::ui

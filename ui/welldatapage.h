@@ -7,6 +7,10 @@
 class QLabel;
 class QLineEdit;
 
+namespace ombrelix::model {
+class Site;
+}
+
 namespace ombrelix::ui {
 
 struct PageContext;
@@ -19,6 +23,8 @@ public:
 
     QString highestDateText() const;
     QString recentDateText() const;
+    // Shows another site's texts and reliability (opening a file, New); runs no rule.
+    void showSite(const model::Site& site);
 
 private:
     void watchBox(QLineEdit* box, model::Field field);
