@@ -646,7 +646,28 @@ FilledSite OpenSiteDocument(const SiteDocument& document, const QLocale& locale,
 SiteDocument DocumentOfSite(const Site& site, const PlumePlacement& plume,
                             const std::optional<RecordedResults>& results)
 {
-    SiteDocument d = DocumentOfTexts(site.texts(), site.locale());
+    const QLocale& locale = site.locale();
+    const SiteTexts& t = site.texts();
+    const ModelState& state = site.state();
+    SiteDocument d = DocumentOfTexts(t, locale);
+    // Three boxes show their value rounded while the record keeps it whole: a box that shows
+    // its record's value is saved with the whole value, so RUN after reopening gives what it
+    // gave before saving.
+    if (state.Vel1Entered.kind() == Value::Kind::Text) {
+        const double entered = TextToNumber(state.Vel1Entered.toText(), locale);
+        if (ScientificText(entered, locale) == t.velocity)
+            d.velocity = NumberEntry::of(entered);
+    }
+    const auto concentration = [&](const Value& stored, const QString& text, NumberEntry& out) {
+        if (stored.kind() != Value::Kind::Single)
+            return;
+        const float value = stored.toSingle();
+        if (StandardText(double(value), locale) == text)
+            out = NumberEntry::of(
+                QString::number(value, 'g', QLocale::FloatingPointShortest).toDouble());
+    };
+    concentration(state.PeakConc, t.highest, d.highestPpb);
+    concentration(state.RecentConc, t.recent, d.recentPpb);
     d.plume = plume;
     d.results = results;
     return d;
