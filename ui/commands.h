@@ -10,8 +10,6 @@ struct RunResult;
 namespace ombrelix::ui {
 
 struct PageContext;
-class HydroPage;
-class WellDataPage;
 class ResultsPage;
 class CustomizeDialog;
 class PrinterChooser;
@@ -20,8 +18,7 @@ class PrinterChooser;
 class Commands : public QObject {
     Q_OBJECT
 public:
-    Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData, ResultsPage* results,
-             QObject* parent = nullptr);
+    Commands(PageContext& context, ResultsPage* results, QObject* parent = nullptr);
     ~Commands() override;
 
     // Reads the action-level file into the record and renews the contaminant captions.
@@ -47,8 +44,6 @@ public:
 
 private:
     PageContext& m_context;
-    HydroPage* m_hydro;
-    WellDataPage* m_wellData;
     ResultsPage* m_results;
     QPointer<CustomizeDialog> m_dialog;
     PrinterChooser* m_printerChooser = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/resultspage.h"
 #include "ui/tabcontrol.h"
 #include "ui/twips.h"
+#include "ui/unitcombo.h"
 #include "ui/welldatapage.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -178,12 +180,55 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_results = new ResultsPage(m_tabs);
     m_tabs->addPage(m_results, QStringLiteral("Results"));
 
-    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);
+    m_commands = new Commands(m_context, m_results, this);
 
-    for (const QString& name : EnterAsTabBoxes())
-        InstallEnterAsTab(findChild<QWidget*>(name));
+    const HydroPage::Controls hydro = m_hydro->controls();
+    const WellDataPage::Controls well = m_wellData->controls();
+    const ResultsPage::Controls results = m_results->controls();
+    // The Admin boxes have their own Enter convention, installed by their page.
+    for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
+                         well.recentDate, hydro.velocity, hydro.conductivity, hydro.gradient,
+                         hydro.porosity, hydro.calculatedVelocity})
+        InstallEnterAsTab(box);
     MakeEnterPressButtons(this);
-    ApplyFocusOrder(this);
+
+    // The window's one focus order; the tab strip stands between Well Data and Hydro.
+    QList<QWidget*> stops;
+    for (QLineEdit* box : m_admin->boxes())
+        stops.append(box);
+    stops += {well.wellName,
+              well.distance,
+              well.highest,
+              well.highestDate,
+              well.recent,
+              well.recentDate,
+              m_tabs->tabBar(),
+              hydro.velocity,
+              hydro.conductivity,
+              hydro.gradient,
+              hydro.porosity,
+              hydro.calculatedVelocity,
+              hydro.option2,
+              hydro.option1,
+              hydro.velocityUnit,
+              hydro.conductivityUnit,
+              hydro.calculatedVelocityUnit,
+              results.mtbe,
+              results.tba,
+              results.run,
+              results.print,
+              results.finalDistance,
+              results.finalWidth,
+              m_background->nextButton(),
+              m_background->previousButton(),
+              results.expirationDate,
+              results.yearsLeft,
+              results.currentDate,
+              hydro.calculate,
+              results.customize};
+    ApplyFocusOrder(stops);
+    MakeSingleStop(hydro.option1, hydro.option2);
+    MakeSingleStop(results.mtbe, results.tba);
 
     m_files = new FileCommands(*this, messages, m_menus, this);
     connect(m_files, &FileCommands::siteReplaced, this, [this] { m_guard->reset(); });
@@ -316,7 +361,7 @@ void MainWindow::showSite(const model::Site& site)
 bool MainWindow::paintReport(QPrinter& printer)
 {
     const QList<report::ReportItem> items =
-        report::ComposeReport(GatherReportInputs(*this, m_site.state(), m_context.locale));
+        report::ComposeReport(report::ReportInputsOf(m_site));
     report::PrinterCanvas canvas(printer);
     return report::EmitReport(items, canvas);
 }
