@@ -1,4 +1,5 @@
 #include "model/textnumbers.h"
+#include "ombrelix/version.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
 #include "ui/filechooser.h"
@@ -14,6 +15,8 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <map>
 
 // The site as a document: saved, reopened, asked about before anything unsaved is lost, and bad
@@ -64,16 +67,17 @@ QStringList StateDifferences(const ModelState& a, const ModelState& b)
     if (!(a.name == b.name))                                                                       \
         out << QStringLiteral(#name);
     OMBRELIX_FIELD(Gradient)
-    OMBRELIX_FIELD(Porosity) OMBRELIX_FIELD(Conductivity) OMBRELIX_FIELD(Velocity)
-        OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits)
-            OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered)
-                OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm)
-                    OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime)
-                        OMBRELIX_FIELD(Expiration) OMBRELIX_FIELD(PeakExpiration)
-                            OMBRELIX_FIELD(RecentExpiration) OMBRELIX_FIELD(VelocityRejected)
-                                OMBRELIX_FIELD(VelocityReady) OMBRELIX_FIELD(LengthCoef)
-                                    OMBRELIX_FIELD(PlumeLength) OMBRELIX_FIELD(PlumeWidth)
-                                        OMBRELIX_FIELD(Reliability) OMBRELIX_FIELD(MtbeActionLevel)
+    OMBRELIX_FIELD(Porosity)
+    OMBRELIX_FIELD(Conductivity) OMBRELIX_FIELD(Velocity) OMBRELIX_FIELD(Vel1UnitIndex)
+        OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits) OMBRELIX_FIELD(CondUnitIndex)
+            OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered) OMBRELIX_FIELD(PeakConc)
+                OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm) OMBRELIX_FIELD(PeakTime)
+                    OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime) OMBRELIX_FIELD(Expiration)
+                        OMBRELIX_FIELD(PeakExpiration) OMBRELIX_FIELD(RecentExpiration)
+                            OMBRELIX_FIELD(VelocityRejected) OMBRELIX_FIELD(VelocityReady)
+                                OMBRELIX_FIELD(LengthCoef) OMBRELIX_FIELD(PlumeLength)
+                                    OMBRELIX_FIELD(PlumeWidth) OMBRELIX_FIELD(Reliability)
+                                        OMBRELIX_FIELD(MtbeActionLevel)
                                             OMBRELIX_FIELD(TbaActionLevel)
 #undef OMBRELIX_FIELD
                                                 return out;
@@ -278,6 +282,8 @@ private slots:
     void recentFiles();
     void exportPdf();
     void f5RunsWithTheTextTyped();
+    void helpMenu();
+    void printPreviewShowsTheReport();
     void writtenFilesMatchTheSchema();
 };
 
@@ -847,6 +853,40 @@ void TestSiteDocument::f5RunsWithTheTextTyped()
     QCOMPARE(f.messages.texts(), QStringList{"Distance Must Be a Number"});
     QCOMPARE(f.currentTab(), int(WellDataTab));
     QCOMPARE(f.text("FinalDistance"), at100);
+}
+
+void TestSiteDocument::helpMenu()
+{
+    DocumentFixture f;
+    f.window->menus().userGuide->trigger();
+    QCOMPARE(f.currentTab(), int(BackgroundTab));
+    f.window->menus().about->trigger();
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString about = f.messages.texts()[0];
+    QVERIFY2(about.startsWith("About Ombrelix\nOmbrelix " OMBRELIX_VERSION "\n"),
+             qPrintable(about));
+    QVERIFY(about.contains("Licence: MIT"));
+    QVERIFY(about.contains(QString("Qt ") + qVersion()));
+}
+
+void TestSiteDocument::printPreviewShowsTheReport()
+{
+    DocumentFixture f;
+    TypeExampleSite(f, false);
+    // The preview is modal: looked at and closed once it is up.
+    QString shown;
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* preview = QApplication::activeModalWidget()) {
+            shown = preview->objectName();
+            if (auto* pagesShown = preview->findChild<QPrintPreviewWidget*>())
+                pages = pagesShown->pageCount();
+            preview->close();
+        }
+    });
+    f.window->menus().printPreview->trigger();
+    QCOMPARE(shown, QString("PrintPreview"));
+    QCOMPARE(pages, 1); // the same one page as PRINT
 }
 
 void TestSiteDocument::writtenFilesMatchTheSchema()
