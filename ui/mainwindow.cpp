@@ -345,7 +345,6 @@ void MainWindow::showSite(const model::Site& site)
 {
     m_replacing = true;
     m_guard->reset();
-    m_commands->CloseDialog();
     m_admin->showSite(site);
     m_hydro->showSite(site);
     m_wellData->showSite(site);

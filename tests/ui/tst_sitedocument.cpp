@@ -270,6 +270,7 @@ private slots:
     void everyBoxRoundTrips();
     void wholeValuesBehindRoundedBoxesSurvive();
     void ruleMessagesGatheredInOneBox();
+    void distanceQuestionCountsAsYes();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
     void noQuestionWithoutChanges();
@@ -527,6 +528,25 @@ void TestSiteDocument::ruleMessagesGatheredInOneBox()
     QCOMPARE(f.text("HistoricalBox"), QString("lots"));
     QCOMPARE(f.text("RecentResultsBox"), QString("900.00"));
     QVERIFY(!f.window->isWindowModified());
+}
+
+void TestSiteDocument::distanceQuestionCountsAsYes()
+{
+    DocumentFixture f;
+    f.writeFile("near.ombrelix", R"({"format": "ombrelix-site", "version": 1,
+        "well": {"distance_ft": 30}})");
+    f.open("near.ombrelix");
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].kind, FakeMessageBoxes::Kind::Warn);
+    QVERIFY2(f.messages.texts()[0].contains(
+                 "Distance from calibration well to source: The reliability of the calibration is "
+                 "less than 75%. Are you sure you want to use this well?"),
+             qPrintable(f.messages.texts()[0]));
+    // Answered Yes: the distance stands, with its reliability.
+    QCOMPARE(f.text("DistanceBox"), QString("30"));
+    QCOMPARE(f.state().DistanceCm.toDouble(), 30 * 30.48);
+    // 100 x (1 - 4.7203 x 30^-0.7246) = 59.9
+    QCOMPARE(f.find<QLabel>("RelyNumber")->text(), QString("60"));
 }
 
 void TestSiteDocument::unsavedChangesQuestion_data()
