@@ -633,10 +633,8 @@ void TestSiteDocument::hostileFilesRefused_data()
     const QByteArray good =
         R"({"format": "ombrelix-site", "version": 1, "site": {"name": "Evil"}})";
     QTest::newRow("truncated") << good.left(30) << false << "not valid JSON";
-    QTest::newRow("binary") << QByteArray("\x7f"
-                                          "ELF\x02\x01\x01\0\0\0\xff\xfe",
-                                          14)
-                            << false << "not valid JSON";
+    QTest::newRow("binary") << QByteArray::fromHex("7f454c4602010100000000fffe00") << false
+                            << "not valid JSON";
     QTest::newRow("1 GiB sparse") << good << true << "larger than 1 MiB";
     QTest::newRow("deep nesting") << QByteArray(200000, '[') + QByteArray(200000, ']') << false
                                   << "not valid JSON";
