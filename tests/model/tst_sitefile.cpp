@@ -112,6 +112,10 @@ void TestSiteFile::freshWindowIsTheFormatsExample()
     const SiteFileResult read = ParseSiteFile(FreshWindowJson, QStringLiteral("fresh.ombrelix"));
     QVERIFY(std::holds_alternative<SiteDocument>(read));
     QVERIFY(std::get<SiteDocument>(read) == SiteDocument{});
+    // A byte-order mark, as some editors write, is passed over.
+    const SiteFileResult withBom =
+        ParseSiteFile(QByteArray("\xEF\xBB\xBF") + FreshWindowJson, QStringLiteral("bom.ombrelix"));
+    QVERIFY2(std::holds_alternative<SiteDocument>(withBom), qPrintable(Why(withBom)));
 }
 
 void TestSiteFile::writtenInTheFormatsOrder()
