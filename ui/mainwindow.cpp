@@ -135,10 +135,17 @@ QIcon WindowIcon()
 
 MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
                        QString actionLevelPath, QLocale locale, QWidget* parent)
+    : MainWindow(messages, std::move(today), settings::ActionLevelFile(std::move(actionLevelPath)),
+                 std::move(locale), parent)
+{
+}
+
+MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_site(model::Site::fresh(locale)), m_levelFile(std::move(actionLevelPath)),
+      m_site(model::Site::fresh(locale)), m_levelFile(std::move(levelFile)),
       m_guard(new LeaveGuard(this)), m_client(new QWidget(this)),
       m_tabs(new TabControl(9015, 6255, 300, 6, m_client)), m_context{m_site,
                                                                       m_site.state(),
@@ -359,8 +366,7 @@ void MainWindow::showSite(const model::Site& site)
 
 bool MainWindow::paintReport(QPrinter& printer)
 {
-    const QList<report::ReportItem> items =
-        report::ComposeReport(report::ReportInputsOf(m_site));
+    const QList<report::ReportItem> items = report::ComposeReport(report::ReportInputsOf(m_site));
     report::PrinterCanvas canvas(printer);
     return report::EmitReport(items, canvas);
 }

@@ -44,6 +44,8 @@ class MainWindow : public QWidget, public DocumentWindow {
 public:
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
                QLocale locale, QWidget* parent = nullptr);
+    MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+               settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QTabWidget* tabs() const;
