@@ -81,6 +81,7 @@ public:
     model::SiteDocument document() const override;
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
+    bool leaveFocusedBox() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,9 +91,6 @@ private:
     // Shows another site in every page, as it stands, and makes it the window's site.
     void showSite(const model::Site& site);
     void watchEdits();
-    // Lets the box that holds the focus be left, as a click on a button would; false when its
-    // rule took the focus back.
-    bool leaveFocusedBox();
     void runFromKeyboard();
     void printFromKeyboard();
     void showAbout();

@@ -1,5 +1,6 @@
 #include "model/textnumbers.h"
 #include "ombrelix/version.h"
+#include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
 #include "ui/filechooser.h"
@@ -13,9 +14,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewWidget>
 #include <QSettings>
 #include <QTemporaryFile>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <map>
 
@@ -68,11 +69,12 @@ QStringList StateDifferences(const ModelState& a, const ModelState& b)
         out << QStringLiteral(#name);
     OMBRELIX_FIELD(Gradient)
     OMBRELIX_FIELD(Porosity)
-    OMBRELIX_FIELD(Conductivity) OMBRELIX_FIELD(Velocity) OMBRELIX_FIELD(Vel1UnitIndex)
-        OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits) OMBRELIX_FIELD(CondUnitIndex)
-            OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered) OMBRELIX_FIELD(PeakConc)
-                OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm) OMBRELIX_FIELD(PeakTime)
-                    OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime) OMBRELIX_FIELD(Expiration)
+    OMBRELIX_FIELD(Conductivity)
+    OMBRELIX_FIELD(Velocity) OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec)
+        OMBRELIX_FIELD(Vel2CondUnits) OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec)
+            OMBRELIX_FIELD(Vel1Entered) OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc)
+                OMBRELIX_FIELD(DistanceCm) OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass)
+                    OMBRELIX_FIELD(FinalTime) OMBRELIX_FIELD(Expiration)
                         OMBRELIX_FIELD(PeakExpiration) OMBRELIX_FIELD(RecentExpiration)
                             OMBRELIX_FIELD(VelocityRejected) OMBRELIX_FIELD(VelocityReady)
                                 OMBRELIX_FIELD(LengthCoef) OMBRELIX_FIELD(PlumeLength)
@@ -832,12 +834,24 @@ void TestSiteDocument::exportPdf()
     DocumentFixture f;
     TypeExampleSite(f, false);
     f.run();
+    // A distance typed and not yet left counts as left first, as PRINT's click makes it.
+    f.clickTab(WellDataTab);
+    f.typeInto("DistanceBox", "100");
     f.chooser.pdfs << f.file("report.pdf");
     f.window->menus().exportPdf->trigger();
     QCOMPARE(f.messages.shown.size(), 0);
+    QCOMPARE(f.state().DistanceCm.toDouble(), 100 * 30.48);
+    QCOMPARE(f.find<QLabel>("RelyNumber")->text(), QString("83"));
     QCOMPARE(f.chooser.suggestions.last(), QDir::home().filePath("Corner Service Station.pdf"));
     const QByteArray pdf = f.readFile("report.pdf");
     QVERIFY(pdf.startsWith("%PDF"));
+    // The one page PRINT prints, with this site's name and solutions.
+    const PdfPages pages = ReadPdfWords(f.file("report.pdf"));
+    QCOMPARE(pages.count, 1);
+    QStringList words;
+    for (const PdfWord& word : pages.words[0])
+        words << word.text;
+    QVERIFY2(words.contains("Corner") && words.contains("708"), qPrintable(words.join(' ')));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QCOMPARE(QDir(f.dir.path()).entryList({".report.pdf*"}, QDir::Hidden | QDir::Files),
              QStringList());
