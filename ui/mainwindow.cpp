@@ -246,6 +246,8 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
             [this] { m_tabs->setCurrentIndex(BackgroundTab); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_commands, &Commands::ran, this, &MainWindow::rememberRun);
+    // The plume window's edits of the placement are edits of the site.
+    connect(m_commands, &Commands::plumePlacementChanged, m_files, &FileCommands::markModified);
     watchEdits();
 
     StartUp();
@@ -299,11 +301,16 @@ void MainWindow::setFileChooser(FileChooser* chooser)
     m_files->setFileChooser(chooser);
 }
 
+const model::PlumePlacement& MainWindow::plumePlacement() const
+{
+    return m_commands->plumePlacement();
+}
+
 void MainWindow::setPlumePlacement(const model::PlumePlacement& placement)
 {
-    if (placement == m_plume)
+    if (placement == m_commands->plumePlacement())
         return;
-    m_plume = placement;
+    m_commands->setPlumePlacement(placement);
     m_files->markModified();
 }
 
@@ -328,7 +335,8 @@ QString MainWindow::siteName() const
 
 model::SiteDocument MainWindow::document() const
 {
-    return model::DocumentOfSite(m_site, m_plume, solutionsCurrent() ? m_lastRun : std::nullopt);
+    return model::DocumentOfSite(m_site, m_commands->plumePlacement(),
+                                 solutionsCurrent() ? m_lastRun : std::nullopt);
 }
 
 QStringList MainWindow::showDocument(const model::SiteDocument& document)
@@ -336,7 +344,7 @@ QStringList MainWindow::showDocument(const model::SiteDocument& document)
     const model::FilledSite filled =
         model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
     showSite(filled.site);
-    m_plume = document.plume;
+    m_commands->setPlumePlacement(document.plume);
     m_lastRun.reset();
     QStringList said;
     for (const model::FieldMessage& m : filled.messages) {

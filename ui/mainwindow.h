@@ -70,7 +70,7 @@ public:
     void setFileChooser(FileChooser* chooser);
 
     // Where the plume lies on a map; kept in the site file. Setting another one is an edit.
-    const model::PlumePlacement& plumePlacement() const { return m_plume; }
+    const model::PlumePlacement& plumePlacement() const;
     void setPlumePlacement(const model::PlumePlacement& placement);
     // Whether the last RUN computed and the inputs are still those it read.
     bool solutionsCurrent() const;
@@ -112,7 +112,6 @@ private:
     MessageBoxes& m_messages;
     WindowMenus m_menus;
     FileCommands* m_files = nullptr;
-    model::PlumePlacement m_plume;
     // The last RUN that computed, and what it read; nothing after a refused one.
     std::optional<model::RecordedResults> m_lastRun;
     model::SiteTexts m_lastRunTexts;
