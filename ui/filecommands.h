@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -84,8 +85,8 @@ private:
     DocumentWindow& m_window;
     MessageBoxes& m_messages;
     WindowMenus& m_menus;
+    std::unique_ptr<FileChooser> m_ownChooser; // the file dialogs
     FileChooser* m_chooser;
-    FileChooser* m_ownChooser;
     RecentFiles* m_recent = nullptr;
     QString m_path;
 };
