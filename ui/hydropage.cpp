@@ -9,6 +9,7 @@
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
 #include "ui/messages.h"
+#include "ui/mnemonics.h"
 #include "ui/pagecontext.h"
 #include "ui/pagewidgets.h"
 #include "ui/picturebox.h"
@@ -84,7 +85,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_grdwtrVel1->setAccessibleName("Ground Water Velocity");
     PlaceTwips(m_grdwtrVel1, 2040, 480, 1095, 285);
     m_vel1Units = MakeUnitList(m_frmOption1, ControlName(model::Field::VelocityUnit), {});
-    m_vel1Units->setAccessibleName("Option 1 units");
+    m_vel1Units->setSpokenName("Ground water velocity units");
     PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
 
     m_frmOption2 = MakeFrame(this, "FrmOption2", "Option 2", {9.75, true});
@@ -100,7 +101,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_conductivityBox, 2040, 480, 1095, 285);
     m_condUnits = MakeUnitList(m_frmOption2, ControlName(model::Field::ConductivityUnit),
                                "Choose the units you want for conductivity");
-    m_condUnits->setAccessibleName("Conductivity units");
+    m_condUnits->setSpokenName("Hydraulic conductivity units");
     PlaceTwips(m_condUnits, 3240, 480, 1095, 315);
     m_label22 = MakeLabel(m_frmOption2, "Label22", "Hydraulic Gradient");
     PlaceTwips(m_label22, 240, 960, 1695, 255);
@@ -116,7 +117,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
                             "Input a number between 0 and 1");
     m_porosityBox->setAccessibleName("Porosity");
     PlaceTwips(m_porosityBox, 2040, 1200, 1095, 285);
-    m_option2Button = new WrapButton("Calculate Groundwater Velocity", m_frmOption2);
+    m_option2Button = new WrapButton(Mnemonic::Calculate, m_frmOption2);
     m_option2Button->setObjectName("Option2Button");
     m_option2Button->setFont(SansFont());
     m_option2Button->setToolTip(
@@ -132,7 +133,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_vel2Units =
         MakeUnitList(m_frmOption2, ControlName(model::Field::CalculatedVelocityUnit),
                      "Choose the units you like to see the Ground water velocity results in.");
-    m_vel2Units->setAccessibleName("Option 2 units");
+    m_vel2Units->setSpokenName("Calculated ground water velocity units");
     PlaceTwips(m_vel2Units, 3240, 1800, 1095, 315);
 
     const char* chartNames[] = {"Conductpicftday", "Conductpicftsec", "Conductpicftyr",
@@ -140,12 +141,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     for (int i = 0; i < 6; ++i) {
         auto* chart = new PictureBox(Pictures::ConductivityChart(i), this);
         chart->setObjectName(chartNames[i]);
+        chart->setAccessibleName("Hydraulic conductivity chart, " + model::RateUnitTexts()[i]);
         PlaceTwips(chart, 5400, 2160, 3015, 1890);
         chart->setVisible(i == 0);
         m_charts[i] = chart;
     }
     auto* porosity = new PictureBox(Pictures::PorosityChart(), this);
     porosity->setObjectName("ImagePorosity");
+    porosity->setAccessibleName("Effective porosity chart");
     PlaceTwips(porosity, 5400, 4320, 3015, 1485);
 
     PlaceHintLine(this, "Label47", "Click on Well Data tab to continue entering data", 2040, 5880,

@@ -14,6 +14,7 @@
 #include "ui/intropage.h"
 #include "ui/leaveguard.h"
 #include "ui/messages.h"
+#include "ui/mnemonics.h"
 #include "ui/pictures/pictures.h"
 #include "ui/printcommand.h"
 #include "ui/resultspage.h"
@@ -175,17 +176,17 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     PlaceTwips(m_tabs, 120, 120, 9015, 6255);
 
     m_intro = new IntroPage(m_tabs);
-    m_tabs->addPage(m_intro, QStringLiteral("Intro"));
+    m_tabs->addPage(m_intro, Mnemonic::IntroTab);
     m_background = new BackgroundPage(m_tabs);
-    m_tabs->addPage(m_background, QStringLiteral("Background"));
+    m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
     m_admin = new AdminPage(m_context, m_tabs);
-    m_tabs->addPage(m_admin, QStringLiteral("Admin"));
+    m_tabs->addPage(m_admin, Mnemonic::AdminTab);
     m_hydro = new HydroPage(m_context, m_tabs);
-    m_tabs->addPage(m_hydro, QStringLiteral("Hydro"));
+    m_tabs->addPage(m_hydro, Mnemonic::HydroTab);
     m_wellData = new WellDataPage(m_context, m_tabs);
-    m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
+    m_tabs->addPage(m_wellData, Mnemonic::WellDataTab);
     m_results = new ResultsPage(m_tabs);
-    m_tabs->addPage(m_results, QStringLiteral("Results"));
+    m_tabs->addPage(m_results, Mnemonic::ResultsTab);
 
     m_commands = new Commands(m_context, m_results, this);
 
@@ -236,6 +237,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     ApplyFocusOrder(stops);
     MakeSingleStop(hydro.option1, hydro.option2);
     MakeSingleStop(results.mtbe, results.tba);
+    MakeMnemonicsLeaveFirst(this);
 
     m_files = new FileCommands(*this, messages, m_menus, this);
     connect(m_files, &FileCommands::siteReplaced, this, [this] { m_guard->reset(); });

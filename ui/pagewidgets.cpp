@@ -1,6 +1,7 @@
 #include "ui/pagewidgets.h"
 
 #include "ui/fonts.h"
+#include "ui/theme.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -21,11 +22,8 @@ namespace {
 void ApplyStyle(QWidget* widget, const TextStyle& style)
 {
     widget->setFont(SansFont(style.points, style.bold));
-    if (style.colour.isValid()) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, style.colour);
-        widget->setPalette(palette);
-    }
+    if (style.colour.isValid())
+        SetDesignedTextColour(widget, style.colour);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ struct TextStyle {
     }
     double points;
     bool bold;
-    QColor colour; // invalid: the palette's text colour
+    QColor colour; // invalid: the palette's text colour; else the designed one, kept readable
 };
 
 // The navy caption at the top of a data page.

@@ -2,6 +2,7 @@
 
 #include "model/site.h"
 #include "ui/fonts.h"
+#include "ui/mnemonics.h"
 #include "ui/pagewidgets.h"
 #include "ui/twips.h"
 
@@ -64,7 +65,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the CUSTOMIZE button to change the default Action Levels for "
                          "the MTBE and TBA buttons to the left. "),
                4020, 405, 2475, 855);
-    m_customize = MakeButton(frame5, "Command1", "CUSTOMIZE");
+    m_customize = MakeButton(frame5, "Command1", Mnemonic::Customize);
     PlaceTwips(m_customize, 6720, 480, 1575, 495);
 
     QGroupBox* frame6 = MakeFrame(this, "Frame6", "Calculate", {9.75, true});
@@ -73,7 +74,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the RUN button to recalculate the solutions each time you "
                          "change any of the variables."),
                120, 360, 2655, 855);
-    m_run = MakeButton(frame6, "BtnRun", "RUN");
+    m_run = MakeButton(frame6, "BtnRun", Mnemonic::Run);
     PlaceTwips(m_run, 2910, 480, 975, 495);
 
     QGroupBox* frame8 = MakeFrame(this, "Frame8", "Report", {9.75, true});
@@ -82,7 +83,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the PRINT button to print out a summary report presenting the "
                          "information you supplied and the results of the model's calculations."),
                120, 360, 2655, 855);
-    m_print = MakeButton(frame8, "BtnPrint", "PRINT");
+    m_print = MakeButton(frame8, "BtnPrint", Mnemonic::Print);
     PlaceTwips(m_print, 3000, 480, 975, 495);
 
     QGroupBox* frame7 = MakeFrame(this, "Frame7", "Solutions", {9.75, true});

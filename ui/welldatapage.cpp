@@ -68,6 +68,7 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
                480, 2400, 4215, 975);
     auto* chart = new PictureBox(Pictures::ReliabilityChart(), this);
     chart->setObjectName("Image1");
+    chart->setAccessibleName("Reliability of calibration chart");
     PlaceTwips(chart, 4800, 600, 3975, 2775);
 
     QLabel* label60 = MakeLabel(this, "Label60", "Well used to calibrate model (e.g. MW-2)");
