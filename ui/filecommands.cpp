@@ -217,7 +217,7 @@ QString FileCommands::suggestedPath(const QString& suffix) const
 
 void FileCommands::exportPdf()
 {
-    if (!m_window.leaveFocusedBox())
+    if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
         return;
     const std::optional<QString> chosen =
         m_chooser->savePdf(m_window.documentWidget(), suggestedPath(QStringLiteral("pdf")));
@@ -256,7 +256,7 @@ void FileCommands::exportPdf()
 
 void FileCommands::printPreview()
 {
-    if (!m_window.leaveFocusedBox())
+    if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ombrelix summary report"));

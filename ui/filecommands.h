@@ -32,6 +32,8 @@ public:
     // Lets the box that holds the focus be left, as a click on a button would, so the report
     // shows what its rule makes of the text; false when the rule took the focus back.
     virtual bool leaveFocusedBox() = 0;
+    // Asked before the report goes anywhere, as PRINT asks; false when it must not.
+    virtual bool confirmReport() = 0;
     // Paints the one-page report on the printer; false when painting failed.
     virtual bool paintReport(QPrinter& printer) = 0;
 };

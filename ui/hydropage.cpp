@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdint>
+#include <utility>
 
 namespace ombrelix::ui {
 
@@ -160,6 +161,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
         m_context.site.chooseOption1(on);
         if (on)
             chooseOption1();
+        m_context.notifyInputsChanged();
     });
     connect(m_option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -176,10 +178,11 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     watchBox(m_conductivityBox, model::Field::Conductivity);
     watchBox(m_gradientBox, model::Field::Gradient);
     watchBox(m_porosityBox, model::Field::Porosity);
-    MirrorBox(m_grdwtrVel2, m_context.site, model::Field::CalculatedVelocity);
-    MirrorList(m_vel1Units, m_context.site, model::Field::VelocityUnit);
-    MirrorList(m_condUnits, m_context.site, model::Field::ConductivityUnit);
-    MirrorList(m_vel2Units, m_context.site, model::Field::CalculatedVelocityUnit);
+    const auto changed = [this] { m_context.notifyInputsChanged(); };
+    MirrorBox(m_grdwtrVel2, m_context.site, model::Field::CalculatedVelocity, changed);
+    MirrorList(m_vel1Units, m_context.site, model::Field::VelocityUnit, changed);
+    MirrorList(m_condUnits, m_context.site, model::Field::ConductivityUnit, changed);
+    MirrorList(m_vel2Units, m_context.site, model::Field::CalculatedVelocityUnit, changed);
     // Choosing in Vel1Units takes effect only when the focus leaves the list.
     m_context.leaveGuard.watch(m_vel1Units, [this](bool) {
         ConvertVel1();
@@ -189,7 +192,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
 
 void HydroPage::watchBox(QLineEdit* box, model::Field field)
 {
-    MirrorBox(box, m_context.site, field);
+    MirrorBox(box, m_context.site, field, [this] { m_context.notifyInputsChanged(); });
     m_context.leaveGuard.watch(box, [this, box, field](bool announce) {
         return ApplyRuleOutcome(box, m_context.site.leave(field), announce, m_context.messages,
                                 m_context.bringTabToFront);
@@ -230,7 +233,7 @@ void HydroPage::showCalculated(const model::CalculateOutcome& outcome)
 {
     if (!outcome.field) {
         if (outcome.calculatedVelocityText)
-            m_grdwtrVel2->setText(*outcome.calculatedVelocityText);
+            ShowValue(m_grdwtrVel2, *outcome.calculatedVelocityText);
         return;
     }
     QLineEdit* box = m_conductivityBox;
@@ -257,6 +260,20 @@ void HydroPage::showChart(int unitIndex)
         chart->hide();
     if (unitIndex >= 0 && unitIndex < int(m_charts.size()))
         m_charts[unitIndex]->show();
+}
+
+void HydroPage::showSiteTexts()
+{
+    const model::SiteTexts& texts = m_context.site.texts();
+    for (auto [box, field] : {std::pair{m_grdwtrVel1, model::Field::Velocity},
+                              std::pair{m_conductivityBox, model::Field::Conductivity},
+                              std::pair{m_gradientBox, model::Field::Gradient},
+                              std::pair{m_porosityBox, model::Field::Porosity}}) {
+        if (box->text() != texts.text(field))
+            box->setText(texts.text(field));
+    }
+    if (m_grdwtrVel2->text() != texts.calculatedVelocity)
+        ShowValue(m_grdwtrVel2, texts.calculatedVelocity);
 }
 
 void HydroPage::chooseOption1()
