@@ -28,10 +28,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -113,6 +116,14 @@ QString FieldName(model::Field field)
     return QString();
 }
 
+// The one local file a drag carries, or nothing.
+std::optional<QString> DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile())
+        return std::nullopt;
+    return data->urls()[0].toLocalFile();
+}
+
 QIcon WindowIcon()
 {
     QIcon icon;
@@ -153,6 +164,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ombrelix"));
     setWindowIcon(WindowIcon());
+    setAcceptDrops(true);
     setFont(SansFont());
     // The bar adds its height above the client area, whose layout stays as it is.
     const int barHeight = m_menus.bar->sizeHint().height();
@@ -418,6 +430,28 @@ bool MainWindow::leaveFocusedBox()
         return true;
     strip->setFocus(Qt::ShortcutFocusReason);
     return QApplication::focusWidget() == strip;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = DroppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    // Asked once the drop is over, so the drag source is not kept waiting by a message box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path = *file] {
+            if (m_files->maybeKeepChanges())
+                m_files->openFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 bool MainWindow::confirmReport()

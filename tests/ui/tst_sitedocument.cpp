@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrintPreviewWidget>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -71,18 +72,18 @@ QStringList StateDifferences(const ModelState& a, const ModelState& b)
     OMBRELIX_FIELD(Porosity)
     OMBRELIX_FIELD(Conductivity)
     OMBRELIX_FIELD(Velocity)
-    OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits)
-        OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered)
-            OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm)
-                OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime)
-                    OMBRELIX_FIELD(Expiration) OMBRELIX_FIELD(PeakExpiration)
-                        OMBRELIX_FIELD(RecentExpiration) OMBRELIX_FIELD(VelocityRejected)
-                            OMBRELIX_FIELD(VelocityReady) OMBRELIX_FIELD(LengthCoef)
-                                OMBRELIX_FIELD(PlumeLength) OMBRELIX_FIELD(PlumeWidth)
-                                    OMBRELIX_FIELD(Reliability) OMBRELIX_FIELD(MtbeActionLevel)
-                                        OMBRELIX_FIELD(TbaActionLevel)
+    OMBRELIX_FIELD(Vel1UnitIndex)
+    OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits) OMBRELIX_FIELD(CondUnitIndex)
+        OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered) OMBRELIX_FIELD(PeakConc)
+            OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm) OMBRELIX_FIELD(PeakTime)
+                OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime) OMBRELIX_FIELD(Expiration)
+                    OMBRELIX_FIELD(PeakExpiration) OMBRELIX_FIELD(RecentExpiration)
+                        OMBRELIX_FIELD(VelocityRejected) OMBRELIX_FIELD(VelocityReady)
+                            OMBRELIX_FIELD(LengthCoef) OMBRELIX_FIELD(PlumeLength)
+                                OMBRELIX_FIELD(PlumeWidth) OMBRELIX_FIELD(Reliability)
+                                    OMBRELIX_FIELD(MtbeActionLevel) OMBRELIX_FIELD(TbaActionLevel)
 #undef OMBRELIX_FIELD
-                                            return out;
+                                        return out;
 }
 
 // Two texts a box can show for the same entry: equal, or the same number in the locale (a box
@@ -283,6 +284,7 @@ private slots:
     void resultsOnlyWhileCurrent();
     void plumePlacementKept();
     void recentFiles();
+    void droppedFileOpens();
     void exportPdf();
     void f5RunsWithTheTextTyped();
     void helpMenu();
@@ -827,6 +829,40 @@ void TestSiteDocument::recentFiles()
     QCOMPARE(f.messages.shown.size(), 0);
     QCOMPARE(f.text("Text1"), QString("Site 7"));
     QCOMPARE(f.recent.files().first(), f.file("site7.ombrelix"));
+}
+
+void TestSiteDocument::droppedFileOpens()
+{
+    DocumentFixture f;
+    f.writeFile("dropped.ombrelix", R"({"format": "ombrelix-site", "version": 1,
+                                        "site": {"name": "Dropped"}})");
+    f.writeFile("other.ombrelix", R"({"format": "ombrelix-site", "version": 1})");
+    const auto drag = [&](const QStringList& names) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << QUrl::fromLocalFile(f.file(name));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.window.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.window.get(), &drop);
+        QCoreApplication::processEvents();
+        return true;
+    };
+    QVERIFY(!drag({"dropped.ombrelix", "other.ombrelix"})); // one file at a time
+    QVERIFY(drag({"dropped.ombrelix"}));
+    QCOMPARE(f.text("Text1"), QString("Dropped"));
+    QCOMPARE(f.files().filePath(), f.file("dropped.ombrelix"));
+    // Unsaved changes are asked about first; Cancel keeps them.
+    f.clickTab(AdminTab);
+    f.enter("Text2", "Edited");
+    f.messages.saveAnswers = {UnsavedAnswer::Cancel};
+    QVERIFY(drag({"other.ombrelix"}));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.text("Text1"), QString("Dropped"));
 }
 
 void TestSiteDocument::exportPdf()
