@@ -49,6 +49,16 @@ public:
     // Closes an open dialog (the main window is closing).
     void CloseDialog();
 
+    // The flow azimuth and the coordinates' hemispheres, which the plume window edits and the
+    // site file keeps.
+    const model::PlumePlacement& plumePlacement() const { return m_placement; }
+    void setPlumePlacement(const model::PlumePlacement& placement);
+
+signals:
+    // The user changed the placement in the plume window.
+    void plumePlacementChanged(const model::PlumePlacement& placement);
+
+public:
     // The open dialog, if any.
     CustomizeDialog* dialog() const;
 
@@ -64,16 +74,6 @@ public:
     // The figures of the last RUN that computed.
     const std::optional<model::PlumeFigures>& plumeFigures() const { return m_plumeFigures; }
 
-    // The flow azimuth and the coordinates' hemispheres, which the plume window edits and the
-    // site file keeps.
-    const model::PlumePlacement& plumePlacement() const { return m_placement; }
-    void setPlumePlacement(const model::PlumePlacement& placement);
-
-signals:
-    // The user changed the placement in the plume window.
-    void plumePlacementChanged(const model::PlumePlacement& placement);
-
-public:
     // PRINT asks this chooser for the printer instead of the system's dialog (tests).
     void setPrinterChooser(PrinterChooser* chooser) { m_printerChooser = chooser; }
     // PRINT writes a PDF file aside where this says (tests).

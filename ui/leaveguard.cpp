@@ -190,4 +190,12 @@ bool LeaveGuard::runRule(QWidget* control, bool fromMousePress)
     return tookBack || m_otherWindowDuringRule;
 }
 
+void LeaveGuard::reset()
+{
+    m_current = nullptr;
+    m_deferred = nullptr;
+    for (auto it = m_announced.begin(); it != m_announced.end(); ++it)
+        it.value() = false;
+}
+
 } // namespace ombrelix::ui

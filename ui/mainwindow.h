@@ -1,8 +1,12 @@
 #pragma once
 
 #include "model/modelstate.h"
+#include "model/placement.h"
 #include "model/site.h"
+#include "model/sitefile.h"
 #include "settings/actionlevels.h"
+#include "ui/filecommands.h"
+#include "ui/menubar.h"
 #include "ui/pagecontext.h"
 #include "ui/tabindexes.h"
 
@@ -12,6 +16,8 @@
 #include <functional>
 
 class QAction;
+class QMenu;
+class QMenuBar;
 class QTabWidget;
 
 namespace ombrelix::ui {
@@ -21,6 +27,7 @@ class BackgroundPage;
 class Commands;
 class HydroPage;
 class IntroPage;
+class FileChooser;
 class LeaveGuard;
 class MessageBoxes;
 class ResultsPage;
@@ -31,7 +38,10 @@ class WellDataPage;
 // (its ModelState and texts), the leave-rule guard and the action-level file, and hands every page
 // the same PageContext. The start-up sequence runs in the constructor, or for the pages behind
 // the Intro once the window has first painted.
-class MainWindow : public QWidget {
+//
+// The menu bar sits above the tab control; the window is the tab control's client area plus the
+// bar's height. The site is a document: FileCommands saves and opens it.
+class MainWindow : public QWidget, public DocumentWindow {
     Q_OBJECT
 public:
     // When the pages behind the Intro are built: in the constructor, or once the window has
@@ -65,16 +75,48 @@ public:
     // View > Plume Charts, Ctrl+G: opens the plume window.
     QAction* plumeChartsAction() const { return m_plumeChartsAction; }
 
+    QMenuBar* menuBar() const { return m_menus.bar; }
+    const WindowMenus& menus() const { return m_menus; }
+    // A new menu of the bar, before Help (View, for one).
+    QMenu* insertMenu(const QString& title);
+    FileCommands* fileCommands() const { return m_files; }
+    // Tests answer the file dialogs.
+    void setFileChooser(FileChooser* chooser);
+
+    // Where the plume lies on a map; kept in the site file. Setting another one is an edit.
+    const model::PlumePlacement& plumePlacement() const;
+    void setPlumePlacement(const model::PlumePlacement& placement);
+
+    // DocumentWindow
+    QWidget* documentWidget() override { return this; }
+    QString siteName() const override;
+    model::SiteDocument document() const override;
+    QStringList showDocument(const model::SiteDocument& document) override;
+    bool paintReport(QPrinter& printer) override;
+    bool paintExportedReport(QPrinter& printer) override;
+    bool leaveFocusedBox() override;
+    bool confirmReport() override;
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A site file dropped on the window opens as with Open..., after the unsaved-changes question.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void StartUp();
+    // Shows another site in every page, as it stands, and makes it the window's site.
+    void showSite(const model::Site& site);
+    void watchEdits();
+    void runFromKeyboard();
+    void printFromKeyboard();
+    void showAbout();
 
     model::Site m_site;
     settings::ActionLevelFile m_levelFile;
     LeaveGuard* m_guard;
+    QWidget* m_client;
     TabControl* m_tabs;
     PageContext m_context;
     IntroPage* m_intro = nullptr;
@@ -85,6 +127,10 @@ private:
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
     QAction* m_plumeChartsAction = nullptr;
+    MessageBoxes& m_messages;
+    WindowMenus m_menus;
+    FileCommands* m_files = nullptr;
+    bool m_replacing = false; // another site is being shown: no change counts as an edit
 };
 
 } // namespace ombrelix::ui

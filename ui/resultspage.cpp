@@ -1,5 +1,6 @@
 #include "ui/resultspage.h"
 
+#include "model/site.h"
 #include "ui/fonts.h"
 #include "ui/mnemonics.h"
 #include "ui/pagewidgets.h"
@@ -203,6 +204,17 @@ QString ResultsPage::staleNoticeText()
 {
     return QStringLiteral(
         "The inputs have changed since the last RUN. Press RUN to update the solutions.");
+}
+
+void ResultsPage::showSite(const model::Site& site)
+{
+    (site.texts().contaminant == model::Contaminant::Tba ? m_tba : m_mtbe)->setChecked(true);
+    const model::ResultTexts& r = site.results();
+    m_finalDistance->setText(r.finalDistance);
+    m_finalWidth->setText(r.finalWidth);
+    m_expirationDate->setText(r.expirationDate);
+    m_yearsLeft->setText(r.yearsLeft);
+    m_currentDate->setText(r.currentDate);
 }
 
 void ResultsPage::showSolutionsCurrent(bool current)

@@ -9,6 +9,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace ombrelix::model {
+class Site;
+}
+
 namespace ombrelix::ui {
 
 // Tab 5: the contaminant choice, RUN, CUSTOMIZE, PRINT and the solutions.
@@ -35,6 +39,8 @@ public:
     model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
     void showRunTexts(const model::RunTexts& texts);
+    // Shows another site's contaminant and solutions (opening a file, New).
+    void showSite(const model::Site& site);
     // Marks the solutions shown as out of date (greyed, with StaleNotice) unless current; an
     // empty page is never marked.
     void showSolutionsCurrent(bool current);

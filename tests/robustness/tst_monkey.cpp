@@ -11,6 +11,7 @@
 #include "tests/support/clickpoint.h"
 #include "tests/support/fakemessageboxes.h"
 #include "ui/commands.h"
+#include "ui/filechooser.h"
 #include "ui/hydropage.h"
 #include "ui/mainwindow.h"
 #include "ui/printcommand.h"
@@ -180,6 +181,14 @@ public:
     int asked = 0;
 };
 
+// The File menu's dialogs, always cancelled: a click on the menu bar never waits for a person.
+class CancellingFileChooser : public FileChooser {
+public:
+    std::optional<QString> openSite(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveSite(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> savePdf(QWidget*, const QString&) override { return std::nullopt; }
+};
+
 // Aborts the whole process when one action does not return: a hang shows as a failure that
 // names the action and the seed instead of a test killed by its timeout.
 class Watchdog {
@@ -246,6 +255,7 @@ private:
     QStringList m_plausible;
     QStringList m_failures;
     CancellingChooser m_chooser;
+    CancellingFileChooser m_files;
     int m_runs = 0;
 };
 
@@ -482,6 +492,7 @@ void TestMonkey::randomUse()
     m_window = std::make_unique<MainWindow>(
         messages, [] { return QDate(2020, 6, 15); }, m_path, kEnglish);
     m_window->commands()->setPrinterChooser(&m_chooser);
+    m_window->setFileChooser(&m_files);
     connect(m_window->resultsPage(), &ResultsPage::runRequested, this, &TestMonkey::checkRun);
     m_window->show();
     QApplication::setActiveWindow(m_window.get());

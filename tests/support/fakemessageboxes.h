@@ -13,7 +13,7 @@ using namespace ombrelix::ui;
 // window does meanwhile.
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    enum class Kind { Warn, InputError, Question, QuestionWithCancel };
+    enum class Kind { Warn, InputError, Question, QuestionWithCancel, SaveChanges, Inform };
     struct Shown {
         Kind kind;
         QString text;
@@ -27,6 +27,18 @@ public:
         if (answers.isEmpty())
             return true;
         return answers.takeFirst();
+    }
+    // Cancel when no answer is queued: a test that did not expect the question loses nothing.
+    UnsavedAnswer AskSaveChanges(const QString& text) override
+    {
+        record(Kind::SaveChanges, text);
+        if (saveAnswers.isEmpty())
+            return UnsavedAnswer::Cancel;
+        return saveAnswers.takeFirst();
+    }
+    void Inform(const QString& title, const QString& text) override
+    {
+        record(Kind::Inform, title + QLatin1Char('\n') + text);
     }
 
     // Answered from its own queue (Yes when it is empty).
@@ -49,6 +61,7 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;
+    QList<UnsavedAnswer> saveAnswers;
     QList<Answer> threeWayAnswers;
     std::function<void(const Shown&)> whileShown;
 

@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -122,6 +125,38 @@ private slots:
         QVERIFY(window.pagesBuilt());
         QVERIFY(window.commands()->plumeWindow()->isVisible());
         QCOMPARE(window.commands()->plumeWindow()->message(), PlumeWindow::noRunMessage());
+    }
+
+    // "Export Report as PDF..." adds the charts on a second page while the solutions are current;
+    // PRINT's report stays one page.
+    void exportedReportHasTheChartsPage()
+    {
+        PagesFixture f;
+        QTemporaryDir dir;
+        auto pages = [&](bool exported, const QString& name) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(name));
+            const bool painted =
+                exported ? f.window->paintExportedReport(printer) : f.window->paintReport(printer);
+            if (!painted)
+                return QString();
+            QProcess tool;
+            tool.start(QStringLiteral("pdftotext"), {dir.filePath(name), QStringLiteral("-")});
+            tool.waitForFinished(30000);
+            return QString::fromUtf8(tool.readAllStandardOutput());
+        };
+        QCOMPARE(pages(true, "before.pdf").count(QChar(u'\f')), 1);
+        TypeExampleAndRun(f);
+        const QString exported = pages(true, "exported.pdf");
+        QCOMPARE(exported.count(QChar(u'\f')), 2);
+        for (const char* title : {"At the well", "Plan view", "Centre line"})
+            QVERIFY2(exported.section(QChar(u'\f'), 1).contains(QLatin1String(title)), title);
+        QCOMPARE(pages(false, "printed.pdf").count(QChar(u'\f')), 1);
+        // Out of date: the charts stay out of the report.
+        f.clickTab(WellDataTab);
+        f.enter("DistanceBox", "90");
+        QCOMPARE(pages(true, "stale.pdf").count(QChar(u'\f')), 1);
     }
 
     // CHARTS sits in the page's free corner: inside the page, clear of every other control.
