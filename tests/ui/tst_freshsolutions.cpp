@@ -251,7 +251,15 @@ void TestFreshSolutions::sequences()
     const int lastRun = int(std::max(steps.lastIndexOf("run"), steps.lastIndexOf("run now")));
     Play(f, steps.mid(0, lastRun));
     f.messages.clear();
+    // What the solution boxes show beside each message of the last RUN.
+    QList<QStringList> shownBeside;
+    QList<bool> greyedBeside;
+    f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) {
+        shownBeside << Solutions(f);
+        greyedBeside << f.window->resultsPage()->solutionsGreyed();
+    };
     Play(f, steps.mid(lastRun));
+    f.messages.whileShown = nullptr;
 
     QCOMPARE(f.messages.texts(), messages);
     if (freshSteps.isEmpty()) {
@@ -264,6 +272,16 @@ void TestFreshSolutions::sequences()
     }
     QCOMPARE(StaleShown(f), stale);
     QCOMPARE(f.window->resultsPage()->solutionsGreyed(), stale);
+    // Beside a message a box is empty or shows what this RUN leaves in it, never an earlier
+    // run's figure, and nothing is greyed.
+    for (qsizetype i = 0; i < shownBeside.size(); ++i) {
+        for (qsizetype b = 0; b < SolutionBoxes.size(); ++b) {
+            const QString& beside = shownBeside[i][b];
+            QVERIFY2(beside.isEmpty() || beside == solutions[b],
+                     qPrintable(SolutionBoxes[b] + " showed " + beside + " beside a message"));
+        }
+        QVERIFY(!greyedBeside[i]);
+    }
     for (const QString& name : SolutionBoxes + QStringList{"GrdwtrVel2"})
         QVERIFY2(ShowsWholeText(f.find<QLineEdit>(name)), qPrintable(name));
     QCOMPARE(f.window->site().solutionsCurrent(), solutions.first().isEmpty() ? false : !stale);
@@ -320,7 +338,15 @@ void TestFreshSolutions::otherLocales()
     const int lastRun = int(steps.lastIndexOf("run"));
     Play(f, steps.mid(0, lastRun));
     f.messages.clear();
+    // What the solution boxes show beside each message of the last RUN.
+    QList<QStringList> shownBeside;
+    QList<bool> greyedBeside;
+    f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) {
+        shownBeside << Solutions(f);
+        greyedBeside << f.window->resultsPage()->solutionsGreyed();
+    };
     Play(f, steps.mid(lastRun));
+    f.messages.whileShown = nullptr;
     QCOMPARE(f.messages.texts(), messages);
     QCOMPARE(Solutions(f), solutions);
 }
