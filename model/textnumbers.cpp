@@ -166,7 +166,8 @@ std::size_t SignAt(const std::u32string& s, std::size_t pos, const NumberMarks& 
 
 // The text rewritten as plain ASCII digits for strtod, or nothing when it breaks the locale's
 // grammar: blanks, sign, digits with group separators only between whole groups before the
-// decimal separator, decimal separator, fraction, exponent. Digits are ASCII or the locale's.
+// decimal separator and none with an exponent, decimal separator, fraction, exponent. Digits
+// are ASCII or the locale's.
 std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& locale)
 {
     const NumberMarks& marks = *Memo<NumberMarks>(locale);
@@ -222,6 +223,9 @@ std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& l
     else if (StartsWithAt(s, pos, marks.exponent))
         marker = marks.exponent.size();
     if (marker > 0) {
+        // No locale groups a mantissa; 1.000E-3 under a comma locale is the C form of 0.001.
+        if (groups.size() > 1)
+            return std::nullopt;
         pos += marker;
         out += 'e';
         bool negativeExponent = false;

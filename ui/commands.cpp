@@ -144,11 +144,16 @@ bool Commands::RunModel()
         return false;
     }
 
-    // The lengths are in their boxes before the date steps report, the dates after.
+    // The lengths are in their boxes before the date steps report, the dates after; the date
+    // boxes stand empty meanwhile, so no message shows beside an earlier run's dates.
     model::RunTexts lengths;
     lengths.finalDistance = outcome.texts.finalDistance;
     lengths.finalWidth = outcome.texts.finalWidth;
+    lengths.expirationDate = QString();
+    lengths.yearsLeft = QString();
+    lengths.currentDate = QString();
     m_results->showRunTexts(lengths);
+    ShowSolutionsState();
     for (const model::RunMessage& message : outcome.messages) {
         if (message.kind == model::RunMessage::Kind::InputError)
             m_context.messages.InputError(message.text);

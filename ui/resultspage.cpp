@@ -4,6 +4,7 @@
 #include "ui/fonts.h"
 #include "ui/mnemonics.h"
 #include "ui/pagewidgets.h"
+#include "ui/theme.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -226,12 +227,24 @@ void ResultsPage::showSolutionsCurrent(bool current)
     for (QLineEdit* box :
          {m_finalDistance, m_finalWidth, m_expirationDate, m_yearsLeft, m_currentDate}) {
         if (stale) {
-            // Greyed as a disabled box is, yet still selectable and copyable.
+            // Greyed, yet still selectable, copyable and readable: the text's colour moved
+            // toward the ground as far as it keeps the contrast a text needs.
             QPalette greyed = box->parentWidget()->palette();
-            greyed.setColor(QPalette::Active, QPalette::Text,
-                            greyed.color(QPalette::Disabled, QPalette::Text));
-            greyed.setColor(QPalette::Inactive, QPalette::Text,
-                            greyed.color(QPalette::Disabled, QPalette::Text));
+            const QColor text = greyed.color(QPalette::Active, QPalette::Text);
+            const QColor ground = greyed.color(QPalette::Active, QPalette::Base);
+            QColor grey = text;
+            for (int step = 1; step < 20; ++step) {
+                const double t = step / 20.0;
+                const QColor mixed =
+                    QColor::fromRgbF(float(text.redF() + t * (ground.redF() - text.redF())),
+                                     float(text.greenF() + t * (ground.greenF() - text.greenF())),
+                                     float(text.blueF() + t * (ground.blueF() - text.blueF())));
+                if (ContrastRatio(mixed, ground) < AdaptedTextContrast)
+                    break;
+                grey = mixed;
+            }
+            greyed.setColor(QPalette::Active, QPalette::Text, grey);
+            greyed.setColor(QPalette::Inactive, QPalette::Text, grey);
             box->setPalette(greyed);
         } else {
             box->setPalette(QPalette());
@@ -242,8 +255,8 @@ void ResultsPage::showSolutionsCurrent(bool current)
 
 bool ResultsPage::solutionsGreyed() const
 {
-    return m_finalDistance->palette().color(QPalette::Active, QPalette::Text) ==
-           m_finalDistance->palette().color(QPalette::Disabled, QPalette::Text);
+    return m_finalDistance->palette().color(QPalette::Active, QPalette::Text) !=
+           m_finalDistance->parentWidget()->palette().color(QPalette::Active, QPalette::Text);
 }
 
 } // namespace ombrelix::ui

@@ -1,5 +1,6 @@
 #include "tests/ui/pagesfixture.h"
 #include "ui/backgroundpage.h"
+#include "ui/resultspage.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -252,6 +253,7 @@ enum class Scene {
     HydroOption1,
     WellData,
     Results,
+    ResultsOutOfDate,
     Customize
 };
 
@@ -287,6 +289,17 @@ QWidget* ShowScene(PagesFixture& f, Scene scene)
     case Scene::Results:
         tabs->setCurrentIndex(ResultsTab);
         break;
+    case Scene::ResultsOutOfDate:
+        // A RUN, then a changed distance: the figures greyed and the notice above them.
+        tabs->setCurrentIndex(ResultsTab);
+        f.window->commands()->RunModel();
+        tabs->setCurrentIndex(WellDataTab);
+        f.enter("DistanceBox", "120");
+        tabs->setCurrentIndex(ResultsTab);
+        QApplication::processEvents();
+        if (!f.window->resultsPage()->solutionsGreyed())
+            return nullptr;
+        break;
     case Scene::Customize:
         f.window->commands()->OpenCustomize();
         window = f.window->commands()->dialog();
@@ -307,6 +320,7 @@ const std::pair<Scene, const char*> Scenes[] = {
     {Scene::HydroOption1, "hydro-option1"},
     {Scene::WellData, "welldata"},
     {Scene::Results, "results"},
+    {Scene::ResultsOutOfDate, "results-out-of-date"},
     {Scene::Customize, "customize"},
 };
 

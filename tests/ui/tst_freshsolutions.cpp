@@ -85,11 +85,25 @@ void ShowPageOf(PagesFixture& f, QWidget* control)
 // Plays steps: "Box=text" types over a box and leaves it with Tab, "Box~text" types without
 // leaving, "list:List=n" chooses an entry, "typed:List=text" types into a list and leaves it,
 // "click:Button", "run" presses RUN on its page, "run now" runs it where the focus is (as a
-// menu command does).
+// menu command does), "level:Box=text" types a level into the Customize window and presses OK.
 void Play(PagesFixture& f, const QStringList& steps)
 {
     for (const QString& step : steps) {
-        if (step == "run now") {
+        if (step.startsWith("level:")) {
+            if (f.currentTab() != ResultsTab)
+                f.clickTab(ResultsTab);
+            f.click("Command1");
+            CustomizeDialog* dialog = f.window->commands()->dialog();
+            QVERIFY(dialog);
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto* box = dialog->findChild<QLineEdit*>(step.mid(6).section('=', 0, 0));
+            QVERIFY(box);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, step.section('=', 1));
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        } else if (step == "run now") {
             f.window->commands()->RunModel();
         } else if (step == "run") {
             if (f.currentTab() != ResultsTab)
@@ -190,6 +204,15 @@ void TestFreshSolutions::sequences_data()
     QTest::newRow("contaminant changed: marked")
         << (Example + "run" + "click:MTBEOption(1)") << QStringList() << ExampleSolutions
         << QStringList() << true;
+    QTest::newRow("MTBE's level changed in CUSTOMIZE: marked")
+        << (Example + "run" + "level:Text1=55") << QStringList() << ExampleSolutions
+        << QStringList() << true;
+    QTest::newRow("TBA's level changed while MTBE is modelled: still current")
+        << (Example + "run" + "level:Text2=5") << QStringList() << ExampleSolutions << QStringList()
+        << false;
+    QTest::newRow("MTBE's level changed, RUN: the new figures")
+        << (Example + "run" + "level:Text1=55" + "run") << QStringList() << QStringList()
+        << (Example + "level:Text1=55") << false;
     QTest::newRow("well name and site name do not count")
         << (Example + "run" + "WellName=MW-3" + "Text1=Corner Station") << QStringList()
         << ExampleSolutions << QStringList() << false;
@@ -251,7 +274,15 @@ void TestFreshSolutions::sequences()
     const int lastRun = int(std::max(steps.lastIndexOf("run"), steps.lastIndexOf("run now")));
     Play(f, steps.mid(0, lastRun));
     f.messages.clear();
+    // What the solution boxes show beside each message of the last RUN.
+    QList<QStringList> shownBeside;
+    QList<bool> greyedBeside;
+    f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) {
+        shownBeside << Solutions(f);
+        greyedBeside << f.window->resultsPage()->solutionsGreyed();
+    };
     Play(f, steps.mid(lastRun));
+    f.messages.whileShown = nullptr;
 
     QCOMPARE(f.messages.texts(), messages);
     if (freshSteps.isEmpty()) {
@@ -264,6 +295,16 @@ void TestFreshSolutions::sequences()
     }
     QCOMPARE(StaleShown(f), stale);
     QCOMPARE(f.window->resultsPage()->solutionsGreyed(), stale);
+    // Beside a message a box is empty or shows what this RUN leaves in it, never an earlier
+    // run's figure, and nothing is greyed.
+    for (qsizetype i = 0; i < shownBeside.size(); ++i) {
+        for (qsizetype b = 0; b < SolutionBoxes.size(); ++b) {
+            const QString& beside = shownBeside[i][b];
+            QVERIFY2(beside.isEmpty() || beside == solutions[b],
+                     qPrintable(SolutionBoxes[b] + " showed " + beside + " beside a message"));
+        }
+        QVERIFY(!greyedBeside[i]);
+    }
     for (const QString& name : SolutionBoxes + QStringList{"GrdwtrVel2"})
         QVERIFY2(ShowsWholeText(f.find<QLineEdit>(name)), qPrintable(name));
     QCOMPARE(f.window->site().solutionsCurrent(), solutions.first().isEmpty() ? false : !stale);
@@ -320,7 +361,15 @@ void TestFreshSolutions::otherLocales()
     const int lastRun = int(steps.lastIndexOf("run"));
     Play(f, steps.mid(0, lastRun));
     f.messages.clear();
+    // What the solution boxes show beside each message of the last RUN.
+    QList<QStringList> shownBeside;
+    QList<bool> greyedBeside;
+    f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) {
+        shownBeside << Solutions(f);
+        greyedBeside << f.window->resultsPage()->solutionsGreyed();
+    };
     Play(f, steps.mid(lastRun));
+    f.messages.whileShown = nullptr;
     QCOMPARE(f.messages.texts(), messages);
     QCOMPARE(Solutions(f), solutions);
 }
