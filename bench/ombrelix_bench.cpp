@@ -1,10 +1,12 @@
 // Times a RUN whose recent-anchor search would take tens of millions of literal steps, the
 // bounded search against the literal loops on it, and a RUN at the 32-bit plume length limit.
-#include "literalsearch.h"
-#include "plume.h"
-#include "runmodel.h"
+#include "model/plume.h"
+#include "model/runmodel.h"
+#include "tests/model/literalsearch.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace ombrelix::model;
 
 namespace {
 

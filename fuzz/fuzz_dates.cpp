@@ -1,11 +1,13 @@
 // Properties of the date reader, the short-date rewrite and the date step under an English and
 // a German locale.
-#include "fuzzcheck.h"
-#include "plume.h"
-#include "textnumbers.h"
+#include "fuzz/fuzzcheck.h"
+#include "model/plume.h"
+#include "model/textnumbers.h"
 
 #include <QDate>
 #include <QLocale>
+
+using namespace ombrelix::model;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // Properties of the number reader and writer under an English and a German locale: whatever the
 // text, the reader agrees with itself, and whatever the number, the writer's text reads back.
-#include "fuzzcheck.h"
-#include "textnumbers.h"
+#include "fuzz/fuzzcheck.h"
+#include "model/textnumbers.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using namespace ombrelix::model;
 
 namespace {
 

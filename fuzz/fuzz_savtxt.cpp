@@ -1,10 +1,12 @@
 // Properties of the Sav.txt reader: any bytes are read without harm, any pair it yields is
 // finite, and the record written for a pair reads back as that pair's record.
-#include "actionlevels.h"
-#include "fuzzcheck.h"
+#include "fuzz/fuzzcheck.h"
+#include "settings/actionlevels.h"
 
 #include <algorithm>
 #include <cmath>
+
+using namespace ombrelix::settings;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

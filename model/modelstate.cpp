@@ -1,4 +1,6 @@
-#include "modelstate.h"
+#include "model/modelstate.h"
+
+namespace ombrelix::model {
 
 void ApplyVelocityStartValues(ModelState& state)
 {
@@ -7,3 +9,5 @@ void ApplyVelocityStartValues(ModelState& state)
     state.Vel2CmSec = Value::real(0.000352);
     state.Vel2CondUnits = Value::whole16(1);
 }
+
+} // namespace ombrelix::model

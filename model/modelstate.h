@@ -1,8 +1,10 @@
 #pragma once
 
-#include "value.h"
+#include "model/value.h"
 
 #include <cstdint>
+
+namespace ombrelix::model {
 
 // The main window's one working record of every model quantity and flag. Field names are the
 // model's own quantity names; the comments give the unit.
@@ -41,3 +43,5 @@ struct ModelState {
 // The velocity start values the window gives the record after it has selected the first unit
 // of each list: Vel1CmSec, Vel1Entered, Vel2CmSec and Vel2CondUnits.
 void ApplyVelocityStartValues(ModelState& state);
+
+} // namespace ombrelix::model

@@ -1,10 +1,12 @@
-#include "plume.h"
+#include "model/plume.h"
 
-#include "textnumbers.h"
+#include "model/textnumbers.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+
+namespace ombrelix::model {
 
 namespace {
 
@@ -208,3 +210,5 @@ std::optional<double> FindRecentAnchorTime(const ModelState& state, double thres
     }
     return std::nullopt;
 }
+
+} // namespace ombrelix::model

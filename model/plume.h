@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modelstate.h"
+#include "model/modelstate.h"
 
 #include <QDate>
 #include <QLocale>
@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+namespace ombrelix::model {
 
 // The model's steps, each on the record; RunModel calls them in order. They are public so
 // tests can check the intermediate figures.
@@ -51,3 +53,5 @@ std::optional<QDate> AddDaysToDateText(const QString& text, double n, const QLoc
 // The time the recent-anchor search hits, or nothing when no time passes. Bounded in time for
 // every input; gives the same hit as the literal search loops.
 std::optional<double> FindRecentAnchorTime(const ModelState& state, double threshold);
+
+} // namespace ombrelix::model

@@ -1,10 +1,12 @@
-#include "runmodel.h"
+#include "model/runmodel.h"
 
-#include "plume.h"
-#include "textnumbers.h"
-#include "units.h"
+#include "model/plume.h"
+#include "model/textnumbers.h"
+#include "model/units.h"
 
 #include <cmath>
+
+namespace ombrelix::model {
 
 namespace {
 
@@ -206,3 +208,5 @@ RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
     outcome.texts.yearsLeft = shown.yearsLeft;
     return outcome;
 }
+
+} // namespace ombrelix::model

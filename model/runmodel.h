@@ -1,12 +1,14 @@
 #pragma once
 
-#include "modelstate.h"
+#include "model/modelstate.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QString>
 #include <optional>
 #include <vector>
+
+namespace ombrelix::model {
 
 enum class Contaminant { Mtbe, Tba };
 
@@ -68,3 +70,5 @@ RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& loc
 // The RUN command after the action levels have been re-read into the record: the velocity
 // check, the source mass, the plume's extent and the expiration dates.
 RunOutcome RunModel(ModelState& state, const RunInputs& inputs);
+
+} // namespace ombrelix::model

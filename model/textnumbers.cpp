@@ -1,4 +1,4 @@
-#include "textnumbers.h"
+#include "model/textnumbers.h"
 
 #include <QList>
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <locale.h>
 #include <string>
+
+namespace ombrelix::model {
 
 namespace {
 
@@ -494,3 +496,5 @@ std::optional<std::int16_t> RoundHalfEvenToInt16(double value)
         return std::nullopt;
     return static_cast<std::int16_t>(*r);
 }
+
+} // namespace ombrelix::model

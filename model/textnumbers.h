@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace ombrelix::model {
+
 // Text and number conversions shared by the pages, the model and the settings file. Each takes
 // the locale whose separators and date forms apply, so tests can pin one.
 
@@ -40,3 +42,5 @@ QString LongDateText(QDate date, const QLocale& locale);
 std::optional<std::int64_t> RoundHalfEven(double value);
 std::optional<std::int32_t> RoundHalfEvenToInt32(double value);
 std::optional<std::int16_t> RoundHalfEvenToInt16(double value);
+
+} // namespace ombrelix::model

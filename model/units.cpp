@@ -1,8 +1,10 @@
-#include "units.h"
+#include "model/units.h"
 
-#include "textnumbers.h"
+#include "model/textnumbers.h"
 
 #include <cmath>
+
+namespace ombrelix::model {
 
 namespace {
 
@@ -310,3 +312,5 @@ std::optional<QString> ShowVel2(const Value& vel2CondUnits, RateUnit conductivit
     return ScientificText(DisplayCell(Num::Of(vel2CondUnits), conductivityUnit, *shownIn).value,
                           locale);
 }
+
+} // namespace ombrelix::model

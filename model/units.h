@@ -1,11 +1,13 @@
 #pragma once
 
-#include "modelstate.h"
+#include "model/modelstate.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+namespace ombrelix::model {
 
 // Centimetres in a foot: the model works in centimetres, the user gives feet.
 inline constexpr double CmPerFoot = 30.48;
@@ -52,3 +54,5 @@ Vel2Outcome CalculateVel2(ModelState& state, const QString& gradientText,
 // of Vel2Units; nothing when the display unit is not 0..5.
 std::optional<QString> ShowVel2(const Value& vel2CondUnits, RateUnit conductivityUnit,
                                 int vel2UnitIndex, const QLocale& locale);
+
+} // namespace ombrelix::model

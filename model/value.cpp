@@ -1,8 +1,10 @@
-#include "value.h"
+#include "model/value.h"
 
-#include "textnumbers.h"
+#include "model/textnumbers.h"
 
 #include <QLocale>
+
+namespace ombrelix::model {
 
 Value Value::whole16(std::int16_t v)
 {
@@ -74,3 +76,5 @@ QString Value::toText() const
         return std::get<QString>(m_value);
     return QString();
 }
+
+} // namespace ombrelix::model

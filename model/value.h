@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+namespace ombrelix::model {
+
 // A tagged model quantity. It is empty until something is stored and then keeps the kind of
 // the value last stored, because the kind decides the precision later arithmetic runs in.
 class Value {
@@ -41,3 +43,5 @@ private:
 
     Storage m_value;
 };
+
+} // namespace ombrelix::model

@@ -1,4 +1,6 @@
-#include "pagecanvas.h"
+#include "report/pagecanvas.h"
+
+namespace ombrelix::report {
 
 bool EmitReport(const QList<ReportItem>& items, PageCanvas& canvas)
 {
@@ -16,3 +18,5 @@ bool EmitReport(const QList<ReportItem>& items, PageCanvas& canvas)
     }
     return canvas.endDocument();
 }
+
+} // namespace ombrelix::report

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "report.h"
+#include "report/report.h"
 
 #include <QList>
 #include <QString>
+
+namespace ombrelix::report {
 
 // The printing service's page as the report uses it: coordinates in twips from the top-left of
 // the printable area, a text placed by the top-left of its first character cell, pen widths in
@@ -26,3 +28,5 @@ public:
 // Prints the items onto the canvas in order, after setting the report's typeface, and ends the
 // document; stops at the first failure. Returns whether the page was sent.
 bool EmitReport(const QList<ReportItem>& items, PageCanvas& canvas);
+
+} // namespace ombrelix::report

@@ -1,8 +1,10 @@
-#include "printercanvas.h"
+#include "report/printercanvas.h"
 
 #include <QFontMetricsF>
 #include <QPen>
 #include <QPrinter>
+
+namespace ombrelix::report {
 
 QStringList TypefaceFamilies(const QString& family)
 {
@@ -137,3 +139,5 @@ bool PrinterCanvas::endDocument()
     m_state = sent ? State::Ended : State::Failed;
     return sent && m_printer.printerState() != QPrinter::Error;
 }
+
+} // namespace ombrelix::report

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "pagecanvas.h"
+#include "report/pagecanvas.h"
 
 #include <QFont>
 #include <QPainter>
 
 class QPrinter;
+
+namespace ombrelix::report {
 
 // The families tried for a typeface, in order: the face itself, then a metric-compatible
 // stand-in where one is known; a serif style hint covers the rest.
@@ -49,3 +51,5 @@ private:
     int m_penWidth = 1;
     enum class State { Idle, Painting, Ended, Failed } m_state = State::Idle;
 };
+
+} // namespace ombrelix::report

@@ -1,7 +1,9 @@
-#include "report.h"
+#include "report/report.h"
 
-#include "modelstate.h"
-#include "textnumbers.h"
+#include "model/modelstate.h"
+#include "model/textnumbers.h"
+
+namespace ombrelix::report {
 
 namespace {
 
@@ -126,15 +128,17 @@ QList<ReportItem> ComposeReport(const ReportInputs& in)
     return items;
 }
 
-QString ActionLevelText(const ModelState& state, ReportContaminant contaminant,
+QString ActionLevelText(const model::ModelState& state, ReportContaminant contaminant,
                         const QLocale& locale)
 {
-    const Value* level = nullptr;
+    const model::Value* level = nullptr;
     if (contaminant == ReportContaminant::Mtbe)
         level = &state.MtbeActionLevel;
     else if (contaminant == ReportContaminant::Tba)
         level = &state.TbaActionLevel;
     if (!level || level->isEmpty())
         return {};
-    return NumberText(level->toDouble(), locale);
+    return model::NumberText(level->toDouble(), locale);
 }
+
+} // namespace ombrelix::report

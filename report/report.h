@@ -4,7 +4,11 @@
 #include <QString>
 
 class QLocale;
+namespace ombrelix::model {
 struct ModelState;
+}
+
+namespace ombrelix::report {
 
 enum class ReportContaminant { None, Mtbe, Tba };
 
@@ -52,5 +56,7 @@ QList<ReportItem> ComposeReport(const ReportInputs& inputs);
 
 // The level the contaminant line prints: the record's value, not the option's caption, which
 // may already show a level saved since the last RUN. Empty when the record holds no level.
-QString ActionLevelText(const ModelState& state, ReportContaminant contaminant,
+QString ActionLevelText(const model::ModelState& state, ReportContaminant contaminant,
                         const QLocale& locale);
+
+} // namespace ombrelix::report

@@ -1,6 +1,6 @@
-#include "actionlevels.h"
+#include "settings/actionlevels.h"
 
-#include "textnumbers.h"
+#include "model/textnumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+namespace ombrelix::settings {
 
 namespace {
 
@@ -202,7 +204,8 @@ bool ActionLevelFile::SaveActionLevels(const ActionLevels& levels)
 QByteArray ActionLevelFile::recordBytes(const ActionLevels& levels)
 {
     const QLocale c = QLocale::c();
-    return (NumberText(levels.mtbe, c) + QLatin1Char(',') + NumberText(levels.tba, c)).toLatin1() +
+    return (model::NumberText(levels.mtbe, c) + QLatin1Char(',') + model::NumberText(levels.tba, c))
+               .toLatin1() +
            QByteArrayLiteral("\r\n");
 }
 
@@ -243,12 +246,14 @@ std::optional<ActionLevels> ActionLevelFile::parse(const QByteArray& content)
 
 QString MtbeCaption(double level, const QLocale& locale)
 {
-    return QStringLiteral("MTBE (Action Level ") + NumberText(level, locale) +
+    return QStringLiteral("MTBE (Action Level ") + model::NumberText(level, locale) +
            QStringLiteral(" ppb)");
 }
 
 QString TbaCaption(double level, const QLocale& locale)
 {
-    return QStringLiteral("TBA (Action Level ") + NumberText(level, locale) +
+    return QStringLiteral("TBA (Action Level ") + model::NumberText(level, locale) +
            QStringLiteral(" ppb)");
 }
+
+} // namespace ombrelix::settings

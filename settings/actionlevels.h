@@ -5,6 +5,8 @@
 
 class QLocale;
 
+namespace ombrelix::settings {
+
 // The MTBE and TBA action levels in ppb.
 struct ActionLevels {
     double mtbe = 70;
@@ -51,3 +53,5 @@ private:
 // "MTBE (Action Level 70 ppb)" and "TBA (Action Level 100 ppb)" in the locale's number form.
 QString MtbeCaption(double level, const QLocale& locale);
 QString TbaCaption(double level, const QLocale& locale);
+
+} // namespace ombrelix::settings

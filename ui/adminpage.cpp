@@ -1,15 +1,17 @@
-#include "adminpage.h"
+#include "ui/adminpage.h"
 
-#include "enterkey.h"
-#include "hintline.h"
-#include "leaveguard.h"
-#include "pagecontext.h"
-#include "pagewidgets.h"
-#include "twips.h"
+#include "ui/enterkey.h"
+#include "ui/hintline.h"
+#include "ui/leaveguard.h"
+#include "ui/pagecontext.h"
+#include "ui/pagewidgets.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -125,3 +127,5 @@ QLineEdit* AdminPage::box(const QString& name) const
 {
     return findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly);
 }
+
+} // namespace ombrelix::ui

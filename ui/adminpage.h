@@ -3,8 +3,11 @@
 #include <QString>
 #include <QWidget>
 
-struct PageContext;
 class QLineEdit;
+
+namespace ombrelix::ui {
+
+struct PageContext;
 
 // The first count user-perceived characters of the text: a character made of several code
 // points (a surrogate pair, a letter with combining marks) is kept or dropped whole.
@@ -20,3 +23,5 @@ public:
     // The box of that object name ("Text1" .. "Text13", "Text20").
     QLineEdit* box(const QString& name) const;
 };
+
+} // namespace ombrelix::ui

@@ -1,13 +1,15 @@
-#include "backgroundpage.h"
+#include "ui/backgroundpage.h"
 
-#include "hintline.h"
-#include "pagewidgets.h"
-#include "picturebox.h"
-#include "pictures.h"
-#include "twips.h"
+#include "ui/hintline.h"
+#include "ui/pagewidgets.h"
+#include "ui/picturebox.h"
+#include "ui/pictures/pictures.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -85,3 +87,5 @@ void BackgroundPage::PreviousPage()
     if (m_page > 1)
         showPage(m_page - 1);
 }
+
+} // namespace ombrelix::ui

@@ -5,6 +5,8 @@
 
 class QPushButton;
 
+namespace ombrelix::ui {
+
 // Tab 1: seven picture pages paged with Previous and Next; the page shown survives tab changes.
 class BackgroundPage : public QWidget {
     Q_OBJECT
@@ -27,3 +29,5 @@ private:
     QPushButton* m_next;
     int m_page = 1;
 };
+
+} // namespace ombrelix::ui

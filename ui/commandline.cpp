@@ -1,8 +1,8 @@
-#include "commandline.h"
+#include "ui/commandline.h"
 
-#ifndef OMBRELIX_VERSION
-#error "OMBRELIX_VERSION is set by the build"
-#endif
+#include "ombrelix/version.h"
+
+namespace ombrelix::ui {
 
 std::optional<QString> CommandLineReply(const QStringList& args)
 {
@@ -23,3 +23,5 @@ std::optional<QString> CommandLineReply(int argc, const char* const* argv)
         args << QString::fromLocal8Bit(argv[i]);
     return CommandLineReply(args);
 }
+
+} // namespace ombrelix::ui

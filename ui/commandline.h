@@ -4,9 +4,13 @@
 #include <QStringList>
 #include <optional>
 
+namespace ombrelix::ui {
+
 // The one line `ombrelix --version` or `ombrelix --help` prints before it exits; nothing for any
 // other command line, with which the program starts as usual and ignores the arguments.
 // args is the whole command line, the program's name first.
 std::optional<QString> CommandLineReply(const QStringList& args);
 // The same for main()'s own arguments, so it can answer before any window system is opened.
 std::optional<QString> CommandLineReply(int argc, const char* const* argv);
+
+} // namespace ombrelix::ui

@@ -1,15 +1,17 @@
-#include "commands.h"
+#include "ui/commands.h"
 
-#include "actionlevels.h"
-#include "customizedialog.h"
-#include "hydropage.h"
-#include "messages.h"
-#include "modelstate.h"
-#include "pagecontext.h"
-#include "printcommand.h"
-#include "resultspage.h"
-#include "runmodel.h"
-#include "welldatapage.h"
+#include "model/modelstate.h"
+#include "model/runmodel.h"
+#include "settings/actionlevels.h"
+#include "ui/customizedialog.h"
+#include "ui/hydropage.h"
+#include "ui/messages.h"
+#include "ui/pagecontext.h"
+#include "ui/printcommand.h"
+#include "ui/resultspage.h"
+#include "ui/welldatapage.h"
+
+namespace ombrelix::ui {
 
 Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData,
                    ResultsPage* results, QObject* parent)
@@ -33,39 +35,39 @@ Commands::~Commands()
 
 void Commands::LoadActionLevels()
 {
-    const ActionLevels levels = m_context.levelFile.LoadActionLevels();
-    m_context.state.MtbeActionLevel = Value::real(levels.mtbe);
-    m_context.state.TbaActionLevel = Value::real(levels.tba);
-    m_results->setContaminantCaptions(MtbeCaption(levels.mtbe, m_context.locale),
-                                      TbaCaption(levels.tba, m_context.locale));
+    const settings::ActionLevels levels = m_context.levelFile.LoadActionLevels();
+    m_context.state.MtbeActionLevel = model::Value::real(levels.mtbe);
+    m_context.state.TbaActionLevel = model::Value::real(levels.tba);
+    m_results->setContaminantCaptions(settings::MtbeCaption(levels.mtbe, m_context.locale),
+                                      settings::TbaCaption(levels.tba, m_context.locale));
 }
 
 void Commands::RunModel()
 {
     LoadActionLevels();
-    RunInputs inputs;
+    model::RunInputs inputs;
     inputs.option1Selected = m_hydro->option1Selected();
     inputs.contaminant = m_results->contaminant();
     inputs.highestDateText = m_wellData->highestDateText();
     inputs.recentDateText = m_wellData->recentDateText();
     inputs.today = m_context.today ? m_context.today() : QDate::currentDate();
     inputs.locale = m_context.locale;
-    const RunOutcome outcome = ::RunModel(m_context.state, inputs);
+    const model::RunOutcome outcome = model::RunModel(m_context.state, inputs);
 
     // The lengths are in their boxes before the date steps report, the dates after.
-    RunTexts lengths;
+    model::RunTexts lengths;
     lengths.finalDistance = outcome.texts.finalDistance;
     lengths.finalWidth = outcome.texts.finalWidth;
     m_results->showRunTexts(lengths);
-    for (const RunMessage& message : outcome.messages) {
-        if (message.kind == RunMessage::Kind::InputError)
+    for (const model::RunMessage& message : outcome.messages) {
+        if (message.kind == model::RunMessage::Kind::InputError)
             m_context.messages.InputError(message.text);
         else
             m_context.messages.Warn(message.text);
     }
     if (outcome.tabToFront && m_context.bringTabToFront)
         m_context.bringTabToFront(*outcome.tabToFront);
-    RunTexts dates = outcome.texts;
+    model::RunTexts dates = outcome.texts;
     dates.finalDistance.reset();
     dates.finalWidth.reset();
     m_results->showRunTexts(dates);
@@ -74,15 +76,16 @@ void Commands::RunModel()
 void Commands::OpenCustomize()
 {
     if (!m_dialog) {
-        ActionLevels shown;
+        settings::ActionLevels shown;
         shown.mtbe = m_context.state.MtbeActionLevel.toDouble();
         shown.tba = m_context.state.TbaActionLevel.toDouble();
         m_dialog =
             new CustomizeDialog(m_context.messages, m_context.levelFile, m_context.locale, shown);
-        connect(m_dialog, &CustomizeDialog::levelsSaved, this, [this](const ActionLevels& l) {
-            m_results->setContaminantCaptions(MtbeCaption(l.mtbe, m_context.locale),
-                                              TbaCaption(l.tba, m_context.locale));
-        });
+        connect(
+            m_dialog, &CustomizeDialog::levelsSaved, this, [this](const settings::ActionLevels& l) {
+                m_results->setContaminantCaptions(settings::MtbeCaption(l.mtbe, m_context.locale),
+                                                  settings::TbaCaption(l.tba, m_context.locale));
+            });
     }
     m_dialog->setWindowState(m_dialog->windowState() & ~Qt::WindowMinimized);
     m_dialog->show();
@@ -100,3 +103,5 @@ void Commands::CloseDialog()
     if (m_dialog)
         m_dialog->close();
 }
+
+} // namespace ombrelix::ui

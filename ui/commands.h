@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+namespace ombrelix::ui {
+
 struct PageContext;
 class HydroPage;
 class WellDataPage;
@@ -40,3 +42,5 @@ private:
     QPointer<CustomizeDialog> m_dialog;
     PrinterChooser* m_printerChooser = nullptr;
 };
+
+} // namespace ombrelix::ui

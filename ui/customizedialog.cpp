@@ -1,17 +1,19 @@
-#include "customizedialog.h"
+#include "ui/customizedialog.h"
 
-#include "fonts.h"
-#include "leaveguard.h"
-#include "messages.h"
-#include "pagewidgets.h"
-#include "rules.h"
-#include "textnumbers.h"
-#include "twips.h"
+#include "model/textnumbers.h"
+#include "ui/fonts.h"
+#include "ui/leaveguard.h"
+#include "ui/messages.h"
+#include "ui/pagewidgets.h"
+#include "ui/rules.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -20,8 +22,8 @@ constexpr int HeightTwips = 1710;
 
 } // namespace
 
-CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
-                                 const QLocale& locale, ActionLevels fallback)
+CustomizeDialog::CustomizeDialog(MessageBoxes& messages, settings::ActionLevelFile& file,
+                                 const QLocale& locale, settings::ActionLevels fallback)
     : QWidget(nullptr, Qt::Window), m_messages(messages), m_file(file), m_locale(locale),
       m_levels(fallback)
 {
@@ -57,19 +59,19 @@ CustomizeDialog::CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file,
     CentreOnScreen(this);
     if (const auto read = m_file.ReadActionLevels())
         m_levels = *read;
-    m_text1->setText(NumberText(m_levels.mtbe, m_locale));
-    m_text2->setText(NumberText(m_levels.tba, m_locale));
+    m_text1->setText(model::NumberText(m_levels.mtbe, m_locale));
+    m_text2->setText(model::NumberText(m_levels.tba, m_locale));
 
     m_leaveGuard = new LeaveGuard(this);
-    watchBox(m_text1, &ActionLevels::mtbe);
-    watchBox(m_text2, &ActionLevels::tba);
+    watchBox(m_text1, &settings::ActionLevels::mtbe);
+    watchBox(m_text2, &settings::ActionLevels::tba);
     connect(m_ok, &QPushButton::clicked, this, &CustomizeDialog::ok);
     m_ok->setFocus();
 }
 
 CustomizeDialog::~CustomizeDialog() = default;
 
-void CustomizeDialog::watchBox(QLineEdit* box, double ActionLevels::*level)
+void CustomizeDialog::watchBox(QLineEdit* box, double settings::ActionLevels::*level)
 {
     m_leaveGuard->watch(box, [this, box, level](bool announce) {
         const RuleOutcome outcome = LeaveActionLevelBox(box->text(), m_levels.*level, m_locale);
@@ -87,3 +89,5 @@ void CustomizeDialog::ok()
     close();
     emit levelsSaved(m_levels);
 }
+
+} // namespace ombrelix::ui

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "actionlevels.h"
+#include "settings/actionlevels.h"
 
 #include <QLocale>
 #include <QWidget>
 
-class LeaveGuard;
-class MessageBoxes;
 class QLineEdit;
 class QPushButton;
+
+namespace ombrelix::ui {
+
+class LeaveGuard;
+class MessageBoxes;
 
 // Form2: the Customize Action Levels window. It does not block the main window and has no owner;
 // it edits its own copy of the two levels and writes them to the file on OK.
@@ -16,26 +19,28 @@ class CustomizeDialog : public QWidget {
     Q_OBJECT
 public:
     // fallback: the levels shown when the file yields none.
-    CustomizeDialog(MessageBoxes& messages, ActionLevelFile& file, const QLocale& locale,
-                    ActionLevels fallback);
+    CustomizeDialog(MessageBoxes& messages, settings::ActionLevelFile& file, const QLocale& locale,
+                    settings::ActionLevels fallback);
     ~CustomizeDialog() override;
 
-    const ActionLevels& levels() const { return m_levels; }
+    const settings::ActionLevels& levels() const { return m_levels; }
 
 signals:
     // OK saved the file; the main window relabels its contaminant choices.
-    void levelsSaved(const ActionLevels& levels);
+    void levelsSaved(const settings::ActionLevels& levels);
 
 private:
-    void watchBox(QLineEdit* box, double ActionLevels::*level);
+    void watchBox(QLineEdit* box, double settings::ActionLevels::*level);
     void ok();
 
     MessageBoxes& m_messages;
-    ActionLevelFile& m_file;
+    settings::ActionLevelFile& m_file;
     QLocale m_locale;
-    ActionLevels m_levels;
+    settings::ActionLevels m_levels;
     LeaveGuard* m_leaveGuard;
     QLineEdit* m_text1;
     QLineEdit* m_text2;
     QPushButton* m_ok;
 };
+
+} // namespace ombrelix::ui

@@ -1,10 +1,12 @@
-#include "enterkey.h"
+#include "ui/enterkey.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -63,3 +65,5 @@ void MakeEnterPressButtons(QWidget* window)
     for (QPushButton* button : window->findChildren<QPushButton*>())
         button->setAutoDefault(true);
 }
+
+} // namespace ombrelix::ui

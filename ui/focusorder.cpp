@@ -1,9 +1,11 @@
-#include "focusorder.h"
+#include "ui/focusorder.h"
 
 #include <QAbstractButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -121,3 +123,5 @@ void ApplyFocusOrder(QWidget* window)
             MakeSingleStop(first, second);
     }
 }
+
+} // namespace ombrelix::ui

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace ombrelix::ui {
+
 // The window's one focus order across all its pages, by object name; "SSTab1" stands for its
 // tab strip.
 QStringList WindowFocusOrder();
@@ -12,3 +14,5 @@ QStringList WindowFocusOrder();
 void ApplyFocusOrder(QWidget* window);
 // The boxes with the Enter convention, in the order of their pages.
 QStringList EnterAsTabBoxes();
+
+} // namespace ombrelix::ui

@@ -1,6 +1,8 @@
-#include "fonts.h"
+#include "ui/fonts.h"
 
 #include <QStringList>
+
+namespace ombrelix::ui {
 
 QFont SansFont(double points, bool bold)
 {
@@ -11,3 +13,5 @@ QFont SansFont(double points, bool bold)
     font.setBold(bold);
     return font;
 }
+
+} // namespace ombrelix::ui

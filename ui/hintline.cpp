@@ -1,8 +1,10 @@
-#include "hintline.h"
+#include "ui/hintline.h"
 
-#include "twips.h"
+#include "ui/twips.h"
 
 #include <QLabel>
+
+namespace ombrelix::ui {
 
 QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& caption, int x, int y,
                    int width, int height, const TextStyle& style)
@@ -18,3 +20,5 @@ QLabel* PlaceHintLine(QWidget* parent, const QString& name, const QString& capti
 {
     return PlaceLabel(parent, name, caption, x, y, width, height, {9.75, true, QColor(128, 0, 0)});
 }
+
+} // namespace ombrelix::ui

@@ -1,25 +1,27 @@
-#include "hydropage.h"
+#include "ui/hydropage.h"
 
-#include "fonts.h"
-#include "hintline.h"
-#include "leaveguard.h"
-#include "messages.h"
-#include "modelstate.h"
-#include "pagecontext.h"
-#include "pagewidgets.h"
-#include "picturebox.h"
-#include "pictures.h"
-#include "rules.h"
-#include "twips.h"
-#include "unitcombo.h"
-#include "units.h"
-#include "wrapbutton.h"
+#include "model/modelstate.h"
+#include "model/units.h"
+#include "ui/fonts.h"
+#include "ui/hintline.h"
+#include "ui/leaveguard.h"
+#include "ui/messages.h"
+#include "ui/pagecontext.h"
+#include "ui/pagewidgets.h"
+#include "ui/picturebox.h"
+#include "ui/pictures/pictures.h"
+#include "ui/rules.h"
+#include "ui/twips.h"
+#include "ui/unitcombo.h"
+#include "ui/wrapbutton.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdint>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -28,7 +30,7 @@ UnitCombo* MakeUnitList(QWidget* parent, const QString& name, const QString& too
     auto* list = new UnitCombo(parent);
     list->setObjectName(name);
     list->setFont(SansFont());
-    list->addItems(RateUnitTexts());
+    list->addItems(model::RateUnitTexts());
     // No entry is chosen until the window's start-up chooses the first one.
     list->setCurrentIndex(-1);
     if (!toolTip.isEmpty())
@@ -205,23 +207,23 @@ bool HydroPage::option1Selected() const
 
 void HydroPage::ConvertVel1()
 {
-    ::ConvertVel1(m_context.state, m_vel1Units->currentIndex(), m_context.locale);
+    model::ConvertVel1(m_context.state, m_vel1Units->currentIndex(), m_context.locale);
 }
 
 void HydroPage::CalculateVel2()
 {
-    const Vel2Outcome outcome = ::CalculateVel2(
+    const model::Vel2Outcome outcome = model::CalculateVel2(
         m_context.state, m_gradientBox->text(), m_porosityBox->text(), m_conductivityBox->text(),
         m_condUnits->currentIndex(), m_vel2Units->currentIndex(), m_context.locale);
-    if (outcome.problem == Vel2Problem::None) {
+    if (outcome.problem == model::Vel2Problem::None) {
         if (outcome.grdwtrVel2Text)
             m_grdwtrVel2->setText(*outcome.grdwtrVel2Text);
         return;
     }
     QLineEdit* box = m_conductivityBox;
-    if (outcome.problem == Vel2Problem::Gradient)
+    if (outcome.problem == model::Vel2Problem::Gradient)
         box = m_gradientBox;
-    else if (outcome.problem == Vel2Problem::Porosity)
+    else if (outcome.problem == model::Vel2Problem::Porosity)
         box = m_porosityBox;
     if (m_context.bringTabToFront)
         m_context.bringTabToFront(HydroTab);
@@ -233,7 +235,7 @@ void HydroPage::CalculateVel2()
 void HydroPage::ShowConductivityChart()
 {
     const int index = m_condUnits->currentIndex();
-    m_context.state.CondUnitIndex = Value::whole16(static_cast<std::int16_t>(index));
+    m_context.state.CondUnitIndex = model::Value::whole16(static_cast<std::int16_t>(index));
     for (PictureBox* chart : m_charts)
         chart->hide();
     if (index >= 0 && index < int(m_charts.size()))
@@ -263,3 +265,5 @@ void HydroPage::setOption1Controls(bool option1)
     for (QWidget* w : option2Side)
         w->setEnabled(!option1);
 }
+
+} // namespace ombrelix::ui

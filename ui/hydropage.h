@@ -3,12 +3,15 @@
 #include <QWidget>
 #include <array>
 
-struct PageContext;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace ombrelix::ui {
+
+struct PageContext;
 class PictureBox;
 class UnitCombo;
 
@@ -60,3 +63,5 @@ private:
     UnitCombo* m_vel2Units;
     std::array<PictureBox*, 6> m_charts{};
 };
+
+} // namespace ombrelix::ui

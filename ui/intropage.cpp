@@ -1,8 +1,10 @@
-#include "intropage.h"
+#include "ui/intropage.h"
 
-#include "picturebox.h"
-#include "pictures.h"
-#include "twips.h"
+#include "ui/picturebox.h"
+#include "ui/pictures/pictures.h"
+#include "ui/twips.h"
+
+namespace ombrelix::ui {
 
 IntroPage::IntroPage(QWidget* parent) : QWidget(parent)
 {
@@ -11,3 +13,5 @@ IntroPage::IntroPage(QWidget* parent) : QWidget(parent)
     picture->setObjectName(QStringLiteral("Image5"));
     PlaceTwips(picture, 120, 480, 8775, 5655);
 }
+
+} // namespace ombrelix::ui

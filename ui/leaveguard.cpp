@@ -1,10 +1,12 @@
-#include "leaveguard.h"
+#include "ui/leaveguard.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
+
+namespace ombrelix::ui {
 
 LeaveGuard::LeaveGuard(QWidget* window) : QObject(window), m_window(window)
 {
@@ -160,3 +162,5 @@ void LeaveGuard::runRule(QWidget* control, bool fromMousePress)
             this, [this] { m_dropPress = false; }, Qt::QueuedConnection);
     }
 }
+
+} // namespace ombrelix::ui

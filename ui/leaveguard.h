@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace ombrelix::ui {
+
 // Runs a control's leave rule when the focus moves from it to another control of the same
 // window; not when a message box, a popup or another window takes the focus, and never while a
 // rule is already running (a rule that takes the focus back does not make the control the focus
@@ -54,3 +56,5 @@ private:
     // answered it with a message box: it is dropped, so the button neither fires nor stays down.
     bool m_dropPress = false;
 };
+
+} // namespace ombrelix::ui

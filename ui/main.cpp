@@ -1,8 +1,8 @@
-#include "actionlevels.h"
-#include "commandline.h"
-#include "mainwindow.h"
-#include "messages.h"
-#include "pictures.h"
+#include "settings/actionlevels.h"
+#include "ui/commandline.h"
+#include "ui/mainwindow.h"
+#include "ui/messages.h"
+#include "ui/pictures/pictures.h"
 
 #include <QApplication>
 #include <QDate>
@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <cstdio>
+
+using namespace ombrelix::settings;
+using namespace ombrelix::ui;
 
 int main(int argc, char* argv[])
 {

@@ -1,23 +1,25 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "adminpage.h"
-#include "backgroundpage.h"
-#include "commands.h"
-#include "enterkey.h"
-#include "focusorder.h"
-#include "fonts.h"
-#include "hydropage.h"
-#include "intropage.h"
-#include "leaveguard.h"
-#include "pictures.h"
-#include "resultspage.h"
-#include "tabcontrol.h"
-#include "twips.h"
-#include "welldatapage.h"
+#include "ui/adminpage.h"
+#include "ui/backgroundpage.h"
+#include "ui/commands.h"
+#include "ui/enterkey.h"
+#include "ui/focusorder.h"
+#include "ui/fonts.h"
+#include "ui/hydropage.h"
+#include "ui/intropage.h"
+#include "ui/leaveguard.h"
+#include "ui/pictures/pictures.h"
+#include "ui/resultspage.h"
+#include "ui/tabcontrol.h"
+#include "ui/twips.h"
+#include "ui/welldatapage.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QTabBar>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -101,9 +103,9 @@ QTabWidget* MainWindow::tabs() const
 void MainWindow::StartUp()
 {
     CentreOnScreen(this);
-    m_state.DistanceCm = Value::whole16(1);
+    m_state.DistanceCm = model::Value::whole16(1);
     m_hydro->SelectInitialUnits();
-    ApplyVelocityStartValues(m_state);
+    model::ApplyVelocityStartValues(m_state);
     m_commands->LoadActionLevels();
     m_tabs->setCurrentIndex(IntroTab);
     m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
@@ -115,3 +117,5 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_commands->CloseDialog();
     event->accept();
 }
+
+} // namespace ombrelix::ui

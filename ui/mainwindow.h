@@ -1,14 +1,18 @@
 #pragma once
 
-#include "actionlevels.h"
-#include "modelstate.h"
-#include "pagecontext.h"
-#include "tabindexes.h"
+#include "model/modelstate.h"
+#include "settings/actionlevels.h"
+#include "ui/pagecontext.h"
+#include "ui/tabindexes.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QWidget>
 #include <functional>
+
+class QTabWidget;
+
+namespace ombrelix::ui {
 
 class AdminPage;
 class BackgroundPage;
@@ -20,7 +24,6 @@ class MessageBoxes;
 class ResultsPage;
 class TabControl;
 class WellDataPage;
-class QTabWidget;
 
 // Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the one
 // ModelState, the leave-rule guard and the action-level file, and hands every page the same
@@ -33,7 +36,7 @@ public:
     ~MainWindow() override;
 
     QTabWidget* tabs() const;
-    ModelState& state() { return m_state; }
+    model::ModelState& state() { return m_state; }
     PageContext& context() { return m_context; }
     Commands* commands() const { return m_commands; }
 
@@ -50,8 +53,8 @@ protected:
 private:
     void StartUp();
 
-    ModelState m_state;
-    ActionLevelFile m_levelFile;
+    model::ModelState m_state;
+    settings::ActionLevelFile m_levelFile;
     LeaveGuard* m_guard;
     TabControl* m_tabs;
     PageContext m_context;
@@ -63,3 +66,5 @@ private:
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
 };
+
+} // namespace ombrelix::ui

@@ -1,7 +1,9 @@
-#include "messages.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -48,3 +50,5 @@ bool QtMessageBoxes::AskYesNo(const QString& text)
     return Show(QMessageBox::Warning, ProgramTitle, text, QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::Yes) == QMessageBox::Yes;
 }
+
+} // namespace ombrelix::ui

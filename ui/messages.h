@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace ombrelix::ui {
+
 // Every message box the program shows goes through this, so tests can answer and record them.
 class MessageBoxes {
 public:
@@ -21,3 +23,5 @@ public:
     void InputError(const QString& text) override;
     bool AskYesNo(const QString& text) override;
 };
+
+} // namespace ombrelix::ui

@@ -4,19 +4,28 @@
 #include <QLocale>
 #include <functional>
 
+namespace ombrelix::model {
 struct ModelState;
+}
+namespace ombrelix::settings {
+class ActionLevelFile;
+}
+
+namespace ombrelix::ui {
+
 class MessageBoxes;
 class LeaveGuard;
-class ActionLevelFile;
 
 // What the window's pages share: the one model record, the message boxes, the leave-rule
 // dispatcher, the way to bring a tab to the front, the locale and the clock.
 struct PageContext {
-    ModelState& state;
+    model::ModelState& state;
     MessageBoxes& messages;
     LeaveGuard& leaveGuard;
-    ActionLevelFile& levelFile;
+    settings::ActionLevelFile& levelFile;
     std::function<void(int tabIndex)> bringTabToFront;
     QLocale locale;
     std::function<QDate()> today;
 };
+
+} // namespace ombrelix::ui

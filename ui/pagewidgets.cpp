@@ -1,7 +1,7 @@
-#include "pagewidgets.h"
+#include "ui/pagewidgets.h"
 
-#include "fonts.h"
-#include "twips.h"
+#include "ui/fonts.h"
+#include "ui/twips.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <limits>
 #include <qdrawutil.h>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -146,3 +148,5 @@ void FitLabels(QWidget* root)
         FitLabelText(label);
     }
 }
+
+} // namespace ombrelix::ui

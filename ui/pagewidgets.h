@@ -9,6 +9,8 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace ombrelix::ui {
+
 // Builders for the pages' controls: each gets its name, text, font and twips rectangle at once.
 
 struct TextStyle {
@@ -39,3 +41,5 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 void FitLabelText(QLabel* label);
 // FitLabelText for every label under the widget.
 void FitLabels(QWidget* root);
+
+} // namespace ombrelix::ui

@@ -1,9 +1,11 @@
-#include "picturebox.h"
+#include "ui/picturebox.h"
 
-#include "pictures.h"
+#include "ui/pictures/pictures.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
+
+namespace ombrelix::ui {
 
 PictureBox::PictureBox(const QString& resourcePath, QWidget* parent)
     : QFrame(parent), m_renderer(new QSvgRenderer(resourcePath, this))
@@ -32,3 +34,5 @@ void PictureBox::paintEvent(QPaintEvent* event)
     // The border goes on top, so the picture never covers it.
     QFrame::paintEvent(event);
 }
+
+} // namespace ombrelix::ui

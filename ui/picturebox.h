@@ -5,6 +5,8 @@
 
 class QSvgRenderer;
 
+namespace ombrelix::ui {
+
 // One of the program's pictures, scaled to the box, inside a one-pixel border; the window places
 // it by twips like any other control. It never takes the focus.
 class PictureBox : public QFrame {
@@ -21,3 +23,5 @@ protected:
 private:
     QSvgRenderer* m_renderer;
 };
+
+} // namespace ombrelix::ui

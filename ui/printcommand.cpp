@@ -1,8 +1,8 @@
-#include "printcommand.h"
+#include "ui/printcommand.h"
 
-#include "modelstate.h"
-#include "pagecanvas.h"
-#include "printercanvas.h"
+#include "model/modelstate.h"
+#include "report/pagecanvas.h"
+#include "report/printercanvas.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+
+namespace ombrelix::ui {
 
 bool PrintDialogChooser::choose(QPrinter& printer, QWidget* parent)
 {
@@ -41,10 +43,10 @@ bool IsSelected(const QWidget& window, const char* name)
 
 } // namespace
 
-ReportInputs GatherReportInputs(const QWidget& window, const ModelState& state,
-                                const QLocale& locale)
+report::ReportInputs GatherReportInputs(const QWidget& window, const model::ModelState& state,
+                                        const QLocale& locale)
 {
-    ReportInputs in;
+    report::ReportInputs in;
     in.Text1 = BoxText(window, "Text1");
     in.Text2 = BoxText(window, "Text2");
     in.Text3 = BoxText(window, "Text3");
@@ -80,12 +82,12 @@ ReportInputs GatherReportInputs(const QWidget& window, const ModelState& state,
     in.RelyNumber = rely ? rely->text() : QString();
 
     if (IsSelected(window, "MTBEOption(0)"))
-        in.Contaminant = ReportContaminant::Mtbe;
+        in.Contaminant = report::ReportContaminant::Mtbe;
     else if (IsSelected(window, "MTBEOption(1)"))
-        in.Contaminant = ReportContaminant::Tba;
+        in.Contaminant = report::ReportContaminant::Tba;
     else
-        in.Contaminant = ReportContaminant::None;
-    in.ActionLevel = ActionLevelText(state, in.Contaminant, locale);
+        in.Contaminant = report::ReportContaminant::None;
+    in.ActionLevel = report::ActionLevelText(state, in.Contaminant, locale);
 
     in.FinalDistance = BoxText(window, "FinalDistance");
     in.FinalWidth = BoxText(window, "FinalWidth");
@@ -95,7 +97,7 @@ ReportInputs GatherReportInputs(const QWidget& window, const ModelState& state,
     return in;
 }
 
-PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale,
+PrintOutcome PrintReport(QWidget& window, const model::ModelState& state, const QLocale& locale,
                          PrinterChooser& chooser)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -109,13 +111,16 @@ PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageOrientation(QPageLayout::Portrait);
 
-    const QList<ReportItem> items = ComposeReport(GatherReportInputs(window, state, locale));
-    PrinterCanvas canvas(printer);
-    return EmitReport(items, canvas) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    const QList<report::ReportItem> items =
+        report::ComposeReport(GatherReportInputs(window, state, locale));
+    report::PrinterCanvas canvas(printer);
+    return report::EmitReport(items, canvas) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
-PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale)
+PrintOutcome PrintReport(QWidget& window, const model::ModelState& state, const QLocale& locale)
 {
     PrintDialogChooser chooser;
     return PrintReport(window, state, locale, chooser);
 }
+
+} // namespace ombrelix::ui

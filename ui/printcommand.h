@@ -1,11 +1,15 @@
 #pragma once
 
-#include "report.h"
+#include "report/report.h"
 
 class QLocale;
 class QPrinter;
 class QWidget;
+namespace ombrelix::model {
 struct ModelState;
+}
+
+namespace ombrelix::ui {
 
 // Asks which printer the report goes to. Tests answer it; the program shows the system dialog.
 class PrinterChooser {
@@ -23,15 +27,17 @@ public:
 
 // The report's inputs as the window's controls show them now, found by their object names, and
 // the chosen contaminant's level from the record.
-ReportInputs GatherReportInputs(const QWidget& window, const ModelState& state,
-                                const QLocale& locale);
+report::ReportInputs GatherReportInputs(const QWidget& window, const model::ModelState& state,
+                                        const QLocale& locale);
 
 enum class PrintOutcome { Cancelled, Printed, Failed };
 
 // PRINT: asks for a printer and prints the one-page summary report on it. Cancel prints nothing;
 // a failure of the printing service ends the command with the job aborted. Never shows a
 // message and changes nothing in the window or the record.
-PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale,
+PrintOutcome PrintReport(QWidget& window, const model::ModelState& state, const QLocale& locale,
                          PrinterChooser& chooser);
 // The same with the system's printer dialog.
-PrintOutcome PrintReport(QWidget& window, const ModelState& state, const QLocale& locale);
+PrintOutcome PrintReport(QWidget& window, const model::ModelState& state, const QLocale& locale);
+
+} // namespace ombrelix::ui

@@ -1,8 +1,8 @@
-#include "resultspage.h"
+#include "ui/resultspage.h"
 
-#include "fonts.h"
-#include "pagewidgets.h"
-#include "twips.h"
+#include "ui/fonts.h"
+#include "ui/pagewidgets.h"
+#include "ui/twips.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -144,9 +146,9 @@ void ResultsPage::layOutSentence(const QList<QWidget*>& parts, int x, int y)
     }
 }
 
-Contaminant ResultsPage::contaminant() const
+model::Contaminant ResultsPage::contaminant() const
 {
-    return m_tba->isChecked() ? Contaminant::Tba : Contaminant::Mtbe;
+    return m_tba->isChecked() ? model::Contaminant::Tba : model::Contaminant::Mtbe;
 }
 
 void ResultsPage::setContaminantCaptions(const QString& mtbe, const QString& tba)
@@ -155,7 +157,7 @@ void ResultsPage::setContaminantCaptions(const QString& mtbe, const QString& tba
     m_tba->setText(tba);
 }
 
-void ResultsPage::showRunTexts(const RunTexts& texts)
+void ResultsPage::showRunTexts(const model::RunTexts& texts)
 {
     const std::pair<const std::optional<QString>*, QLineEdit*> boxes[] = {
         {&texts.finalDistance, m_finalDistance},
@@ -168,3 +170,5 @@ void ResultsPage::showRunTexts(const RunTexts& texts)
             box->setText(**text);
     }
 }
+
+} // namespace ombrelix::ui

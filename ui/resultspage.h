@@ -1,11 +1,13 @@
 #pragma once
 
-#include "runmodel.h"
+#include "model/runmodel.h"
 
 #include <QWidget>
 
 class QLineEdit;
 class QRadioButton;
+
+namespace ombrelix::ui {
 
 // Tab 5: the contaminant choice, RUN, CUSTOMIZE, PRINT and the solutions.
 class ResultsPage : public QWidget {
@@ -13,9 +15,9 @@ class ResultsPage : public QWidget {
 public:
     explicit ResultsPage(QWidget* parent = nullptr);
 
-    Contaminant contaminant() const;
+    model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
-    void showRunTexts(const RunTexts& texts);
+    void showRunTexts(const model::RunTexts& texts);
 
 signals:
     void runRequested();
@@ -35,3 +37,5 @@ private:
     QLineEdit* m_yearsLeft;
     QLineEdit* m_currentDate;
 };
+
+} // namespace ombrelix::ui

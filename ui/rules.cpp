@@ -1,14 +1,16 @@
-#include "rules.h"
+#include "ui/rules.h"
 
-#include "messages.h"
-#include "modelstate.h"
-#include "textnumbers.h"
+#include "model/modelstate.h"
+#include "model/textnumbers.h"
+#include "ui/messages.h"
 
 #include <QLineEdit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -24,9 +26,9 @@ const QString ZeroPorosityMessage = QStringLiteral(
 // The number a box holds, or nothing when it is no number or too large to be finite.
 std::optional<double> FiniteNumber(const QString& text, const QLocale& locale)
 {
-    if (!IsNumberText(text, locale))
+    if (!model::IsNumberText(text, locale))
         return std::nullopt;
-    const double value = TextToNumber(text, locale);
+    const double value = model::TextToNumber(text, locale);
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
@@ -51,13 +53,13 @@ RuleOutcome NotANumber(const QString& message, std::optional<int> tab)
 // The text of the absolute value of a box's number, as the boxes rewrite it when left.
 QString AbsoluteText(double value, const QLocale& locale)
 {
-    return NumberText(std::fabs(value), locale);
+    return model::NumberText(std::fabs(value), locale);
 }
 
 // A concentration's single-precision value; nothing beyond the single range.
 std::optional<float> SingleOf(const QString& text, const QLocale& locale)
 {
-    const float value = TextToSingle(text, locale);
+    const float value = model::TextToSingle(text, locale);
     if (!std::isfinite(value))
         return std::nullopt;
     return value;
@@ -65,17 +67,17 @@ std::optional<float> SingleOf(const QString& text, const QLocale& locale)
 
 } // namespace
 
-RuleOutcome LeaveGrdwtrVel1(const QString& text, ModelState& state, int vel1UnitIndex,
+RuleOutcome LeaveGrdwtrVel1(const QString& text, model::ModelState& state, int vel1UnitIndex,
                             const QLocale& locale)
 {
     const auto value = FiniteNumber(text, locale);
     if (!value)
         return NotANumber(QStringLiteral("The Ground Water Velocity Must Be a Number"), HydroTab);
     const QString entered = AbsoluteText(*value, locale);
-    state.Vel1Entered = Value::text(entered);
+    state.Vel1Entered = model::Value::text(entered);
     ConvertVel1(state, vel1UnitIndex, locale);
     RuleOutcome out;
-    out.text = ScientificText(TextToNumber(entered, locale), locale);
+    out.text = model::ScientificText(model::TextToNumber(entered, locale), locale);
     return out;
 }
 
@@ -85,7 +87,8 @@ RuleOutcome LeaveConductivityBox(const QString& text, const QLocale& locale)
     if (!value)
         return NotANumber(ConductivityMessage, HydroTab);
     RuleOutcome out;
-    out.text = ScientificText(TextToNumber(AbsoluteText(*value, locale), locale), locale);
+    out.text =
+        model::ScientificText(model::TextToNumber(AbsoluteText(*value, locale), locale), locale);
     return out;
 }
 
@@ -105,7 +108,7 @@ RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale)
     if (!value)
         return NotANumber(PorosityMessage, HydroTab);
     const QString absolute = AbsoluteText(*value, locale);
-    const double porosity = TextToNumber(absolute, locale);
+    const double porosity = model::TextToNumber(absolute, locale);
     RuleOutcome out;
     if (porosity == 0) {
         out = Announce(RuleOutcome::Message::Warn, ZeroPorosityMessage, HydroTab);
@@ -113,24 +116,26 @@ RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale)
     out.text = absolute;
     // A porosity above 1 is read as a percentage, once only.
     if (porosity > 1)
-        out.text = NumberText(porosity / 100, locale);
+        out.text = model::NumberText(porosity / 100, locale);
     return out;
 }
 
-QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, const QLocale& locale)
+QString Vel2ProblemMessage(model::Vel2Problem problem, const QString& porosityText,
+                           const QLocale& locale)
 {
     switch (problem) {
-    case Vel2Problem::None:
+    case model::Vel2Problem::None:
         break;
-    case Vel2Problem::Gradient:
+    case model::Vel2Problem::Gradient:
         return GradientMessage;
-    case Vel2Problem::Porosity:
-        return IsNumberText(porosityText, locale) && TextToNumber(porosityText, locale) == 0
+    case model::Vel2Problem::Porosity:
+        return model::IsNumberText(porosityText, locale) &&
+                       model::TextToNumber(porosityText, locale) == 0
                    ? ZeroPorosityMessage
                    : PorosityMessage;
-    case Vel2Problem::Conductivity:
+    case model::Vel2Problem::Conductivity:
         return ConductivityMessage;
-    case Vel2Problem::Overflow:
+    case model::Vel2Problem::Overflow:
         return VelocityOverflowMessage;
     }
     return {};
@@ -139,24 +144,25 @@ QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, con
 int ReliabilityPercent(double feet)
 {
     const double percent = 100 * (1 - 4.7203 * std::pow(feet, -0.7246));
-    if (const auto whole = RoundHalfEvenToInt32(percent))
+    if (const auto whole = model::RoundHalfEvenToInt32(percent))
         return *whole;
     return percent < 0 ? std::numeric_limits<std::int32_t>::min()
                        : std::numeric_limits<std::int32_t>::max();
 }
 
-DistanceOutcome LeaveDistanceBox(const QString& text, ModelState& state, const QLocale& locale)
+DistanceOutcome LeaveDistanceBox(const QString& text, model::ModelState& state,
+                                 const QLocale& locale)
 {
     DistanceOutcome out;
     const auto value = FiniteNumber(text, locale);
     // A distance whose centimetres leave the double range cannot be stored: it is refused
     // like a text.
-    if (!value || !std::isfinite(std::fabs(*value) * CmPerFoot)) {
+    if (!value || !std::isfinite(std::fabs(*value) * model::CmPerFoot)) {
         out.rule = NotANumber(QStringLiteral("Distance Must Be a Number"), WellDataTab);
         return out;
     }
     const QString absolute = AbsoluteText(*value, locale);
-    double feet = TextToNumber(absolute, locale);
+    double feet = model::TextToNumber(absolute, locale);
     using M = RuleOutcome::Message;
     using F = RuleOutcome::FocusBack;
     if (feet < 20) {
@@ -181,7 +187,7 @@ DistanceOutcome LeaveDistanceBox(const QString& text, ModelState& state, const Q
     out.rule.text = absolute;
     state.Reliability = ReliabilityPercent(feet);
     out.relyCaption = QString::number(state.Reliability);
-    state.DistanceCm = Value::real(feet * CmPerFoot);
+    state.DistanceCm = model::Value::real(feet * model::CmPerFoot);
     return out;
 }
 
@@ -210,24 +216,25 @@ std::optional<Concentration> ReadConcentration(const QString& text, const QLocal
 
 } // namespace
 
-RuleOutcome LeaveHistoricalBox(const QString& text, ModelState& state, const QLocale& locale)
+RuleOutcome LeaveHistoricalBox(const QString& text, model::ModelState& state, const QLocale& locale)
 {
     // Beyond the single range a concentration cannot be stored: refused like a text.
     const auto conc = ReadConcentration(text, locale);
     if (!conc)
         return NotANumber(ConcentrationMessage, WellDataTab);
-    state.PeakConc = Value::single(conc->single);
+    state.PeakConc = model::Value::single(conc->single);
     RuleOutcome out;
-    out.text = StandardText(TextToNumber(conc->absolute, locale), locale);
+    out.text = model::StandardText(model::TextToNumber(conc->absolute, locale), locale);
     return out;
 }
 
-RuleOutcome LeaveRecentResultsBox(const QString& text, ModelState& state, const QLocale& locale)
+RuleOutcome LeaveRecentResultsBox(const QString& text, model::ModelState& state,
+                                  const QLocale& locale)
 {
     const auto conc = ReadConcentration(text, locale);
     if (!conc)
         return NotANumber(ConcentrationMessage, WellDataTab);
-    state.RecentConc = Value::single(conc->single);
+    state.RecentConc = model::Value::single(conc->single);
     RuleOutcome out;
     if (conc->single > state.PeakConc.toSingle()) {
         // This warning leaves the page in front as it is.
@@ -237,14 +244,14 @@ RuleOutcome LeaveRecentResultsBox(const QString& text, ModelState& state, const 
                        std::nullopt);
     }
     out.text = conc->absolute;
-    out.textAfter = StandardText(TextToNumber(conc->absolute, locale), locale);
+    out.textAfter = model::StandardText(model::TextToNumber(conc->absolute, locale), locale);
     return out;
 }
 
 RuleOutcome LeaveDateBox(const QString& text, const QLocale& locale)
 {
     RuleOutcome out;
-    out.text = ShortDateText(text, locale);
+    out.text = model::ShortDateText(text, locale);
     return out;
 }
 
@@ -262,7 +269,7 @@ RuleOutcome LeaveActionLevelBox(const QString& text, double& level, const QLocal
                        std::nullopt);
     }
     out.textAfter = AbsoluteText(*value, locale);
-    level = TextToNumber(*out.textAfter, locale);
+    level = model::TextToNumber(*out.textAfter, locale);
     return out;
 }
 
@@ -301,3 +308,5 @@ bool ApplyRuleOutcome(QLineEdit* box, const RuleOutcome& outcome, bool announce,
         FocusBack(box);
     return focusBack;
 }
+
+} // namespace ombrelix::ui

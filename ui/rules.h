@@ -1,16 +1,21 @@
 #pragma once
 
-#include "tabindexes.h"
-#include "units.h"
+#include "model/units.h"
+#include "ui/tabindexes.h"
 
 #include <QLocale>
 #include <QString>
 #include <functional>
 #include <optional>
 
+namespace ombrelix::model {
 struct ModelState;
-class MessageBoxes;
+}
 class QLineEdit;
+
+namespace ombrelix::ui {
+
+class MessageBoxes;
 
 // The entry boxes' leave rules as plain functions: a box's text goes in, the record is written,
 // and what the box must show and say comes out. The pages apply the outcome to their widgets.
@@ -27,14 +32,15 @@ struct RuleOutcome {
 };
 
 // Hydro page. GrdwtrVel1 stores Vel1Entered and runs ConvertVel1 with the list's index.
-RuleOutcome LeaveGrdwtrVel1(const QString& text, ModelState& state, int vel1UnitIndex,
+RuleOutcome LeaveGrdwtrVel1(const QString& text, model::ModelState& state, int vel1UnitIndex,
                             const QLocale& locale);
 RuleOutcome LeaveConductivityBox(const QString& text, const QLocale& locale);
 RuleOutcome LeaveGradientBox(const QString& text, const QLocale& locale);
 RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale);
 // The warning for an Option 2 calculation refused for a problem, in the words the box's own
 // leave rule uses; porosityText tells a zero porosity from one that is no number.
-QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, const QLocale& locale);
+QString Vel2ProblemMessage(model::Vel2Problem problem, const QString& porosityText,
+                           const QLocale& locale);
 
 // Well Data page. The distance rule stores DistanceCm and Reliability whatever the answer to
 // its question; relyCaption is the new caption of RelyNumber.
@@ -42,9 +48,12 @@ struct DistanceOutcome {
     RuleOutcome rule;
     std::optional<QString> relyCaption;
 };
-DistanceOutcome LeaveDistanceBox(const QString& text, ModelState& state, const QLocale& locale);
-RuleOutcome LeaveHistoricalBox(const QString& text, ModelState& state, const QLocale& locale);
-RuleOutcome LeaveRecentResultsBox(const QString& text, ModelState& state, const QLocale& locale);
+DistanceOutcome LeaveDistanceBox(const QString& text, model::ModelState& state,
+                                 const QLocale& locale);
+RuleOutcome LeaveHistoricalBox(const QString& text, model::ModelState& state,
+                               const QLocale& locale);
+RuleOutcome LeaveRecentResultsBox(const QString& text, model::ModelState& state,
+                                  const QLocale& locale);
 RuleOutcome LeaveDateBox(const QString& text, const QLocale& locale);
 
 // The reliability of a calibration well d feet from the source, in per cent; distances so small
@@ -61,3 +70,5 @@ bool ApplyRuleOutcome(QLineEdit* box, const RuleOutcome& outcome, bool announce,
                       MessageBoxes& messages, const std::function<void(int)>& bringTabToFront);
 // Selects a box's whole text and gives it the focus.
 void FocusBack(QLineEdit* box);
+
+} // namespace ombrelix::ui

@@ -1,10 +1,12 @@
-#include "tabcontrol.h"
+#include "ui/tabcontrol.h"
 
-#include "twips.h"
+#include "ui/twips.h"
 
 #include <QEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -116,3 +118,5 @@ QWidget* TabControl::page(int index) const
     auto* holder = dynamic_cast<PageHolder*>(widget(index));
     return holder ? holder->page() : nullptr;
 }
+
+} // namespace ombrelix::ui

@@ -2,6 +2,8 @@
 
 #include <QTabWidget>
 
+namespace ombrelix::ui {
+
 // The window's tab control: one row of equal tabs of a fixed height. Its pages lay their
 // controls out relative to the tab control itself, tab strip included, as the layout is drawn;
 // each page therefore lies in a holder that shifts it by the holder's own offset.
@@ -24,3 +26,5 @@ protected:
 private:
     void repositionPages();
 };
+
+} // namespace ombrelix::ui

@@ -1,11 +1,13 @@
-#include "twips.h"
+#include "ui/twips.h"
 
-#include "textnumbers.h"
+#include "model/textnumbers.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -48,7 +50,7 @@ void PlaceTwips(QWidget* widget, int x, int y, int width, int height)
 int CentredOffsetTwips(double screenTwips, double windowTwips)
 {
     // Rounded first, then halved with the remainder dropped (truncation toward zero).
-    const std::int64_t difference = RoundHalfEven(screenTwips - windowTwips).value_or(0);
+    const std::int64_t difference = model::RoundHalfEven(screenTwips - windowTwips).value_or(0);
     return static_cast<int>(difference / 2);
 }
 
@@ -69,3 +71,5 @@ void CentreOnScreen(QWidget* window)
         CentredOffsetTwips(PixelsToTwipsExact(area.height()), PixelsToTwipsExact(outer.height()));
     window->move(area.x() + TwipsToPixels(left), area.y() + TwipsToPixels(top));
 }
+
+} // namespace ombrelix::ui

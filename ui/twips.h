@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace ombrelix::ui {
+
 // Window geometry is laid out in twips (1440 per inch); one rule turns it into pixels from the
 // screen's logical DPI, so the window keeps its proportions on any screen.
 int TwipsToPixels(int twips);
@@ -17,3 +19,5 @@ void PlaceTwips(QWidget* widget, int x, int y, int width, int height);
 void CentreOnScreen(QWidget* window);
 // The arithmetic of CentreOnScreen for one axis, in twips.
 int CentredOffsetTwips(double screenTwips, double windowTwips);
+
+} // namespace ombrelix::ui

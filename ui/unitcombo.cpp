@@ -1,6 +1,8 @@
-#include "unitcombo.h"
+#include "ui/unitcombo.h"
 
 #include <QLineEdit>
+
+namespace ombrelix::ui {
 
 UnitCombo::UnitCombo(QWidget* parent) : QComboBox(parent)
 {
@@ -25,3 +27,5 @@ void UnitCombo::onTextEdited(const QString& text)
     edit->setText(text);
     edit->setCursorPosition(cursor);
 }
+
+} // namespace ombrelix::ui

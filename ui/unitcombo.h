@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+namespace ombrelix::ui {
+
 // A unit list with an editable text field. A text typed into the field selects no entry: the
 // index becomes -1 and the typed text stays, with no completion, no insertion and no choosing of
 // a matching entry when Enter is pressed or the focus leaves. Only choosing an entry (popup,
@@ -14,3 +16,5 @@ public:
 private:
     void onTextEdited(const QString& text);
 };
+
+} // namespace ombrelix::ui

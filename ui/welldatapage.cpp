@@ -1,20 +1,22 @@
-#include "welldatapage.h"
+#include "ui/welldatapage.h"
 
-#include "fonts.h"
-#include "hintline.h"
-#include "leaveguard.h"
-#include "pagecontext.h"
-#include "pagewidgets.h"
-#include "picturebox.h"
-#include "pictures.h"
-#include "rules.h"
-#include "twips.h"
+#include "ui/fonts.h"
+#include "ui/hintline.h"
+#include "ui/leaveguard.h"
+#include "ui/pagecontext.h"
+#include "ui/pagewidgets.h"
+#include "ui/picturebox.h"
+#include "ui/pictures/pictures.h"
+#include "ui/rules.h"
+#include "ui/twips.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -194,3 +196,5 @@ QString WellDataPage::recentDateText() const
 {
     return m_recentDateBox->text();
 }
+
+} // namespace ombrelix::ui

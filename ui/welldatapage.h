@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
-struct PageContext;
 class QLabel;
 class QLineEdit;
+
+namespace ombrelix::ui {
+
+struct PageContext;
 
 // Tab 4: the calibration well's data, its rules and the reliability of the calibration.
 class WellDataPage : public QWidget {
@@ -31,3 +34,5 @@ private:
     QLabel* m_relyNumber;
     QLabel* m_label53;
 };
+
+} // namespace ombrelix::ui

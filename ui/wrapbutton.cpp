@@ -1,7 +1,9 @@
-#include "wrapbutton.h"
+#include "ui/wrapbutton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+namespace ombrelix::ui {
 
 WrapButton::WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
@@ -17,3 +19,5 @@ void WrapButton::paintEvent(QPaintEvent*)
     painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
                          caption, QPalette::ButtonText);
 }
+
+} // namespace ombrelix::ui

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace ombrelix::ui {
+
 // A command button whose caption wraps onto several lines when it is wider than the button.
 class WrapButton : public QPushButton {
     Q_OBJECT
@@ -11,3 +13,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace ombrelix::ui

@@ -1,6 +1,8 @@
-#include "literalsearch.h"
+#include "tests/model/literalsearch.h"
 
-#include "plume.h"
+#include "model/plume.h"
+
+using namespace ombrelix::model;
 
 LiteralSearchResult LiteralRecentAnchorTime(const ModelState& state, double threshold,
                                             std::uint64_t maxTries)

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "modelstate.h"
+#include "model/modelstate.h"
 
 #include <cstdint>
 #include <optional>
+
+using namespace ombrelix::model;
 
 // The recent anchor's search loops exactly as they read: the short loop, the coarse loop and
 // the fine loop, one try after the other. It is the reference the bounded search is checked

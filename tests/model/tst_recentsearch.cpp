@@ -1,9 +1,11 @@
-#include "literalsearch.h"
-#include "plume.h"
+#include "model/plume.h"
+#include "tests/model/literalsearch.h"
 
 #include <QTest>
 #include <cmath>
 #include <random>
+
+using namespace ombrelix::model;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "plume.h"
-#include "runmodel.h"
-#include "textnumbers.h"
-#include "units.h"
+#include "model/plume.h"
+#include "model/runmodel.h"
+#include "model/textnumbers.h"
+#include "model/units.h"
 
 #include <QTest>
+
+using namespace ombrelix::model;
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "textnumbers.h"
+#include "model/textnumbers.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
+
+using namespace ombrelix::model;
 
 namespace {
 

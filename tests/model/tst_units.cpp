@@ -1,6 +1,8 @@
-#include "units.h"
+#include "model/units.h"
 
 #include <QTest>
+
+using namespace ombrelix::model;
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "commandline.h"
+#include "ui/commandline.h"
 
 #include <QTest>
 #include <optional>
+
+using namespace ombrelix::ui;
 
 class TestCommandLine : public QObject {
     Q_OBJECT

@@ -1,9 +1,11 @@
-#include "picturebox.h"
-#include "pictures.h"
+#include "ui/picturebox.h"
+#include "ui/pictures/pictures.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
+using namespace ombrelix::ui;
 
 class TestPictureBox : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "ui/pictures/pictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +9,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <cmath>
+
+using namespace ombrelix::ui;
 
 namespace {
 

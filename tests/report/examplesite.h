@@ -1,6 +1,8 @@
 #pragma once
 
-#include "report.h"
+#include "report/report.h"
+
+using namespace ombrelix::report;
 
 // A filled-in site: every box holds a text that can be told apart from the others.
 inline ReportInputs ExampleSite()

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "pagecanvas.h"
+#include "report/pagecanvas.h"
 
 #include <QString>
 #include <QStringList>
+
+using namespace ombrelix::report;
 
 // A page canvas that writes down every operation as one line of text, and can be told to report
 // a failure at its n-th operation (counting from 1) to stand in for a failing printer.

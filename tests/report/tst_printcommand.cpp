@@ -1,7 +1,7 @@
-#include "modelstate.h"
-#include "pdfreader.h"
-#include "printcommand.h"
-#include "report.h"
+#include "model/modelstate.h"
+#include "report/report.h"
+#include "tests/report/pdfreader.h"
+#include "ui/printcommand.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +16,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
+
+using namespace ombrelix::model;
+using namespace ombrelix::report;
+using namespace ombrelix::ui;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "commands.h"
-#include "customizedialog.h"
-#include "fakemessageboxes.h"
-#include "mainwindow.h"
-#include "pdfreader.h"
-#include "printcommand.h"
-#include "report.h"
+#include "report/report.h"
+#include "tests/report/pdfreader.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/commands.h"
+#include "ui/customizedialog.h"
+#include "ui/mainwindow.h"
+#include "ui/printcommand.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +19,9 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+
+using namespace ombrelix::report;
+using namespace ombrelix::ui;
 
 namespace {
 

@@ -1,11 +1,14 @@
-#include "examplesite.h"
-#include "modelstate.h"
-#include "pagecanvas.h"
-#include "recordingcanvas.h"
-#include "report.h"
+#include "model/modelstate.h"
+#include "report/pagecanvas.h"
+#include "report/report.h"
+#include "tests/report/examplesite.h"
+#include "tests/report/recordingcanvas.h"
 
 #include <QLocale>
 #include <QtTest>
+
+using namespace ombrelix::model;
+using namespace ombrelix::report;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "examplesite.h"
-#include "pagecanvas.h"
-#include "pdfreader.h"
-#include "printercanvas.h"
-#include "report.h"
+#include "report/pagecanvas.h"
+#include "report/printercanvas.h"
+#include "report/report.h"
+#include "tests/report/examplesite.h"
+#include "tests/report/pdfreader.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace ombrelix::report;
 
 namespace {
 

@@ -2,12 +2,12 @@
 // thousand digits, hostile Sav.txt levels. Each is announced (or taken) without a crash or an
 // undefined conversion, the record stays consistent, and once the entry is put right the
 // program gives the same solutions as before, so nothing was lost on the way.
-#include "actionlevels.h"
-#include "clickpoint.h"
-#include "fakemessageboxes.h"
-#include "mainwindow.h"
-#include "modelstate.h"
-#include "textnumbers.h"
+#include "model/modelstate.h"
+#include "model/textnumbers.h"
+#include "settings/actionlevels.h"
+#include "tests/support/clickpoint.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +21,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+
+using namespace ombrelix::model;
+using namespace ombrelix::settings;
+using namespace ombrelix::ui;
 
 namespace {
 

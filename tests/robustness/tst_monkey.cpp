@@ -5,16 +5,16 @@
 // the record's invariants hold.
 //
 // OMBRELIX_MONKEY_SEED replays a run; OMBRELIX_MONKEY_ACTIONS sets how many actions it makes.
-#include "actionlevels.h"
-#include "clickpoint.h"
-#include "commands.h"
-#include "fakemessageboxes.h"
-#include "hydropage.h"
-#include "mainwindow.h"
-#include "modelstate.h"
-#include "printcommand.h"
-#include "resultspage.h"
-#include "textnumbers.h"
+#include "model/modelstate.h"
+#include "model/textnumbers.h"
+#include "settings/actionlevels.h"
+#include "tests/support/clickpoint.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/commands.h"
+#include "ui/hydropage.h"
+#include "ui/mainwindow.h"
+#include "ui/printcommand.h"
+#include "ui/resultspage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +35,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+using namespace ombrelix::model;
+using namespace ombrelix::settings;
+using namespace ombrelix::ui;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Sav.txt against crashes and hostile start-up files: a save killed at any instant leaves the
 // old record or the new one, and every file the program may find at start-up gives usable
 // levels while whatever the user wrote is kept aside.
-#include "actionlevels.h"
+#include "settings/actionlevels.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,8 @@
 #include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace ombrelix::settings;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "actionlevels.h"
+#include "settings/actionlevels.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 #include <unistd.h>
+
+using namespace ombrelix::settings;
 
 Q_DECLARE_METATYPE(std::optional<ActionLevels>)
 

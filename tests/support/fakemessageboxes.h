@@ -1,10 +1,12 @@
 #pragma once
 
-#include "messages.h"
+#include "ui/messages.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+
+using namespace ombrelix::ui;
 
 // Records every message box instead of showing it, and answers questions from a queue (Yes
 // when the queue is empty). A hook runs while a box would be up, so a test can check what the

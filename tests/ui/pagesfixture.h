@@ -1,10 +1,10 @@
 #pragma once
 
-#include "commands.h"
-#include "customizedialog.h"
-#include "fakemessageboxes.h"
-#include "mainwindow.h"
-#include "modelstate.h"
+#include "model/modelstate.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/commands.h"
+#include "ui/customizedialog.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+using namespace ombrelix::model;
+using namespace ombrelix::ui;
 
 // A fresh main window on a folder of its own, with recorded message boxes, the en_US locale
 // (unless told otherwise) and a fixed clock, driven by keys and clicks as a user would.

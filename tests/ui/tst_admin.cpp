@@ -1,6 +1,6 @@
-#include "adminpage.h"
-#include "fakemessageboxes.h"
-#include "mainwindow.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/adminpage.h"
+#include "ui/mainwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+using namespace ombrelix::ui;
 
 class TestAdmin : public QObject {
     Q_OBJECT

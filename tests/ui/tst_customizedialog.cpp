@@ -1,4 +1,4 @@
-#include "pagesfixture.h"
+#include "tests/ui/pagesfixture.h"
 
 // The Customize Action Levels window opened by CUSTOMIZE: its load, the rules of its two boxes,
 // OK and the ways it closes.

@@ -1,7 +1,7 @@
-#include "adminpage.h"
-#include "fakemessageboxes.h"
-#include "focusorder.h"
-#include "mainwindow.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/adminpage.h"
+#include "ui/focusorder.h"
+#include "ui/mainwindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+
+using namespace ombrelix::ui;
 
 namespace {
 

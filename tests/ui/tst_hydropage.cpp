@@ -1,7 +1,9 @@
-#include "hydropage.h"
-#include "pagesfixture.h"
+#include "tests/ui/pagesfixture.h"
+#include "ui/hydropage.h"
 
 #include <QGroupBox>
+
+using namespace ombrelix::ui;
 
 // The Hydro page through its widgets: start-up state, the option lists, the unit lists'
 // events, the leave rules' reactions and the Option 2 examples.

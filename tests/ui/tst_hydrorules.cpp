@@ -1,7 +1,10 @@
-#include "modelstate.h"
-#include "rules.h"
+#include "model/modelstate.h"
+#include "ui/rules.h"
 
 #include <QtTest>
+
+using namespace ombrelix::model;
+using namespace ombrelix::ui;
 
 // The Hydro page's leave rules on their own: what a box shows after it is left, what it says,
 // and what reaches the record.

@@ -1,6 +1,6 @@
-#include "fakemessageboxes.h"
-#include "leaveguard.h"
-#include "messages.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/leaveguard.h"
+#include "ui/messages.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+
+using namespace ombrelix::ui;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "messages.h"
+#include "ui/messages.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+using namespace ombrelix::ui;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pagesfixture.h"
+#include "tests/ui/pagesfixture.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,9 +1,12 @@
-#include "modelstate.h"
-#include "rules.h"
+#include "model/modelstate.h"
+#include "ui/rules.h"
 
 #include <QtTest>
 #include <cstdint>
 #include <limits>
+
+using namespace ombrelix::model;
+using namespace ombrelix::ui;
 
 // The Well Data page's leave rules on their own: the distance bands with their reliability,
 // the concentrations' single-precision store and the recent-above-peak check.

@@ -1,10 +1,11 @@
-#include "adminpage.h"
-#include "backgroundpage.h"
-#include "commands.h"
-#include "fakemessageboxes.h"
-#include "mainwindow.h"
-#include "resultspage.h"
-#include "twips.h"
+#include "model/modelstate.h"
+#include "tests/support/fakemessageboxes.h"
+#include "ui/adminpage.h"
+#include "ui/backgroundpage.h"
+#include "ui/commands.h"
+#include "ui/mainwindow.h"
+#include "ui/resultspage.h"
+#include "ui/twips.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+using namespace ombrelix::model;
+using namespace ombrelix::ui;
 
 namespace {
 

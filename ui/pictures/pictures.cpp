@@ -1,7 +1,9 @@
-#include "pictures.h"
+#include "ui/pictures/pictures.h"
 
 #include <QFont>
 #include <iterator>
+
+namespace ombrelix::ui {
 
 namespace {
 
@@ -82,3 +84,5 @@ QStringList AllSvgPictures()
 }
 
 } // namespace Pictures
+
+} // namespace ombrelix::ui

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace ombrelix::ui {
+
 // Resource paths of the program's pictures, which are compiled into the executable.
 namespace Pictures {
 
@@ -25,3 +27,5 @@ void InstallFontFallbacks();
 QStringList AllSvgPictures();
 
 } // namespace Pictures
+
+} // namespace ombrelix::ui

@@ -5,7 +5,7 @@
 //   ombrelix_render_pictures <svg> <out.png> [w h]   one file or resource at a chosen size
 //   ombrelix_render_pictures --icon <out.png>        the 32 x 32 icon: hard edges, 16 colours
 
-#include "pictures.h"
+#include "ui/pictures/pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +16,8 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <climits>
+
+using namespace ombrelix::ui;
 
 namespace {
 
