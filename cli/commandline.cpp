@@ -1,12 +1,13 @@
 #include "cli/commandline.h"
 
-#include "actionlevels.h"
 #include "cli/batchcolumns.h"
 #include "cli/csvreader.h"
 #include "cli/filenames.h"
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "ombrelix/version.h"
+#include "settings/actionlevels.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,11 +18,10 @@
 #include <optional>
 #include <variant>
 
-#ifndef OMBRELIX_VERSION
-#error "OMBRELIX_VERSION is set by the build"
-#endif
-
 namespace ombrelix::cli {
+
+using settings::ActionLevelFile;
+using settings::ActionLevels;
 
 namespace {
 

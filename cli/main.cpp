@@ -1,7 +1,7 @@
 // ombrelix-cli: the window's model on the command line. It parses its arguments, opens the
 // standard streams and hands over to RunCommandLine; a display is never needed.
-#include "actionlevels.h"
 #include "cli/commandline.h"
+#include "settings/actionlevels.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
 
     ombrelix::cli::Defaults defaults;
     defaults.today = QDate::currentDate();
-    defaults.actionLevelPath = ActionLevelFile::choosePath(
+    defaults.actionLevelPath = ombrelix::settings::ActionLevelFile::choosePath(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
