@@ -36,7 +36,8 @@ struct CsvCallbacks {
 };
 
 CsvReader::CsvReader(QIODevice& in)
-    : m_in(in), m_parser(std::make_unique<csv_parser>()), m_decoder(QStringConverter::Utf8)
+    : m_in(in), m_parser(std::make_unique<csv_parser>()),
+      m_decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
 {
     csv_init(m_parser.get(), CSV_STRICT | CSV_STRICT_FINI);
     csv_set_space_func(m_parser.get(), NoSpace);
@@ -104,7 +105,7 @@ bool CsvReader::fill()
             got -= 3;
         }
     }
-    if (got == 0) {
+    if (got == 0 && begin == buffer) {
         m_finished = true;
         if (csv_fini(m_parser.get(), CsvCallbacks::field, CsvCallbacks::record, this) != 0 &&
             m_error.isEmpty()) {

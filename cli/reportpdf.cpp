@@ -1,0 +1,39 @@
+#include "cli/reportpdf.h"
+
+#include "cli/outputfile.h"
+#include "report/pagecanvas.h"
+#include "report/printercanvas.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPrinter>
+
+namespace ombrelix::cli {
+
+std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const QString& path,
+                                      bool replace)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QStringLiteral("cannot write %1: the report needs a Gui application").arg(path);
+    OutputFile file(path, replace ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse);
+    if (!file.open())
+        return file.error();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("Ombrelix summary report"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file.temporaryPath());
+        // The report's layout was made for an upright US Letter page.
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setFullPage(false);
+        report::PrinterCanvas canvas(printer);
+        if (!report::EmitReport(report::ComposeReport(inputs), canvas))
+            return QStringLiteral("cannot write %1: the report could not be drawn").arg(path);
+    }
+    if (!file.commit())
+        return file.error();
+    return std::nullopt;
+}
+
+} // namespace ombrelix::cli
