@@ -155,13 +155,17 @@ RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
     state.VelocityRejected = Value::whole16(0);
     if (const std::optional<RunMessage> refused = CheckVelocity(state, inputs.option1Selected))
         outcome.messages.push_back(*refused);
+    const Field velocityField =
+        inputs.option1Selected ? Field::Velocity : Field::CalculatedVelocity;
     if (state.VelocityRejected.toDouble() == 1) {
-        outcome.tabToFront = 3;
+        outcome.bringForward = velocityField;
+        outcome.refusal = Refusal::Velocity;
         return outcome;
     }
     if (state.VelocityReady.toDouble() == 0) {
         outcome.messages.push_back(Warn(NoVelocityMessage()));
-        outcome.tabToFront = 3;
+        outcome.bringForward = velocityField;
+        outcome.refusal = Refusal::NoVelocity;
         return outcome;
     }
 
@@ -169,6 +173,7 @@ RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
     const double level = actionLevel.toDouble();
     if (!(level > 0) || !std::isfinite(1296.7 * std::pow(level, -0.5057))) {
         outcome.messages.push_back(Warn(UnusableActionLevelMessage(inputs.contaminant)));
+        outcome.refusal = Refusal::ActionLevel;
         return outcome;
     }
 
@@ -179,6 +184,7 @@ RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
     ComputeSourceMass(work);
     if (!ComputePlumeExtent(work, actionLevel)) {
         outcome.messages.push_back(Warn(PlumeTooLongMessage()));
+        outcome.refusal = Refusal::PlumeTooLong;
         return outcome;
     }
     state = std::move(work);

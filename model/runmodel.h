@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/fields.h"
 #include "model/modelstate.h"
 
 #include <QDate>
@@ -14,7 +15,8 @@ enum class Contaminant { Mtbe, Tba };
 
 // A message the run shows, in the order it shows them.
 struct RunMessage {
-    enum class Kind { Warn, InputError }; // Warn: exclamation, "Ombrelix"; InputError: no icon
+    // Warn: exclamation, "Ombrelix"; InputError: no icon; Question: Yes and No (entry rules only)
+    enum class Kind { Warn, InputError, Question };
     Kind kind;
     QString text;
     bool operator==(const RunMessage&) const = default;
@@ -39,9 +41,13 @@ struct RunTexts {
     std::optional<QString> yearsLeft;
 };
 
+// Why a run stopped before computing anything.
+enum class Refusal { Velocity, NoVelocity, ActionLevel, PlumeTooLong };
+
 struct RunOutcome {
     std::vector<RunMessage> messages;
-    std::optional<int> tabToFront; // 3 (Hydro) when the run is refused
+    std::optional<Field> bringForward; // the velocity's field when the velocity is refused
+    std::optional<Refusal> refusal;
     RunTexts texts;
 };
 

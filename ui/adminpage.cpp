@@ -1,15 +1,16 @@
 #include "ui/adminpage.h"
 
+#include "model/site.h"
 #include "ui/enterkey.h"
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
 #include "ui/pagecontext.h"
 #include "ui/pagewidgets.h"
+#include "ui/sitemirror.h"
 #include "ui/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextBoundaryFinder>
 
 namespace ombrelix::ui {
 
@@ -17,25 +18,26 @@ namespace {
 
 struct BoxRow {
     const char* name;
+    model::Field field;
     const char* spoken; // the accessible name: its label's text
-    int x, y, width, kept;
+    int x, y, width;
 };
 
 constexpr BoxRow Boxes[] = {
-    {"Text1", "Site Name", 1200, 2280, 3855, 40},
-    {"Text2", "Address", 1200, 2760, 3855, 40},
-    {"Text3", "City", 1200, 3240, 2535, 25},
-    {"Text4", "County", 1200, 3720, 1215, 10},
-    {"Text5", "Case #", 6480, 2280, 1575, 16},
-    {"Text6", "UST #", 6480, 2760, 855, 7},
-    {"Text7", "Lot(s)", 1200, 4440, 1335, 12},
-    {"Text8", "Block(s)", 1200, 4920, 1335, 12},
-    {"Text9", "Latitude degrees", 5400, 4440, 375, 2},
-    {"Text10", "Latitude minutes", 6000, 4440, 375, 2},
-    {"Text11", "Latitude seconds", 6600, 4440, 495, 4},
-    {"Text20", "Longitude degrees", 5400, 4920, 375, 2},
-    {"Text12", "Longitude minutes", 6000, 4920, 375, 2},
-    {"Text13", "Longitude seconds", 6600, 4920, 495, 4},
+    {"Text1", model::Field::SiteName, "Site Name", 1200, 2280, 3855},
+    {"Text2", model::Field::Address, "Address", 1200, 2760, 3855},
+    {"Text3", model::Field::City, "City", 1200, 3240, 2535},
+    {"Text4", model::Field::County, "County", 1200, 3720, 1215},
+    {"Text5", model::Field::CaseNumber, "Case #", 6480, 2280, 1575},
+    {"Text6", model::Field::UstNumber, "UST #", 6480, 2760, 855},
+    {"Text7", model::Field::Lots, "Lot(s)", 1200, 4440, 1335},
+    {"Text8", model::Field::Blocks, "Block(s)", 1200, 4920, 1335},
+    {"Text9", model::Field::LatitudeDegrees, "Latitude degrees", 5400, 4440, 375},
+    {"Text10", model::Field::LatitudeMinutes, "Latitude minutes", 6000, 4440, 375},
+    {"Text11", model::Field::LatitudeSeconds, "Latitude seconds", 6600, 4440, 495},
+    {"Text20", model::Field::LongitudeDegrees, "Longitude degrees", 5400, 4920, 375},
+    {"Text12", model::Field::LongitudeMinutes, "Longitude minutes", 6000, 4920, 375},
+    {"Text13", model::Field::LongitudeSeconds, "Longitude seconds", 6600, 4920, 495},
 };
 
 struct LabelRow {
@@ -62,25 +64,6 @@ const QString ExplanationText = QStringLiteral(
 
 } // namespace
 
-QString KeepCharacters(const QString& text, int count)
-{
-    if (count <= 0)
-        return {};
-    if (text.size() <= count)
-        return text; // never more characters than UTF-16 units
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int kept = 0;
-    qsizetype end = 0;
-    while (kept < count) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-        ++kept;
-    }
-    return text.left(end);
-}
-
 AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AdminPage"));
@@ -101,11 +84,12 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
         box->setObjectName(QLatin1String(row.name));
         box->setAccessibleName(QLatin1String(row.spoken));
         PlaceTwips(box, row.x, row.y, row.width, 285);
-        const int kept = row.kept;
-        context.leaveGuard.watch(box, [box, kept](bool) {
-            const QString cut = KeepCharacters(box->text(), kept);
-            if (cut != box->text())
-                box->setText(cut);
+        const model::Field field = row.field;
+        MirrorBox(box, context.site, field);
+        // Each box keeps at most its number of characters, cut when the focus leaves it.
+        context.leaveGuard.watch(box, [box, &context, field](bool) {
+            if (const auto cut = context.site.leave(field).text)
+                box->setText(*cut);
             return false;
         });
     }

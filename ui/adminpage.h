@@ -9,10 +9,6 @@ namespace ombrelix::ui {
 
 struct PageContext;
 
-// The first count user-perceived characters of the text: a character made of several code
-// points (a surrogate pair, a letter with combining marks) is kept or dropped whole.
-QString KeepCharacters(const QString& text, int count);
-
 // Tab 2: the site's administrative data, read only by the report. Each box keeps at most its
 // number of characters, cut when the focus leaves it.
 class AdminPage : public QWidget {

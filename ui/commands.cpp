@@ -2,6 +2,7 @@
 
 #include "model/modelstate.h"
 #include "model/runmodel.h"
+#include "model/site.h"
 #include "settings/actionlevels.h"
 #include "ui/customizedialog.h"
 #include "ui/hydropage.h"
@@ -9,6 +10,7 @@
 #include "ui/pagecontext.h"
 #include "ui/printcommand.h"
 #include "ui/resultspage.h"
+#include "ui/rules.h"
 #include "ui/welldatapage.h"
 
 namespace ombrelix::ui {
@@ -17,6 +19,8 @@ Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellDat
                    ResultsPage* results, QObject* parent)
     : QObject(parent), m_context(context), m_hydro(hydro), m_wellData(wellData), m_results(results)
 {
+    connect(m_results, &ResultsPage::contaminantChosen, this,
+            [this](model::Contaminant c) { m_context.site.chooseContaminant(c); });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
     connect(m_results, &ResultsPage::printRequested, this, [this] {
@@ -36,8 +40,7 @@ Commands::~Commands()
 void Commands::LoadActionLevels()
 {
     const settings::ActionLevels levels = m_context.levelFile.LoadActionLevels();
-    m_context.state.MtbeActionLevel = model::Value::real(levels.mtbe);
-    m_context.state.TbaActionLevel = model::Value::real(levels.tba);
+    m_context.site.setActionLevels({levels.mtbe, levels.tba});
     m_results->setContaminantCaptions(settings::MtbeCaption(levels.mtbe, m_context.locale),
                                       settings::TbaCaption(levels.tba, m_context.locale));
 }
@@ -45,14 +48,8 @@ void Commands::LoadActionLevels()
 void Commands::RunModel()
 {
     LoadActionLevels();
-    model::RunInputs inputs;
-    inputs.option1Selected = m_hydro->option1Selected();
-    inputs.contaminant = m_results->contaminant();
-    inputs.highestDateText = m_wellData->highestDateText();
-    inputs.recentDateText = m_wellData->recentDateText();
-    inputs.today = m_context.today ? m_context.today() : QDate::currentDate();
-    inputs.locale = m_context.locale;
-    const model::RunOutcome outcome = model::RunModel(m_context.state, inputs);
+    const QDate today = m_context.today ? m_context.today() : QDate::currentDate();
+    const model::RunOutcome outcome = m_context.site.run(today).outcome;
 
     // The lengths are in their boxes before the date steps report, the dates after.
     model::RunTexts lengths;
@@ -65,8 +62,8 @@ void Commands::RunModel()
         else
             m_context.messages.Warn(message.text);
     }
-    if (outcome.tabToFront && m_context.bringTabToFront)
-        m_context.bringTabToFront(*outcome.tabToFront);
+    if (outcome.bringForward && m_context.bringTabToFront)
+        m_context.bringTabToFront(TabOf(*outcome.bringForward));
     model::RunTexts dates = outcome.texts;
     dates.finalDistance.reset();
     dates.finalWidth.reset();

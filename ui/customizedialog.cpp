@@ -74,7 +74,8 @@ CustomizeDialog::~CustomizeDialog() = default;
 void CustomizeDialog::watchBox(QLineEdit* box, double settings::ActionLevels::*level)
 {
     m_leaveGuard->watch(box, [this, box, level](bool announce) {
-        const RuleOutcome outcome = LeaveActionLevelBox(box->text(), m_levels.*level, m_locale);
+        const model::RuleOutcome outcome =
+            model::LeaveActionLevelBox(box->text(), m_levels.*level, m_locale);
         return ApplyRuleOutcome(box, outcome, announce, m_messages, {});
     });
 }

@@ -1,6 +1,7 @@
 #include "ui/hydropage.h"
 
 #include "model/modelstate.h"
+#include "model/site.h"
 #include "model/units.h"
 #include "ui/fonts.h"
 #include "ui/hintline.h"
@@ -11,6 +12,7 @@
 #include "ui/picturebox.h"
 #include "ui/pictures/pictures.h"
 #include "ui/rules.h"
+#include "ui/sitemirror.h"
 #include "ui/twips.h"
 #include "ui/unitcombo.h"
 #include "ui/wrapbutton.h"
@@ -147,6 +149,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     FitLabels(this);
 
     connect(m_option1, &QRadioButton::toggled, this, [this](bool on) {
+        m_context.site.chooseOption1(on);
         if (on)
             chooseOption1();
     });
@@ -161,10 +164,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     connect(m_vel2Units, &QComboBox::activated, this, &HydroPage::CalculateVel2);
     connect(m_condUnits, &QComboBox::activated, this, &HydroPage::ShowConductivityChart);
 
-    watchBox(m_grdwtrVel1);
-    watchBox(m_conductivityBox);
-    watchBox(m_gradientBox);
-    watchBox(m_porosityBox);
+    watchBox(m_grdwtrVel1, model::Field::Velocity);
+    watchBox(m_conductivityBox, model::Field::Conductivity);
+    watchBox(m_gradientBox, model::Field::Gradient);
+    watchBox(m_porosityBox, model::Field::Porosity);
+    MirrorBox(m_grdwtrVel2, m_context.site, model::Field::CalculatedVelocity);
+    MirrorList(m_vel1Units, m_context.site, model::Field::VelocityUnit);
+    MirrorList(m_condUnits, m_context.site, model::Field::ConductivityUnit);
+    MirrorList(m_vel2Units, m_context.site, model::Field::CalculatedVelocityUnit);
     // Choosing in Vel1Units takes effect only when the focus leaves the list.
     m_context.leaveGuard.watch(m_vel1Units, [this](bool) {
         ConvertVel1();
@@ -172,21 +179,11 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     });
 }
 
-void HydroPage::watchBox(QLineEdit* box)
+void HydroPage::watchBox(QLineEdit* box, model::Field field)
 {
-    m_context.leaveGuard.watch(box, [this, box](bool announce) {
-        const QString text = box->text();
-        const QLocale& locale = m_context.locale;
-        RuleOutcome outcome;
-        if (box == m_grdwtrVel1)
-            outcome = LeaveGrdwtrVel1(text, m_context.state, m_vel1Units->currentIndex(), locale);
-        else if (box == m_conductivityBox)
-            outcome = LeaveConductivityBox(text, locale);
-        else if (box == m_gradientBox)
-            outcome = LeaveGradientBox(text, locale);
-        else
-            outcome = LeavePorosityBox(text, locale);
-        return ApplyRuleOutcome(box, outcome, announce, m_context.messages,
+    MirrorBox(box, m_context.site, field);
+    m_context.leaveGuard.watch(box, [this, box, field](bool announce) {
+        return ApplyRuleOutcome(box, m_context.site.leave(field), announce, m_context.messages,
                                 m_context.bringTabToFront);
     });
 }
@@ -195,7 +192,6 @@ void HydroPage::SelectInitialUnits()
 {
     m_vel1Units->setCurrentIndex(0);
     m_vel2Units->setCurrentIndex(0);
-    CalculateVel2();
     m_condUnits->setCurrentIndex(0);
     ShowConductivityChart();
 }
@@ -207,35 +203,36 @@ bool HydroPage::option1Selected() const
 
 void HydroPage::ConvertVel1()
 {
-    model::ConvertVel1(m_context.state, m_vel1Units->currentIndex(), m_context.locale);
+    m_context.site.leave(model::Field::VelocityUnit);
 }
 
 void HydroPage::CalculateVel2()
 {
-    const model::Vel2Outcome outcome = model::CalculateVel2(
-        m_context.state, m_gradientBox->text(), m_porosityBox->text(), m_conductivityBox->text(),
-        m_condUnits->currentIndex(), m_vel2Units->currentIndex(), m_context.locale);
-    if (outcome.problem == model::Vel2Problem::None) {
-        if (outcome.grdwtrVel2Text)
-            m_grdwtrVel2->setText(*outcome.grdwtrVel2Text);
+    showCalculated(m_context.site.calculateVelocity());
+}
+
+void HydroPage::showCalculated(const model::CalculateOutcome& outcome)
+{
+    if (!outcome.field) {
+        if (outcome.calculatedVelocityText)
+            m_grdwtrVel2->setText(*outcome.calculatedVelocityText);
         return;
     }
     QLineEdit* box = m_conductivityBox;
-    if (outcome.problem == model::Vel2Problem::Gradient)
+    if (*outcome.field == model::Field::Gradient)
         box = m_gradientBox;
-    else if (outcome.problem == model::Vel2Problem::Porosity)
+    else if (*outcome.field == model::Field::Porosity)
         box = m_porosityBox;
     if (m_context.bringTabToFront)
-        m_context.bringTabToFront(HydroTab);
-    m_context.messages.Warn(
-        Vel2ProblemMessage(outcome.problem, m_porosityBox->text(), m_context.locale));
+        m_context.bringTabToFront(TabOf(*outcome.field));
+    m_context.messages.Warn(outcome.message);
     FocusBack(box);
 }
 
 void HydroPage::ShowConductivityChart()
 {
     const int index = m_condUnits->currentIndex();
-    m_context.state.CondUnitIndex = model::Value::whole16(static_cast<std::int16_t>(index));
+    m_context.site.unitChosen(model::Field::ConductivityUnit);
     for (PictureBox* chart : m_charts)
         chart->hide();
     if (index >= 0 && index < int(m_charts.size()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fields.h"
+
 #include <QWidget>
 #include <array>
 
@@ -8,6 +10,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace ombrelix::model {
+struct CalculateOutcome;
+}
 
 namespace ombrelix::ui {
 
@@ -21,8 +27,8 @@ class HydroPage : public QWidget {
 public:
     HydroPage(PageContext& context, QWidget* parent = nullptr);
 
-    // Start-up: selects ft/day in Vel1Units, Vel2Units and CondUnits in this order, each
-    // running its selection handling as a user's choice would.
+    // Start-up: shows the fresh site's ft/day in Vel1Units, Vel2Units and CondUnits, and the
+    // conductivity chart of that unit.
     void SelectInitialUnits();
     bool option1Selected() const;
 
@@ -38,7 +44,8 @@ private:
     void chooseOption1();
     void chooseOption2();
     void setOption1Controls(bool option1);
-    void watchBox(QLineEdit* box);
+    void watchBox(QLineEdit* box, model::Field field);
+    void showCalculated(const model::CalculateOutcome& outcome);
 
     PageContext& m_context;
     QRadioButton* m_option1;

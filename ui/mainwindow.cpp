@@ -42,8 +42,10 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_levelFile(std::move(actionLevelPath)), m_guard(new LeaveGuard(this)),
-      m_tabs(new TabControl(9015, 6255, 300, 6, this)), m_context{m_state,
+      m_site(model::Site::fresh(locale)), m_levelFile(std::move(actionLevelPath)),
+      m_guard(new LeaveGuard(this)),
+      m_tabs(new TabControl(9015, 6255, 300, 6, this)), m_context{m_site,
+                                                                  m_site.state(),
                                                                   messages,
                                                                   *m_guard,
                                                                   m_levelFile,
@@ -103,9 +105,8 @@ QTabWidget* MainWindow::tabs() const
 void MainWindow::StartUp()
 {
     CentreOnScreen(this);
-    m_state.DistanceCm = model::Value::whole16(1);
+    // The site starts fresh; the lists show its first units.
     m_hydro->SelectInitialUnits();
-    model::ApplyVelocityStartValues(m_state);
     m_commands->LoadActionLevels();
     m_tabs->setCurrentIndex(IntroTab);
     m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/modelstate.h"
+#include "model/site.h"
 #include "settings/actionlevels.h"
 #include "ui/pagecontext.h"
 #include "ui/tabindexes.h"
@@ -25,9 +26,9 @@ class ResultsPage;
 class TabControl;
 class WellDataPage;
 
-// Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the one
-// ModelState, the leave-rule guard and the action-level file, and hands every page the same
-// PageContext. The start-up sequence runs in the constructor.
+// Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the site
+// (its ModelState and texts), the leave-rule guard and the action-level file, and hands every page
+// the same PageContext. The start-up sequence runs in the constructor.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +37,8 @@ public:
     ~MainWindow() override;
 
     QTabWidget* tabs() const;
-    model::ModelState& state() { return m_state; }
+    model::ModelState& state() { return m_site.state(); }
+    model::Site& site() { return m_site; }
     PageContext& context() { return m_context; }
     Commands* commands() const { return m_commands; }
 
@@ -53,7 +55,7 @@ protected:
 private:
     void StartUp();
 
-    model::ModelState m_state;
+    model::Site m_site;
     settings::ActionLevelFile m_levelFile;
     LeaveGuard* m_guard;
     TabControl* m_tabs;

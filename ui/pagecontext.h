@@ -5,8 +5,9 @@
 #include <functional>
 
 namespace ombrelix::model {
+class Site;
 struct ModelState;
-}
+} // namespace ombrelix::model
 namespace ombrelix::settings {
 class ActionLevelFile;
 }
@@ -16,9 +17,10 @@ namespace ombrelix::ui {
 class MessageBoxes;
 class LeaveGuard;
 
-// What the window's pages share: the one model record, the message boxes, the leave-rule
+// What the window's pages share: the site and its model record, the message boxes, the leave-rule
 // dispatcher, the way to bring a tab to the front, the locale and the clock.
 struct PageContext {
+    model::Site& site;
     model::ModelState& state;
     MessageBoxes& messages;
     LeaveGuard& leaveGuard;

@@ -56,6 +56,9 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
     m_tba->setFont(SansFont());
     PlaceTwips(m_tba, 240, 885, 3645, 375);
     m_mtbe->setChecked(true);
+    connect(m_tba, &QRadioButton::toggled, this, [this](bool tba) {
+        emit contaminantChosen(tba ? model::Contaminant::Tba : model::Contaminant::Mtbe);
+    });
     PlaceTwips(MakeLabel(frame5, "Label61",
                          "Click on the CUSTOMIZE button to change the default Action Levels for "
                          "the MTBE and TBA buttons to the left. "),

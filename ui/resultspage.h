@@ -20,6 +20,7 @@ public:
     void showRunTexts(const model::RunTexts& texts);
 
 signals:
+    void contaminantChosen(model::Contaminant contaminant);
     void runRequested();
     void customizeRequested();
     void printRequested();

@@ -1,5 +1,6 @@
 #include "ui/welldatapage.h"
 
+#include "model/site.h"
 #include "ui/fonts.h"
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
@@ -8,6 +9,7 @@
 #include "ui/picturebox.h"
 #include "ui/pictures/pictures.h"
 #include "ui/rules.h"
+#include "ui/sitemirror.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -123,35 +125,25 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     FitLabels(this);
     showReliability(m_relyNumber->text());
 
-    watchBox(m_distanceBox);
-    watchBox(m_historicalBox);
-    watchBox(m_recentResultsBox);
-    watchBox(m_highestDateBox);
-    watchBox(m_recentDateBox);
+    MirrorBox(m_wellName, m_context.site, model::Field::WellName);
+    watchBox(m_distanceBox, model::Field::Distance);
+    watchBox(m_historicalBox, model::Field::Highest);
+    watchBox(m_recentResultsBox, model::Field::Recent);
+    watchBox(m_highestDateBox, model::Field::HighestDate);
+    watchBox(m_recentDateBox, model::Field::RecentDate);
 }
 
-void WellDataPage::watchBox(QLineEdit* box)
+void WellDataPage::watchBox(QLineEdit* box, model::Field field)
 {
-    m_context.leaveGuard.watch(box, [this, box](bool announce) {
-        const QString text = box->text();
-        const QLocale& locale = m_context.locale;
-        if (box == m_distanceBox) {
-            const DistanceOutcome outcome = LeaveDistanceBox(text, m_context.state, locale);
-            const bool tookFocus = ApplyRuleOutcome(box, outcome.rule, announce, m_context.messages,
-                                                    m_context.bringTabToFront);
-            if (outcome.relyCaption)
-                showReliability(*outcome.relyCaption);
-            return tookFocus;
-        }
-        RuleOutcome outcome;
-        if (box == m_historicalBox)
-            outcome = LeaveHistoricalBox(text, m_context.state, locale);
-        else if (box == m_recentResultsBox)
-            outcome = LeaveRecentResultsBox(text, m_context.state, locale);
-        else
-            outcome = LeaveDateBox(text, locale);
-        return ApplyRuleOutcome(box, outcome, announce, m_context.messages,
-                                m_context.bringTabToFront);
+    MirrorBox(box, m_context.site, field);
+    m_context.leaveGuard.watch(box, [this, box, field](bool announce) {
+        const model::RuleOutcome outcome = m_context.site.leave(field);
+        const bool tookFocus =
+            ApplyRuleOutcome(box, outcome, announce, m_context.messages, m_context.bringTabToFront);
+        // A distance the rule accepted has a new reliability.
+        if (field == model::Field::Distance && outcome.text)
+            showReliability(m_context.site.reliabilityCaption());
+        return tookFocus;
     });
 }
 

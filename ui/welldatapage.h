@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fields.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -19,7 +21,7 @@ public:
     QString recentDateText() const;
 
 private:
-    void watchBox(QLineEdit* box);
+    void watchBox(QLineEdit* box, model::Field field);
     // The reliability caption, with the line it stands in laid out to its width.
     void showReliability(const QString& caption);
 

@@ -60,6 +60,14 @@ RunMessage InputError(const QString& text)
     return {RunMessage::Kind::InputError, text};
 }
 
+// The page a run brings to the front, if any.
+std::optional<Page> PageInFront(const RunOutcome& out)
+{
+    if (!out.bringForward)
+        return std::nullopt;
+    return PageOf(*out.bringForward);
+}
+
 bool NoTexts(const RunTexts& t)
 {
     return !t.finalDistance && !t.finalWidth && !t.expirationDate && !t.currentDate && !t.yearsLeft;
@@ -140,7 +148,7 @@ void TestRunModel::computesExtent()
     QCOMPARE(s.PlumeWidth, width);
     QCOMPARE(out.texts.finalDistance, std::optional<QString>(QString::number(length)));
     QCOMPARE(out.texts.finalWidth, std::optional<QString>(QString::number(width)));
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     // The peak comes back from the source mass at the peak time.
     const double back = ConcentrationAt(s, s.PeakTime.toDouble());
     QVERIFY(std::abs(back / 5000.0 - 1) < 1e-12);
@@ -200,7 +208,7 @@ void TestRunModel::computesExpirationExamples()
     QCOMPARE(out.texts.expirationDate, std::optional<QString>(shown));
     QCOMPARE(out.texts.currentDate, std::optional<QString>(LongDateText(kToday, locale)));
     QCOMPARE(out.texts.yearsLeft, std::optional<QString>(yearsLeft));
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
 }
 
 void TestRunModel::checksVelocity_data()
@@ -245,13 +253,13 @@ void TestRunModel::checksVelocity()
     QCOMPARE(s.Velocity, option1 ? vel1 : vel2);
     if (message.isEmpty()) {
         QCOMPARE(s.VelocityRejected, Value::whole16(0));
-        QVERIFY(!out.tabToFront);
+        QVERIFY(!PageInFront(out));
         QVERIFY(out.texts.finalDistance.has_value());
         QCOMPARE(s.PlumeLength, 708);
         return;
     }
     QCOMPARE(out.messages, std::vector<RunMessage>{Warn(message)});
-    QCOMPARE(out.tabToFront, std::optional<int>(3));
+    QCOMPARE(PageInFront(out), std::optional<Page>(Page::Hydro));
     QCOMPARE(s.VelocityRejected, Value::whole16(1));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
@@ -264,7 +272,7 @@ void TestRunModel::needsAVelocity()
     const ModelState before = s;
     const RunOutcome out = RunModel(s, WellInputs());
     QCOMPARE(out.messages, std::vector<RunMessage>{Warn(NoVelocityMessage())});
-    QCOMPARE(out.tabToFront, std::optional<int>(3));
+    QCOMPARE(PageInFront(out), std::optional<Page>(Page::Hydro));
     QCOMPARE(s.VelocityRejected, Value::whole16(0));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
@@ -283,7 +291,7 @@ void TestRunModel::runsRightAfterStartUp()
     QCOMPARE(s.SourceMass, Value::real(0));
     QCOMPARE(s.FinalTime, Value::real(0));
     QCOMPARE(out.messages, std::vector<RunMessage>{InputError(PeakExpirationMessage())});
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     QCOMPARE(out.texts.finalDistance, std::optional<QString>(QStringLiteral("0")));
     QCOMPARE(out.texts.finalWidth, std::optional<QString>(QStringLiteral("0")));
     QCOMPARE(out.texts.expirationDate, std::optional<QString>(QString()));
@@ -339,7 +347,7 @@ void TestRunModel::refusesUnusableActionLevel()
     QCOMPARE(out.messages[0].kind, RunMessage::Kind::Warn);
     QVERIFY(out.messages[0].text.contains(QStringLiteral("Action Level for ") + name));
     QVERIFY(out.messages[0].text.contains(QStringLiteral("CUSTOMIZE")));
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
 }
@@ -354,7 +362,7 @@ void TestRunModel::refusesPlumeTooLong()
     const ModelState before = s;
     const RunOutcome out = RunModel(s, WellInputs());
     QCOMPARE(out.messages, std::vector<RunMessage>{Warn(PlumeTooLongMessage())});
-    QVERIFY(!out.tabToFront);
+    QVERIFY(!PageInFront(out));
     QVERIFY(NoTexts(out.texts));
     QVERIFY(OnlyVelocityChanged(s, before));
 

@@ -1,3 +1,4 @@
+#include "model/rules.h"
 #include "tests/support/fakemessageboxes.h"
 #include "ui/adminpage.h"
 #include "ui/mainwindow.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+using namespace ombrelix::model;
 using namespace ombrelix::ui;
 
 class TestAdmin : public QObject {

@@ -1,5 +1,7 @@
 #include "model/modelstate.h"
+#include "model/rules.h"
 #include "ui/rules.h"
+#include "ui/tabindexes.h"
 
 #include <QtTest>
 
@@ -132,7 +134,7 @@ void TestHydroRules::boxRules()
         QCOMPARE(out.focusBack, RuleOutcome::FocusBack::No);
     } else {
         QCOMPARE(out.message, RuleOutcome::Message::Warn);
-        QCOMPARE(out.tabToFront, std::optional<int>(HydroTab));
+        QCOMPARE(TabToFront(out), std::optional<int>(HydroTab));
         QCOMPARE(out.focusBack, RuleOutcome::FocusBack::Yes);
     }
 }

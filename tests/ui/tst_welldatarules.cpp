@@ -1,5 +1,7 @@
 #include "model/modelstate.h"
+#include "model/rules.h"
 #include "ui/rules.h"
+#include "ui/tabindexes.h"
 
 #include <QtTest>
 #include <cstdint>
@@ -97,7 +99,7 @@ void TestWellDataRules::distance()
              message.isEmpty() ? M::None : (message == Question ? M::Question : M::Warn));
     QCOMPARE(int(out.rule.focusBack), focusBack);
     if (!message.isEmpty())
-        QCOMPARE(out.rule.tabToFront, std::optional<int>(WellDataTab));
+        QCOMPARE(TabToFront(out.rule), std::optional<int>(WellDataTab));
     QCOMPARE(state.Reliability, reliability);
     QCOMPARE(out.relyCaption, std::optional<QString>(QString::number(reliability)));
     QCOMPARE(state.DistanceCm.kind(), Value::Kind::Double);
@@ -121,7 +123,7 @@ void TestWellDataRules::refusedDistanceKeepsEverything()
     state.Reliability = 80;
     const DistanceOutcome out = LeaveDistanceBox(typed, state, m_locale);
     QCOMPARE(out.rule.messageText, QString("Distance Must Be a Number"));
-    QCOMPARE(out.rule.tabToFront, std::optional<int>(WellDataTab));
+    QCOMPARE(TabToFront(out.rule), std::optional<int>(WellDataTab));
     QCOMPARE(out.rule.focusBack, F::Yes);
     QVERIFY(!out.rule.text && !out.rule.textAfter && !out.relyCaption);
     QCOMPARE(state.DistanceCm.toDouble(), 2438.4);
@@ -206,7 +208,7 @@ void TestWellDataRules::concentration()
         QCOMPARE(out.message, M::Warn);
         QCOMPARE(out.focusBack, F::Yes);
         // Only the recent-above-peak warning leaves the page in front alone.
-        QCOMPARE(out.tabToFront.has_value(), message == NotNumber);
+        QCOMPARE(TabToFront(out).has_value(), message == NotNumber);
     }
     const Value& field = recent ? state.RecentConc : state.PeakConc;
     if (stored < 0) {

@@ -1,0 +1,372 @@
+#include "model/site.h"
+
+#include "model/textnumbers.h"
+#include "model/units.h"
+
+#include <utility>
+
+namespace ombrelix::model {
+
+namespace {
+
+// The member of a box's text, or nullptr for a field without one.
+template <typename Texts> auto* TextOf(Texts& t, Field field)
+{
+    switch (field) {
+    case Field::SiteName:
+        return &t.siteName;
+    case Field::Address:
+        return &t.address;
+    case Field::City:
+        return &t.city;
+    case Field::County:
+        return &t.county;
+    case Field::CaseNumber:
+        return &t.caseNumber;
+    case Field::UstNumber:
+        return &t.ustNumber;
+    case Field::Lots:
+        return &t.lots;
+    case Field::Blocks:
+        return &t.blocks;
+    case Field::LatitudeDegrees:
+        return &t.latitudeDegrees;
+    case Field::LatitudeMinutes:
+        return &t.latitudeMinutes;
+    case Field::LatitudeSeconds:
+        return &t.latitudeSeconds;
+    case Field::LongitudeDegrees:
+        return &t.longitudeDegrees;
+    case Field::LongitudeMinutes:
+        return &t.longitudeMinutes;
+    case Field::LongitudeSeconds:
+        return &t.longitudeSeconds;
+    case Field::Velocity:
+        return &t.velocity;
+    case Field::Conductivity:
+        return &t.conductivity;
+    case Field::Gradient:
+        return &t.gradient;
+    case Field::Porosity:
+        return &t.porosity;
+    case Field::CalculatedVelocity:
+        return &t.calculatedVelocity;
+    case Field::WellName:
+        return &t.wellName;
+    case Field::Distance:
+        return &t.distance;
+    case Field::Highest:
+        return &t.highest;
+    case Field::HighestDate:
+        return &t.highestDate;
+    case Field::Recent:
+        return &t.recent;
+    case Field::RecentDate:
+        return &t.recentDate;
+    default:
+        break;
+    }
+    return static_cast<decltype(&t.siteName)>(nullptr);
+}
+
+template <typename Texts> auto* UnitOf(Texts& t, Field field)
+{
+    switch (field) {
+    case Field::VelocityUnit:
+        return &t.velocityUnit;
+    case Field::ConductivityUnit:
+        return &t.conductivityUnit;
+    case Field::CalculatedVelocityUnit:
+        return &t.calculatedVelocityUnit;
+    default:
+        break;
+    }
+    return static_cast<decltype(&t.velocityUnit)>(nullptr);
+}
+
+RunMessage::Kind KindOf(RuleOutcome::Message message)
+{
+    return message == RuleOutcome::Message::Question ? RunMessage::Kind::Question
+                                                     : RunMessage::Kind::Warn;
+}
+
+constexpr Field AdminFields[] = {
+    Field::SiteName,
+    Field::Address,
+    Field::City,
+    Field::County,
+    Field::CaseNumber,
+    Field::UstNumber,
+    Field::Lots,
+    Field::Blocks,
+    Field::LatitudeDegrees,
+    Field::LatitudeMinutes,
+    Field::LatitudeSeconds,
+    Field::LongitudeDegrees,
+    Field::LongitudeMinutes,
+    Field::LongitudeSeconds,
+};
+
+constexpr Field WellDataFields[] = {Field::WellName,    Field::Distance, Field::Highest,
+                                    Field::HighestDate, Field::Recent,   Field::RecentDate};
+
+} // namespace
+
+QString UnitChoice::text() const
+{
+    const QStringList entries = RateUnitTexts();
+    if (index >= 0 && index < entries.size())
+        return entries[index];
+    return typed;
+}
+
+QString SiteTexts::text(Field field) const
+{
+    if (const QString* t = TextOf(*this, field))
+        return *t;
+    if (const UnitChoice* u = unit(field))
+        return u->text();
+    return {};
+}
+
+void SiteTexts::setText(Field field, const QString& text)
+{
+    if (QString* t = TextOf(*this, field))
+        *t = text;
+}
+
+UnitChoice* SiteTexts::unit(Field field)
+{
+    return UnitOf(*this, field);
+}
+
+const UnitChoice* SiteTexts::unit(Field field) const
+{
+    return UnitOf(*this, field);
+}
+
+Site Site::fresh(const QLocale& locale, ActionLevelValues levels)
+{
+    Site site(locale);
+    ModelState& s = site.m_state;
+    s.DistanceCm = Value::whole16(1);
+    // The start-up calculation runs before CondUnits has an entry, so it leaves GrdwtrVel2's
+    // text and the Option 2 velocity in cm/s alone.
+    const SiteTexts& t = site.m_texts;
+    CalculateVel2(s, t.gradient, t.porosity, t.conductivity, -1, t.calculatedVelocityUnit.index,
+                  locale);
+    s.CondUnitIndex = Value::whole16(static_cast<std::int16_t>(t.conductivityUnit.index));
+    ApplyVelocityStartValues(s);
+    site.setActionLevels(levels);
+    return site;
+}
+
+FilledSite Site::filled(const SiteTexts& texts, const QLocale& locale, ActionLevelValues levels)
+{
+    FilledSite filled{fresh(locale, levels), {}};
+    Site& site = filled.site;
+    const SiteTexts start;
+    const auto enter = [&](Field field) {
+        const QString text = texts.text(field);
+        if (text == start.text(field))
+            return;
+        site.setText(field, text);
+        const RuleOutcome outcome = site.leave(field);
+        if (outcome.message != RuleOutcome::Message::None)
+            filled.messages.push_back({field, {KindOf(outcome.message), outcome.messageText}});
+    };
+    // True when the list's entry (or typed text) differs from the start one and was chosen.
+    const auto choose = [&](Field field) {
+        const UnitChoice& wanted = *texts.unit(field);
+        if (wanted == *start.unit(field))
+            return false;
+        site.setUnit(field, wanted.index, wanted.typed);
+        return true;
+    };
+
+    site.chooseOption1(texts.option1);
+    for (Field field : AdminFields)
+        enter(field);
+    if (texts.option1) {
+        enter(Field::Velocity);
+        if (choose(Field::VelocityUnit))
+            site.leave(Field::VelocityUnit);
+    } else {
+        enter(Field::Conductivity);
+        if (choose(Field::ConductivityUnit) && texts.conductivityUnit.index >= 0)
+            site.unitChosen(Field::ConductivityUnit);
+        enter(Field::Gradient);
+        enter(Field::Porosity);
+        // Choosing in Vel2Units calculates too; the one press below gives the same record.
+        choose(Field::CalculatedVelocityUnit);
+        const CalculateOutcome calculated = site.calculateVelocity();
+        if (calculated.field)
+            filled.messages.push_back(
+                {*calculated.field, {RunMessage::Kind::Warn, calculated.message}});
+    }
+    for (Field field : WellDataFields)
+        enter(field);
+    site.chooseContaminant(texts.contaminant);
+    return filled;
+}
+
+void Site::setText(Field field, const QString& text)
+{
+    m_texts.setText(field, text);
+}
+
+void Site::setUnit(Field field, int index, const QString& typed)
+{
+    if (UnitChoice* unit = m_texts.unit(field))
+        *unit = UnitChoice{index, index < 0 ? typed : QString()};
+}
+
+void Site::chooseOption1(bool option1)
+{
+    m_texts.option1 = option1;
+}
+
+void Site::chooseContaminant(Contaminant contaminant)
+{
+    m_texts.contaminant = contaminant;
+}
+
+RuleOutcome Site::leave(Field field)
+{
+    const QString text = m_texts.text(field);
+    RuleOutcome outcome;
+    switch (field) {
+    case Field::Velocity:
+        outcome = LeaveGrdwtrVel1(text, m_state, m_texts.velocityUnit.index, m_locale);
+        break;
+    case Field::VelocityUnit:
+        ConvertVel1(m_state, m_texts.velocityUnit.index, m_locale);
+        return outcome;
+    case Field::Conductivity:
+        outcome = LeaveConductivityBox(text, m_locale);
+        break;
+    case Field::Gradient:
+        outcome = LeaveGradientBox(text, m_locale);
+        break;
+    case Field::Porosity:
+        outcome = LeavePorosityBox(text, m_locale);
+        break;
+    case Field::Distance: {
+        const DistanceOutcome distance = LeaveDistanceBox(text, m_state, m_locale);
+        outcome = distance.rule;
+        if (distance.relyCaption)
+            m_relyCaption = *distance.relyCaption;
+        break;
+    }
+    case Field::Highest:
+        outcome = LeaveHistoricalBox(text, m_state, m_locale);
+        break;
+    case Field::Recent:
+        outcome = LeaveRecentResultsBox(text, m_state, m_locale);
+        break;
+    case Field::HighestDate:
+    case Field::RecentDate:
+        outcome = LeaveDateBox(text, m_locale);
+        break;
+    default:
+        if (PageOf(field) == Page::Admin) {
+            const QString cut = KeepCharacters(text, AdminCharacters(field));
+            if (cut != text)
+                outcome.text = cut;
+        }
+        break;
+    }
+    if (outcome.textAfter)
+        m_texts.setText(field, *outcome.textAfter);
+    else if (outcome.text)
+        m_texts.setText(field, *outcome.text);
+    return outcome;
+}
+
+std::optional<CalculateOutcome> Site::unitChosen(Field field)
+{
+    if (field == Field::ConductivityUnit) {
+        m_state.CondUnitIndex =
+            Value::whole16(static_cast<std::int16_t>(m_texts.conductivityUnit.index));
+        return std::nullopt;
+    }
+    if (field == Field::CalculatedVelocityUnit)
+        return calculateVelocity();
+    return std::nullopt;
+}
+
+CalculateOutcome Site::calculateVelocity()
+{
+    const Vel2Outcome calculated = CalculateVel2(
+        m_state, m_texts.gradient, m_texts.porosity, m_texts.conductivity,
+        m_texts.conductivityUnit.index, m_texts.calculatedVelocityUnit.index, m_locale);
+    CalculateOutcome out;
+    out.problem = calculated.problem;
+    if (calculated.problem == Vel2Problem::None) {
+        out.calculatedVelocityText = calculated.grdwtrVel2Text;
+        if (calculated.grdwtrVel2Text)
+            m_texts.calculatedVelocity = *calculated.grdwtrVel2Text;
+        return out;
+    }
+    out.field = Field::Conductivity;
+    if (calculated.problem == Vel2Problem::Gradient)
+        out.field = Field::Gradient;
+    else if (calculated.problem == Vel2Problem::Porosity)
+        out.field = Field::Porosity;
+    out.message = Vel2ProblemMessage(calculated.problem, m_texts.porosity, m_locale);
+    return out;
+}
+
+void Site::setActionLevels(ActionLevelValues levels)
+{
+    m_state.MtbeActionLevel = Value::real(levels.mtbe);
+    m_state.TbaActionLevel = Value::real(levels.tba);
+}
+
+ActionLevelValues Site::actionLevels() const
+{
+    return {m_state.MtbeActionLevel.toDouble(), m_state.TbaActionLevel.toDouble()};
+}
+
+RunResult Site::run(QDate today)
+{
+    RunInputs inputs;
+    inputs.option1Selected = m_texts.option1;
+    inputs.contaminant = m_texts.contaminant;
+    inputs.highestDateText = m_texts.highestDate;
+    inputs.recentDateText = m_texts.recentDate;
+    inputs.today = today;
+    inputs.locale = m_locale;
+
+    RunResult result;
+    result.outcome = RunModel(m_state, inputs);
+    const RunTexts& shown = result.outcome.texts;
+    const auto keep = [](QString& box, const std::optional<QString>& text) {
+        if (text)
+            box = *text;
+    };
+    keep(m_results.finalDistance, shown.finalDistance);
+    keep(m_results.finalWidth, shown.finalWidth);
+    keep(m_results.expirationDate, shown.expirationDate);
+    keep(m_results.yearsLeft, shown.yearsLeft);
+    keep(m_results.currentDate, shown.currentDate);
+
+    result.computed = !result.outcome.refusal;
+    result.reliabilityPct = m_state.Reliability;
+    result.velocityCmPerSec = m_state.Velocity.toDouble();
+    result.calculatedVelocity = m_texts.calculatedVelocity;
+    if (result.computed) {
+        result.lengthFt = m_state.PlumeLength;
+        result.widthFt = m_state.PlumeWidth;
+        result.asOf = today;
+        result.expiration = m_state.Expiration.toDate();
+        if (result.expiration) {
+            // The tenths ShowExpiration writes; dates span under 4 million days.
+            const auto tenths = RoundHalfEven(double(today.daysTo(*result.expiration)) / 36.5);
+            result.yearsLeft = double(*tenths) / 10.0;
+        }
+    }
+    return result;
+}
+
+} // namespace ombrelix::model
