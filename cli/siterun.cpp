@@ -1,13 +1,189 @@
 #include "cli/siterun.h"
 
+#include "cli/reportpdf.h"
+#include "model/site.h"
+#include "model/units.h"
+#include "report/report.h"
+
+#include <QLocale>
+
 namespace ombrelix::cli {
 
-SiteResult RunBatchRow(const BatchRow& row, const RunSettings&, const PdfRequest*)
+using model::Field;
+
+namespace {
+
+// The tool reads and writes numbers with a full stop and dates as M/D/YYYY whatever the user's
+// locale: the locale the model's boxes then read them by.
+const QLocale& ToolLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+constexpr std::pair<Column, Field> TextColumns[] = {
+    {Column::SiteName, Field::SiteName},
+    {Column::Address, Field::Address},
+    {Column::City, Field::City},
+    {Column::County, Field::County},
+    {Column::CaseNumber, Field::CaseNumber},
+    {Column::UstNumber, Field::UstNumber},
+    {Column::Lots, Field::Lots},
+    {Column::Blocks, Field::Blocks},
+    {Column::LatDeg, Field::LatitudeDegrees},
+    {Column::LatMin, Field::LatitudeMinutes},
+    {Column::LatSec, Field::LatitudeSeconds},
+    {Column::LonDeg, Field::LongitudeDegrees},
+    {Column::LonMin, Field::LongitudeMinutes},
+    {Column::LonSec, Field::LongitudeSeconds},
+    {Column::Velocity, Field::Velocity},
+    {Column::Conductivity, Field::Conductivity},
+    {Column::Gradient, Field::Gradient},
+    {Column::Porosity, Field::Porosity},
+    {Column::WellName, Field::WellName},
+    {Column::DistanceFt, Field::Distance},
+    {Column::HighestPpb, Field::Highest},
+    {Column::HighestDate, Field::HighestDate},
+    {Column::RecentPpb, Field::Recent},
+    {Column::RecentDate, Field::RecentDate},
+};
+
+constexpr std::pair<Column, Field> UnitColumns[] = {
+    {Column::VelocityUnit, Field::VelocityUnit},
+    {Column::ConductivityUnit, Field::ConductivityUnit},
+    {Column::CalculatedVelocityUnit, Field::CalculatedVelocityUnit},
+};
+
+// A list's entry by its text, or the text typed into the list.
+model::UnitChoice UnitNamed(const QString& text)
+{
+    static const QStringList entries = model::RateUnitTexts();
+    const qsizetype index = entries.indexOf(text);
+    if (index >= 0)
+        return {int(index), {}};
+    return {-1, text};
+}
+
+SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
+{
+    switch (kind) {
+    case model::RunMessage::Kind::Warn:
+        return SiteResult::Message::Kind::Warning;
+    case model::RunMessage::Kind::Question:
+        return SiteResult::Message::Kind::Question;
+    case model::RunMessage::Kind::InputError:
+        break;
+    }
+    return SiteResult::Message::Kind::InputError;
+}
+
+report::ReportInputs ReportInputsOf(const model::Site& site)
+{
+    const model::SiteTexts& t = site.texts();
+    const model::ResultTexts& r = site.results();
+    report::ReportInputs in;
+    in.Text1 = t.siteName;
+    in.Text2 = t.address;
+    in.Text3 = t.city;
+    in.Text4 = t.county;
+    in.Text5 = t.caseNumber;
+    in.Text6 = t.ustNumber;
+    in.Text7 = t.lots;
+    in.Text8 = t.blocks;
+    in.Text9 = t.latitudeDegrees;
+    in.Text10 = t.latitudeMinutes;
+    in.Text11 = t.latitudeSeconds;
+    in.Text20 = t.longitudeDegrees;
+    in.Text12 = t.longitudeMinutes;
+    in.Text13 = t.longitudeSeconds;
+    in.Option1 = t.option1;
+    in.GrdwtrVel1 = t.velocity;
+    in.ConductivityBox = t.conductivity;
+    in.GradientBox = t.gradient;
+    in.PorosityBox = t.porosity;
+    in.GrdwtrVel2 = t.calculatedVelocity;
+    in.Vel1Units = t.velocityUnit.text();
+    in.CondUnits = t.conductivityUnit.text();
+    in.Vel2Units = t.calculatedVelocityUnit.text();
+    in.WellName = t.wellName;
+    in.DistanceBox = t.distance;
+    in.HistoricalBox = t.highest;
+    in.HighestDateBox = t.highestDate;
+    in.RecentResultsBox = t.recent;
+    in.RecentDateBox = t.recentDate;
+    in.RelyNumber = site.reliabilityCaption();
+    in.Contaminant = t.contaminant == model::Contaminant::Tba ? report::ReportContaminant::Tba
+                                                              : report::ReportContaminant::Mtbe;
+    in.ActionLevel = report::ActionLevelText(site.state(), in.Contaminant, site.locale());
+    in.FinalDistance = r.finalDistance;
+    in.FinalWidth = r.finalWidth;
+    in.ExpirationDate = r.expirationDate;
+    in.YearsLeft = r.yearsLeft;
+    in.CurrentDate = r.currentDate;
+    return in;
+}
+
+// Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
+SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
+                     const PdfRequest* pdf)
 {
     SiteResult result;
-    result.name = row.id;
-    result.status = SiteResult::Status::Refused;
+    result.name = name;
+    for (const model::FieldMessage& m : filled.messages)
+        result.messages.push_back({KindOf(m.message.kind), m.message.text});
+    const model::RunResult run = filled.site.run(settings.today);
+    for (const model::RunMessage& m : run.outcome.messages)
+        result.messages.push_back({KindOf(m.kind), m.text});
+    result.status = run.computed ? SiteResult::Status::Ok : SiteResult::Status::Refused;
+    result.reliabilityPct = run.reliabilityPct;
+    result.calculatedVelocity = run.calculatedVelocity;
+    if (run.computed) {
+        result.lengthFt = run.lengthFt;
+        result.widthFt = run.widthFt;
+        result.expiration = run.expiration;
+        result.yearsLeft = run.yearsLeft;
+        result.asOf = run.asOf;
+        result.velocityCmS = run.velocityCmPerSec;
+    }
+    const model::ResultTexts& shown = filled.site.results();
+    result.shown = {shown.finalDistance, shown.finalWidth, shown.expirationDate, shown.yearsLeft,
+                    shown.currentDate};
+    if (pdf)
+        result.reportFailed = WriteReportPdf(ReportInputsOf(filled.site), pdf->path, pdf->replace);
     return result;
+}
+
+model::ActionLevelValues LevelsOf(const RunSettings& settings)
+{
+    return {settings.mtbeLevel, settings.tbaLevel};
+}
+
+} // namespace
+
+model::SiteTexts TextsOf(const BatchRow& row)
+{
+    model::SiteTexts texts;
+    for (const auto& [column, field] : TextColumns) {
+        if (const std::optional<QString>& cell = row.cell(column))
+            texts.setText(field, *cell);
+    }
+    for (const auto& [column, field] : UnitColumns) {
+        if (const std::optional<QString>& cell = row.cell(column))
+            *texts.unit(field) = UnitNamed(*cell);
+    }
+    if (const std::optional<QString>& option = row.cell(Column::Option))
+        texts.option1 = *option == QLatin1String("1");
+    if (const std::optional<QString>& contaminant = row.cell(Column::Contaminant))
+        texts.contaminant = contaminant->compare(QLatin1String("TBA"), Qt::CaseInsensitive) == 0
+                                ? model::Contaminant::Tba
+                                : model::Contaminant::Mtbe;
+    return texts;
+}
+
+SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings, const PdfRequest* pdf)
+{
+    model::FilledSite filled = model::Site::filled(TextsOf(row), ToolLocale(), LevelsOf(settings));
+    return RunFilled(filled, row.id, settings, pdf);
 }
 
 SiteResult RunSiteFile(const QString& path, const RunSettings&, const PdfRequest*)
@@ -25,9 +201,22 @@ QStringList CheckSiteFile(const QString&, QIODevice&, const QString& shown)
     return {QStringLiteral("%1: site files cannot be read yet").arg(shown)};
 }
 
-QStringList CheckBatchRow(const BatchRow&)
+QStringList CheckBatchRow(const BatchRow& row)
 {
-    return {};
+    // The rules' own words, under the column whose box said them.
+    const model::FilledSite filled = model::Site::filled(TextsOf(row), ToolLocale());
+    QStringList problems;
+    for (const model::FieldMessage& m : filled.messages) {
+        if (m.message.kind == model::RunMessage::Kind::Question)
+            continue; // a question is answered Yes: the value stands
+        Column column = Column::Id;
+        for (const auto& [c, f] : TextColumns) {
+            if (f == m.field)
+                column = c;
+        }
+        problems << QStringLiteral("column %1: %2").arg(ColumnName(column), m.message.text);
+    }
+    return problems;
 }
 
 } // namespace ombrelix::cli

@@ -2,6 +2,7 @@
 
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
+#include "model/site.h"
 
 #include <QDate>
 #include <QString>
@@ -22,6 +23,9 @@ struct PdfRequest {
     QString path;
     bool replace = false;
 };
+
+// The row's texts as the window's boxes, lists and choices would hold them once typed.
+model::SiteTexts TextsOf(const BatchRow& row);
 
 // Fills a fresh site from a batch row as if its texts had been typed, runs it, and writes its
 // report when asked (a report that cannot be written adds its message to the result).
