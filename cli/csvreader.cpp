@@ -64,8 +64,21 @@ void CsvReader::addField(const char* bytes, size_t size)
                       .arg(MaxRecordBytes);
         return;
     }
+    const QByteArrayView view(bytes, qsizetype(size));
+    bool ascii = true;
+    for (char c : view) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    // Most cells are plain ASCII, which needs no decoder and cannot be malformed.
+    if (ascii) {
+        m_current.fields.append(QString::fromLatin1(view));
+        return;
+    }
     m_decoder.resetState();
-    QString text = m_decoder.decode(QByteArrayView(bytes, qsizetype(size)));
+    QString text = m_decoder.decode(view);
     if (m_decoder.hasError() && m_current.badUtf8Field < 0)
         m_current.badUtf8Field = int(m_current.fields.size());
     m_current.fields.append(std::move(text));

@@ -14,11 +14,6 @@ QString WithLineFeeds(QString text)
     return text;
 }
 
-QString IsoDate(const std::optional<QDate>& date)
-{
-    return date ? date->toString(Qt::ISODate) : QString();
-}
-
 void AppendJsonInt(QByteArray& out, const std::optional<int>& value)
 {
     if (value)
@@ -37,24 +32,13 @@ void AppendJsonReal(QByteArray& out, const std::optional<double>& value)
 
 void AppendJsonDate(QByteArray& out, const std::optional<QDate>& date)
 {
-    if (date)
-        AppendJsonString(out, IsoDate(date));
-    else
+    if (!date) {
         out += "null";
-}
-
-QString NumberCell(const std::optional<double>& value)
-{
-    if (!value)
-        return {};
-    QByteArray text;
-    AppendJsonNumber(text, *value);
-    return QString::fromLatin1(text);
-}
-
-QString NumberCell(const std::optional<int>& value)
-{
-    return value ? QString::number(*value) : QString();
+        return;
+    }
+    out += '"';
+    AppendIsoDate(out, *date);
+    out += '"';
 }
 
 } // namespace
@@ -137,30 +121,41 @@ QByteArray CsvHeader(const char* nameKey)
 
 QByteArray CsvRow(const SiteResult& r)
 {
-    QString messages;
-    for (std::size_t i = 0; i < r.messages.size(); ++i) {
-        if (i > 0)
-            messages += QStringLiteral(" | ");
-        messages += WithLineFeeds(r.messages[i].text);
-    }
-    const QString cells[] = {r.name,
-                             StatusText(r.status),
-                             NumberCell(r.lengthFt),
-                             NumberCell(r.widthFt),
-                             IsoDate(r.expiration),
-                             NumberCell(r.yearsLeft),
-                             NumberCell(r.reliabilityPct),
-                             NumberCell(r.velocityCmS),
-                             r.calculatedVelocity.value_or(QString()),
-                             messages};
     QByteArray out;
     out.reserve(256);
-    bool first = true;
-    for (const QString& cell : cells) {
-        if (!first)
-            out += ',';
-        first = false;
-        AppendCsvField(out, cell);
+    AppendCsvField(out, r.name);
+    out += ',';
+    out += StatusText(r.status).toLatin1();
+    out += ',';
+    if (r.lengthFt)
+        AppendJsonNumber(out, qint64(*r.lengthFt));
+    out += ',';
+    if (r.widthFt)
+        AppendJsonNumber(out, qint64(*r.widthFt));
+    out += ',';
+    if (r.expiration)
+        AppendIsoDate(out, *r.expiration);
+    out += ',';
+    if (r.yearsLeft)
+        AppendJsonNumber(out, *r.yearsLeft);
+    out += ',';
+    if (r.reliabilityPct)
+        AppendJsonNumber(out, qint64(*r.reliabilityPct));
+    out += ',';
+    if (r.velocityCmS)
+        AppendJsonNumber(out, *r.velocityCmS);
+    out += ',';
+    if (r.calculatedVelocity)
+        AppendCsvField(out, *r.calculatedVelocity);
+    out += ',';
+    if (!r.messages.empty()) {
+        QString messages;
+        for (std::size_t i = 0; i < r.messages.size(); ++i) {
+            if (i > 0)
+                messages += QStringLiteral(" | ");
+            messages += WithLineFeeds(r.messages[i].text);
+        }
+        AppendCsvField(out, messages);
     }
     out += "\r\n";
     return out;

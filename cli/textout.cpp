@@ -1,6 +1,7 @@
 #include "cli/textout.h"
 
-#include <QLocale>
+#include <QDate>
+#include <charconv>
 #include <cmath>
 
 namespace ombrelix::cli {
@@ -71,12 +72,37 @@ void AppendJsonNumber(QByteArray& out, double value)
         out += "null";
         return;
     }
-    out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    // The shortest form that reads back as the same double (std::to_chars guarantees it).
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    out.append(text, end - text);
 }
 
 void AppendJsonNumber(QByteArray& out, qint64 value)
 {
-    out += QByteArray::number(value);
+    char text[24];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    out.append(text, end - text);
+}
+
+void AppendIsoDate(QByteArray& out, QDate date)
+{
+    const int year = date.year();
+    if (year < 1000 || year > 9999) {
+        out += date.toString(Qt::ISODate).toLatin1();
+        return;
+    }
+    char text[10] = {char('0' + year / 1000),
+                     char('0' + year / 100 % 10),
+                     char('0' + year / 10 % 10),
+                     char('0' + year % 10),
+                     '-',
+                     char('0' + date.month() / 10),
+                     char('0' + date.month() % 10),
+                     '-',
+                     char('0' + date.day() / 10),
+                     char('0' + date.day() % 10)};
+    out.append(text, sizeof text);
 }
 
 } // namespace ombrelix::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QStringView>
 #include <optional>
 
@@ -18,5 +19,8 @@ void AppendJsonString(QByteArray& out, QStringView text);
 // not finite values have no JSON form and give null.
 void AppendJsonNumber(QByteArray& out, double value);
 void AppendJsonNumber(QByteArray& out, qint64 value);
+
+// YYYY-MM-DD.
+void AppendIsoDate(QByteArray& out, QDate date);
 
 } // namespace ombrelix::cli
