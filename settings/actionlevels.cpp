@@ -1,6 +1,7 @@
 #include "settings/actionlevels.h"
 
 #include "model/textnumbers.h"
+#include "settings/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,30 +108,6 @@ bool MoveAside(const QString& path)
     return !error;
 }
 
-// A new file beside the old one, flushed to disk, then renamed over it: a crash or a full disk
-// leaves either the old file or the new one, never half of one. The rename replaces a symbolic
-// link itself instead of writing into whatever it points at.
-bool ReplaceAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                             QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return false;
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush() ||
-        ::fsync(temporary.handle()) != 0)
-        return false;
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
-                            QFile::encodeName(path).toStdString(), error);
-    if (error)
-        return false;
-    temporary.setAutoRemove(false);
-    return true;
-}
-
 // Writability shown by doing it: permissions bits do not tell about read-only mounts or ACLs.
 bool CanWriteIn(const QString& dir)
 {
@@ -194,7 +171,9 @@ bool ActionLevelFile::SaveActionLevels(const ActionLevels& levels)
     const QByteArray record = recordBytes(levels);
     if (!parse(record))
         return false;
-    if (!ReplaceAtomically(m_path, record))
+    if (!ReplaceFileAtomically(m_path, record,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadGroup | QFileDevice::ReadOther))
         return false;
     // The file is usable again: the next load reads what the user saved.
     m_gaveUp = false;

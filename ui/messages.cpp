@@ -51,4 +51,23 @@ bool QtMessageBoxes::AskYesNo(const QString& text)
                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+UnsavedAnswer QtMessageBoxes::AskSaveChanges(const QString& text)
+{
+    switch (Show(QMessageBox::Warning, ProgramTitle, text,
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                 QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
+}
+
+void QtMessageBoxes::Inform(const QString& title, const QString& text)
+{
+    Show(QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 } // namespace ombrelix::ui

@@ -13,7 +13,7 @@ using namespace ombrelix::ui;
 // window does meanwhile.
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    enum class Kind { Warn, InputError, Question };
+    enum class Kind { Warn, InputError, Question, SaveChanges, Inform };
     struct Shown {
         Kind kind;
         QString text;
@@ -28,6 +28,18 @@ public:
             return true;
         return answers.takeFirst();
     }
+    // Cancel when no answer is queued: a test that did not expect the question loses nothing.
+    UnsavedAnswer AskSaveChanges(const QString& text) override
+    {
+        record(Kind::SaveChanges, text);
+        if (saveAnswers.isEmpty())
+            return UnsavedAnswer::Cancel;
+        return saveAnswers.takeFirst();
+    }
+    void Inform(const QString& title, const QString& text) override
+    {
+        record(Kind::Inform, title + QLatin1Char('\n') + text);
+    }
 
     QStringList texts() const
     {
@@ -40,6 +52,7 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;
+    QList<UnsavedAnswer> saveAnswers;
     std::function<void(const Shown&)> whileShown;
 
 private:

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/sitefile.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace ombrelix::ui {
+
+class FileChooser;
+class MessageBoxes;
+class RecentFiles;
+struct WindowMenus;
+
+// What the file commands need of the window that shows the site.
+class DocumentWindow {
+public:
+    virtual ~DocumentWindow() = default;
+    virtual QWidget* documentWidget() = 0;
+    // The Admin page's site name as it stands.
+    virtual QString siteName() const = 0;
+    // The site the window shows, as a document.
+    virtual model::SiteDocument document() const = 0;
+    // Replaces the window's site by a fresh one filled from the document as if typed; the
+    // entry rules' messages, one line each naming its field.
+    virtual QStringList showDocument(const model::SiteDocument& document) = 0;
+    // Paints the one-page report on the printer; false when painting failed.
+    virtual bool paintReport(QPrinter& printer) = 0;
+};
+
+// The File menu's commands and the document's state: its file, whether it has unsaved changes,
+// and the window title that shows both.
+class FileCommands : public QObject {
+    Q_OBJECT
+public:
+    FileCommands(DocumentWindow& window, MessageBoxes& messages, WindowMenus& menus,
+                 QObject* parent = nullptr);
+    ~FileCommands() override;
+
+    // Tests answer the file dialogs; the program shows them.
+    void setFileChooser(FileChooser* chooser);
+    // Where the recent files are kept; without it the list is empty and nothing is kept.
+    void setRecentFiles(RecentFiles* recent);
+
+    const QString& filePath() const { return m_path; }
+    bool isModified() const;
+    // An edit: the title shows the modified marker until the next save.
+    void markModified();
+    // The title after the site name may have changed.
+    void updateTitle();
+
+    void newSite();
+    void open();
+    // Opens the file, or refuses it with one message and leaves the window as it was; false when
+    // refused. Asks nothing about unsaved changes (the callers do).
+    bool openFile(const QString& path);
+    void openRecent(const QString& path);
+    bool save();
+    bool saveAs();
+    void exportPdf();
+    void printPreview();
+    // Save, Discard or Cancel when there are unsaved changes; true when the caller may go on.
+    bool maybeKeepChanges();
+
+signals:
+    // The window is about to show another site (New or Open): the pending leave of the box that
+    // holds the focus must not count.
+    void siteReplaced();
+
+private:
+    bool saveTo(const QString& path);
+    void fillRecentMenu();
+    QString suggestedPath(const QString& suffix) const;
+    QString displayName() const;
+    void setDocument(const QString& path);
+
+    DocumentWindow& m_window;
+    MessageBoxes& m_messages;
+    WindowMenus& m_menus;
+    FileChooser* m_chooser;
+    FileChooser* m_ownChooser;
+    RecentFiles* m_recent = nullptr;
+    QString m_path;
+};
+
+} // namespace ombrelix::ui
