@@ -273,7 +273,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
     bool first = true;
     for (const QString& file : o.files) {
         PdfRequest pdf{o.pdf, o.force};
-        const SiteResult result = RunSiteFile(file, settings, o.pdf.isEmpty() ? nullptr : &pdf);
+        const SiteResult result =
+            RunSiteFile(file, ReadSite(file, io.in), settings, o.pdf.isEmpty() ? nullptr : &pdf);
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
@@ -474,7 +475,7 @@ int Validate(const Options& o, Streams& io)
                     in.read(&c, 1);
                 csv = c != '{';
             }
-            problems = csv ? CheckBatchCsv(in, shown) : CheckSiteFile(path, in, shown);
+            problems = csv ? CheckBatchCsv(in, shown) : CheckSiteFile(shown, ReadSite(path, in));
         }
         if (problems.isEmpty()) {
             Write(io.out, shown + QStringLiteral(": ok\n"));

@@ -2,9 +2,11 @@
 
 #include "cli/reportpdf.h"
 #include "model/site.h"
+#include "model/textnumbers.h"
 #include "model/units.h"
 #include "report/report.h"
 
+#include <QIODevice>
 #include <QLocale>
 
 namespace ombrelix::cli {
@@ -153,6 +155,34 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     return result;
 }
 
+// A field as the site file names it: "well.distance_ft".
+QString FieldKey(Field field)
+{
+    switch (field) {
+    case Field::Velocity:
+        return QStringLiteral("hydro.velocity");
+    case Field::Conductivity:
+        return QStringLiteral("hydro.conductivity");
+    case Field::Gradient:
+        return QStringLiteral("hydro.gradient");
+    case Field::Porosity:
+        return QStringLiteral("hydro.porosity");
+    case Field::Distance:
+        return QStringLiteral("well.distance_ft");
+    case Field::Highest:
+        return QStringLiteral("well.highest_ppb");
+    case Field::Recent:
+        return QStringLiteral("well.recent_ppb");
+    case Field::HighestDate:
+        return QStringLiteral("well.highest_date");
+    case Field::RecentDate:
+        return QStringLiteral("well.recent_date");
+    default:
+        break;
+    }
+    return QStringLiteral("site");
+}
+
 model::ActionLevelValues LevelsOf(const RunSettings& settings)
 {
     return {settings.mtbeLevel, settings.tbaLevel};
@@ -186,19 +216,84 @@ SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings, const P
     return RunFilled(filled, row.id, settings, pdf);
 }
 
-SiteResult RunSiteFile(const QString& path, const RunSettings&, const PdfRequest*)
+model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
 {
-    SiteResult result;
-    result.name = path;
-    result.status = SiteResult::Status::Error;
-    result.messages.push_back(
-        {SiteResult::Message::Kind::InputError, QStringLiteral("site files cannot be read yet")});
-    return result;
+    if (path != QLatin1String("-"))
+        return model::ReadSiteFile(path);
+    // One byte more than a site file may hold, so that a larger one is told apart.
+    const QByteArray bytes = in.read(model::MaxSiteFileBytes + 1);
+    return model::ParseSiteFile(bytes, QStringLiteral("-"));
 }
 
-QStringList CheckSiteFile(const QString&, QIODevice&, const QString& shown)
+model::SiteTexts TextsOf(const model::SiteDocument& d)
 {
-    return {QStringLiteral("%1: site files cannot be read yet").arg(shown)};
+    const QLocale& locale = ToolLocale();
+    const auto number = [&](const model::NumberEntry& entry) {
+        return entry.number ? model::NumberText(*entry.number, locale) : entry.text;
+    };
+    const auto date = [&](const model::DateEntry& entry) {
+        return entry.date ? locale.toString(*entry.date, QStringLiteral("M/d/yyyy")) : entry.text;
+    };
+    model::SiteTexts t;
+    t.siteName = d.siteName;
+    t.address = d.address;
+    t.city = d.city;
+    t.county = d.county;
+    t.caseNumber = d.caseNumber;
+    t.ustNumber = d.ustNumber;
+    t.lots = d.lots;
+    t.blocks = d.blocks;
+    t.latitudeDegrees = d.latitudeDegrees;
+    t.latitudeMinutes = d.latitudeMinutes;
+    t.latitudeSeconds = d.latitudeSeconds;
+    t.longitudeDegrees = d.longitudeDegrees;
+    t.longitudeMinutes = d.longitudeMinutes;
+    t.longitudeSeconds = d.longitudeSeconds;
+    t.option1 = d.option == 1;
+    t.velocity = number(d.velocity);
+    t.velocityUnit = UnitNamed(d.velocityUnit);
+    t.conductivity = number(d.conductivity);
+    t.conductivityUnit = UnitNamed(d.conductivityUnit);
+    t.gradient = number(d.gradient);
+    t.porosity = number(d.porosity);
+    t.calculatedVelocityUnit = UnitNamed(d.calculatedVelocityUnit);
+    t.wellName = d.wellName;
+    t.distance = number(d.distanceFt);
+    t.highest = number(d.highestPpb);
+    t.highestDate = date(d.highestDate);
+    t.recent = number(d.recentPpb);
+    t.recentDate = date(d.recentDate);
+    t.contaminant = d.contaminant;
+    return t;
+}
+
+SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
+                       const RunSettings& settings, const PdfRequest* pdf)
+{
+    if (const auto* error = std::get_if<model::SiteFileError>(&read)) {
+        SiteResult result;
+        result.name = name;
+        result.status = SiteResult::Status::Error;
+        result.messages.push_back({SiteResult::Message::Kind::InputError, error->problem});
+        return result;
+    }
+    model::FilledSite filled = model::Site::filled(TextsOf(std::get<model::SiteDocument>(read)),
+                                                   ToolLocale(), LevelsOf(settings));
+    return RunFilled(filled, name, settings, pdf);
+}
+
+QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)
+{
+    if (const auto* error = std::get_if<model::SiteFileError>(&read))
+        return {QStringLiteral("%1: %2").arg(name, error->problem)};
+    const model::FilledSite filled =
+        model::Site::filled(TextsOf(std::get<model::SiteDocument>(read)), ToolLocale());
+    QStringList problems;
+    for (const model::FieldMessage& m : filled.messages) {
+        if (m.message.kind != model::RunMessage::Kind::Question)
+            problems << QStringLiteral("%1: %2: %3").arg(name, FieldKey(m.field), m.message.text);
+    }
+    return problems;
 }
 
 QStringList CheckBatchRow(const BatchRow& row)

@@ -3,6 +3,7 @@
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
 #include "model/site.h"
+#include "model/sitefile.h"
 
 #include <QDate>
 #include <QString>
@@ -31,12 +32,16 @@ model::SiteTexts TextsOf(const BatchRow& row);
 // report when asked (a report that cannot be written adds its message to the result).
 SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings,
                        const PdfRequest* pdf = nullptr);
-// Opens a site file as the window does, runs it, and writes its report when asked.
-SiteResult RunSiteFile(const QString& path, const RunSettings& settings,
-                       const PdfRequest* pdf = nullptr);
-// The problems of a site file read from in, each a line starting with its shown name; empty for
-// a good file.
-QStringList CheckSiteFile(const QString& path, QIODevice& in, const QString& shown);
+// Reads a site file, or standard input for "-" (in), as the window opens one.
+model::SiteFileResult ReadSite(const QString& path, QIODevice& in);
+// The document's texts as the window's boxes hold them once it is opened.
+model::SiteTexts TextsOf(const model::SiteDocument& document);
+// Fills a fresh site from a read site file as the window opens it, runs it, and writes its
+// report when asked; a file that could not be read is the result's error.
+SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
+                       const RunSettings& settings, const PdfRequest* pdf = nullptr);
+// The problems of a site file, each a line starting with its name; empty for a good file.
+QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read);
 // What the window's rules would say of a good row's texts, each naming its column.
 QStringList CheckBatchRow(const BatchRow& row);
 
