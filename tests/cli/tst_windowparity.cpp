@@ -1,0 +1,276 @@
+// The tool's figures and messages against the real window's: seeded random sites are typed into
+// a fresh window offscreen and RUN is pressed, and the same sites go through `batch --format
+// json`; every solution, message and its kind must agree.
+#include "cli/batchcolumns.h"
+#include "cli/commandline.h"
+#include "cli/textout.h"
+#include "model/textnumbers.h"
+#include "tests/ui/pagesfixture.h"
+#include "ui/tabindexes.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRandomGenerator>
+
+namespace cli = ombrelix::cli;
+
+namespace {
+
+const QLocale UsEnglish(QLocale::English, QLocale::UnitedStates);
+
+// One site as the batch's cells; a column left out keeps its box's start text.
+struct RandomSite {
+    QList<std::pair<cli::Column, QString>> cells;
+    QString cell(cli::Column column) const
+    {
+        for (const auto& [c, text] : cells) {
+            if (c == column)
+                return text;
+        }
+        return {};
+    }
+};
+
+QString Pick(QRandomGenerator& random, const QStringList& texts)
+{
+    return texts[random.bounded(int(texts.size()))];
+}
+
+QString Number(QRandomGenerator& random, double low, double high, int digits)
+{
+    const double value = low + (high - low) * random.generateDouble();
+    return QString::number(value, 'g', digits);
+}
+
+QString Date(QRandomGenerator& random, int fromYear, int toYear)
+{
+    const QDate date(fromYear + random.bounded(toYear - fromYear + 1), 1 + random.bounded(12),
+                     1 + random.bounded(28));
+    // Both forms the batch takes.
+    return random.bounded(2)
+               ? date.toString(Qt::ISODate)
+               : QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+}
+
+// Sites whose boxes the rules accept (the distance may still ask its question, answered Yes),
+// so that typing them box after box is what opening them would do. Velocities range over the
+// refused ones too, and the dates over those the model cannot anchor.
+RandomSite MakeSite(QRandomGenerator& random, int n)
+{
+    using C = cli::Column;
+    RandomSite s;
+    s.cells << std::pair{C::Id, QStringLiteral("S%1").arg(n)};
+    if (random.bounded(3) == 0)
+        s.cells << std::pair{C::SiteName, Pick(random, {"Main St. station", "Lot 7", "Depot"})};
+    if (random.bounded(3) == 0)
+        s.cells << std::pair{C::LatDeg, QString::number(random.bounded(30, 45))};
+    const bool option1 = random.bounded(2) == 0;
+    const QStringList units = ombrelix::model::RateUnitTexts();
+    s.cells << std::pair{C::Option, option1 ? QStringLiteral("1") : QStringLiteral("2")};
+    if (option1) {
+        s.cells << std::pair{C::Velocity, random.bounded(8) == 0
+                                              ? Pick(random, {"0", "1E-12", "0.006"})
+                                              : Number(random, 1e-6, 2e-3, 4)};
+        s.cells << std::pair{C::VelocityUnit,
+                             random.bounded(4) ? QStringLiteral("cm/sec") : Pick(random, units)};
+    } else {
+        s.cells << std::pair{C::Conductivity, Number(random, 0.5, 300, 3)};
+        s.cells << std::pair{C::ConductivityUnit, Pick(random, units)};
+        s.cells << std::pair{C::Gradient, Number(random, 0.0005, 0.05, 3)};
+        s.cells << std::pair{C::Porosity, Number(random, 0.05, 0.45, 2)};
+        s.cells << std::pair{C::CalculatedVelocityUnit, Pick(random, units)};
+    }
+    s.cells << std::pair{C::DistanceFt, QString::number(random.bounded(20, 1001))};
+    const int highest = random.bounded(150, 90000);
+    s.cells << std::pair{C::HighestPpb, QString::number(highest)};
+    s.cells << std::pair{C::HighestDate, Date(random, 1985, 2005)};
+    s.cells << std::pair{C::RecentPpb, QString::number(random.bounded(1, highest))};
+    s.cells << std::pair{C::RecentDate, Date(random, 1995, 2012)};
+    if (random.bounded(3) == 0)
+        s.cells << std::pair{C::Contaminant, QStringLiteral("TBA")};
+    return s;
+}
+
+QByteArray CsvOf(const QList<RandomSite>& sites)
+{
+    QByteArray csv;
+    for (int c = 0; c < cli::ColumnCount; ++c)
+        csv += (c ? "," : "") + cli::ColumnName(cli::Column(c)).toUtf8();
+    csv += "\r\n";
+    for (const RandomSite& site : sites) {
+        for (int c = 0; c < cli::ColumnCount; ++c) {
+            if (c)
+                csv += ',';
+            cli::AppendCsvField(csv, site.cell(cli::Column(c)));
+        }
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+QString WindowDate(const QString& cell)
+{
+    return cli::DateCellText(cell);
+}
+
+// Chooses a list's entry from its popup; the offscreen platform hands the activation back to
+// the window only when asked.
+void Choose(PagesFixture& f, const QString& list, int index)
+{
+    f.choose(list, index);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+}
+
+// Brings a page to the front and lets the window finish the change, as its event loop would
+// between a user's clicks: the rule of a box that the change hid runs only then.
+void ShowPage(PagesFixture& f, int tab)
+{
+    f.clickTab(tab);
+    QCoreApplication::processEvents();
+}
+
+// Types the site into the window page by page, as a user would, and presses RUN.
+void TypeIntoWindow(PagesFixture& f, const RandomSite& site)
+{
+    using C = cli::Column;
+    const QStringList units = RateUnitTexts();
+    ShowPage(f, AdminTab);
+    if (const QString name = site.cell(C::SiteName); !name.isEmpty())
+        f.enter("Text1", name);
+    if (const QString degrees = site.cell(C::LatDeg); !degrees.isEmpty())
+        f.enter("Text9", degrees);
+    ShowPage(f, HydroTab);
+    if (site.cell(C::Option) == QLatin1String("1")) {
+        f.click("Option1");
+        f.enter("GrdwtrVel1", site.cell(C::Velocity));
+        Choose(f, "Vel1Units", int(units.indexOf(site.cell(C::VelocityUnit))));
+        f.pressTab();
+    } else {
+        f.enter("ConductivityBox", site.cell(C::Conductivity));
+        Choose(f, "CondUnits", int(units.indexOf(site.cell(C::ConductivityUnit))));
+        f.enter("GradientBox", site.cell(C::Gradient));
+        f.enter("PorosityBox", site.cell(C::Porosity));
+        Choose(f, "Vel2Units", int(units.indexOf(site.cell(C::CalculatedVelocityUnit))));
+        f.click("Option2Button");
+    }
+    ShowPage(f, WellDataTab);
+    f.enter("DistanceBox", site.cell(C::DistanceFt));
+    f.enter("HistoricalBox", site.cell(C::HighestPpb));
+    f.enter("HighestDateBox", WindowDate(site.cell(C::HighestDate)));
+    f.enter("RecentResultsBox", site.cell(C::RecentPpb));
+    f.enter("RecentDateBox", WindowDate(site.cell(C::RecentDate)));
+    ShowPage(f, ResultsTab);
+    if (site.cell(C::Contaminant) == QLatin1String("TBA"))
+        f.click("MTBEOption(1)");
+    f.click("BtnRun");
+}
+
+QString KindName(FakeMessageBoxes::Kind kind)
+{
+    switch (kind) {
+    case FakeMessageBoxes::Kind::Warn:
+        return QStringLiteral("warning");
+    case FakeMessageBoxes::Kind::Question:
+        return QStringLiteral("question");
+    case FakeMessageBoxes::Kind::InputError:
+        return QStringLiteral("input-error");
+    default:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+QString LongDateOfIso(const QJsonValue& value)
+{
+    if (value.isNull())
+        return {};
+    return LongDateText(QDate::fromString(value.toString(), Qt::ISODate), UsEnglish);
+}
+
+} // namespace
+
+class TestWindowParity : public QObject {
+    Q_OBJECT
+private slots:
+    void batchEqualsTheWindow();
+};
+
+void TestWindowParity::batchEqualsTheWindow()
+{
+    const int count = qEnvironmentVariableIntValue("OMBRELIX_PARITY_SITES") > 0
+                          ? qEnvironmentVariableIntValue("OMBRELIX_PARITY_SITES")
+                          : 200;
+    QRandomGenerator random(20261222);
+    QList<RandomSite> sites;
+    for (int i = 0; i < count; ++i)
+        sites << MakeSite(random, i);
+
+    QBuffer in, out, err;
+    in.setData(CsvOf(sites));
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    cli::Streams io{in, out, err};
+    cli::Defaults defaults;
+    defaults.today = QDate(2000, 1, 1); // the fixture's clock
+    defaults.actionLevelPath = QStringLiteral("/nonexistent/Sav.txt");
+    cli::RunCommandLine({"batch", "-", "--format", "json"}, io, defaults);
+    const QList<QByteArray> lines = out.data().split('\n');
+    QCOMPARE(lines.size(), count + 1);
+
+    int computed = 0, refused = 0, messages = 0;
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject json = QJsonDocument::fromJson(lines[i]).object();
+        const QString context =
+            QStringLiteral("site %1: %2").arg(i).arg(QString::fromUtf8(lines[i]));
+        PagesFixture f;
+        TypeIntoWindow(f, sites[i]);
+
+        QJsonArray shown;
+        for (const FakeMessageBoxes::Shown& m : f.messages.shown) {
+            QString text = m.text;
+            text.replace(u'\r', u'\n');
+            shown.append(QJsonObject{{"kind", KindName(m.kind)}, {"text", text}});
+        }
+        QVERIFY2(json["messages"].toArray() == shown, qPrintable(context));
+        messages += int(shown.size());
+
+        const bool ok = json["status"].toString() == QLatin1String("ok");
+        QVERIFY2(ok || json["status"].toString() == QLatin1String("refused"), qPrintable(context));
+        const QString length = f.text("FinalDistance");
+        // A fresh window's solution boxes stay empty when RUN refuses.
+        QCOMPARE(!length.isEmpty(), ok);
+        ok ? ++computed : ++refused;
+        const auto number = [](const QJsonValue& v) {
+            return v.isNull() ? QString() : QString::number(v.toInteger());
+        };
+        QCOMPARE(number(json["length_ft"]), length);
+        QCOMPARE(number(json["width_ft"]), f.text("FinalWidth"));
+        QVERIFY2(LongDateOfIso(json["expiration_date"]) == f.text("ExpirationDate"),
+                 qPrintable(context));
+        QCOMPARE(LongDateOfIso(json["as_of"]), f.text("CurrentDate"));
+        const QString years = f.text("YearsLeft");
+        QCOMPARE(json["years_left"].isNull(), years.isEmpty());
+        if (!years.isEmpty())
+            QCOMPARE(json["years_left"].toDouble(), TextToNumber(years, UsEnglish));
+        QCOMPARE(json["reliability_pct"].toInt(), f.find<QLabel>("RelyNumber")->text().toInt());
+        QCOMPARE(json["calculated_velocity"].toString(), f.text("GrdwtrVel2"));
+        if (ok)
+            QCOMPARE(json["velocity_cm_s"].toDouble(), f.state().Velocity.toDouble());
+        else
+            QVERIFY(json["velocity_cm_s"].isNull());
+    }
+    // The seeded sites reach both outcomes and say things, or the comparison proves little.
+    QVERIFY2(computed > count / 2 && refused > 0 && messages > count / 4,
+             qPrintable(QStringLiteral("%1 computed, %2 refused, %3 messages")
+                            .arg(computed)
+                            .arg(refused)
+                            .arg(messages)));
+}
+
+QTEST_MAIN(TestWindowParity)
+#include "tst_windowparity.moc"
