@@ -394,7 +394,8 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
         out.write(FormatResult(result, format, "id"));
         ++rows;
         // A long batch says how far it is, where someone watches.
-        if (io.errIsTerminal && rows > 10000 && sinceProgress.elapsed() >= 500) {
+        if (io.errIsTerminal && rows > 10000 &&
+            (!progressShown || sinceProgress.elapsed() >= 500)) {
             Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done").arg(rows));
             io.err.waitForBytesWritten(0);
             progressShown = true;
