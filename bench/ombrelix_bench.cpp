@@ -2,6 +2,7 @@
 // bounded search against the literal loops on it, and a RUN at the 32-bit plume length limit.
 #include "model/plume.h"
 #include "model/runmodel.h"
+#include "model/site.h"
 #include "tests/model/literalsearch.h"
 
 #include <benchmark/benchmark.h>
@@ -15,14 +16,11 @@ namespace {
 // about 1.9E+07 steps; 3.8E+16 ppb gives a length just below the 32-bit limit.
 ModelState SlowWell(float peakConc)
 {
-    ModelState s;
+    ModelState s = Site::fresh(QLocale(QLocale::English, QLocale::UnitedStates)).state();
     s.Vel2CmSec = Value::real(1e-9);
-    s.VelocityReady = Value::whole16(1);
     s.DistanceCm = Value::real(80 * 30.48);
     s.PeakConc = Value::single(peakConc);
     s.RecentConc = Value::single(1000.0f);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
     return s;
 }
 

@@ -115,7 +115,7 @@ constexpr Field WellDataFields[] = {Field::WellName,    Field::Distance, Field::
 QString UnitChoice::text() const
 {
     const QStringList entries = RateUnitTexts();
-    if (index >= 0 && index < entries.size())
+    if (typed.isEmpty() && index >= 0 && index < entries.size())
         return entries[index];
     return typed;
 }
@@ -217,8 +217,13 @@ void Site::setText(Field field, const QString& text)
 
 void Site::setUnit(Field field, int index, const QString& typed)
 {
-    if (UnitChoice* unit = m_texts.unit(field))
-        *unit = UnitChoice{index, index < 0 ? typed : QString()};
+    UnitChoice* unit = m_texts.unit(field);
+    if (!unit)
+        return;
+    *unit = UnitChoice{index, QString()};
+    // A text put into the field without a choice keeps the entry's index.
+    if (!typed.isEmpty() && unit->text() != typed)
+        unit->typed = typed;
 }
 
 void Site::chooseOption1(bool option1)

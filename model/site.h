@@ -18,6 +18,7 @@
 namespace ombrelix::model {
 
 // A unit list: the entry chosen (0..5, a RateUnit), or -1 with the text typed into the list.
+// typed is empty while the list shows its entry's own text.
 struct UnitChoice {
     int index = 0;
     QString typed;
@@ -135,7 +136,8 @@ public:
 
     // A box shows this text (typed, not yet left).
     void setText(Field field, const QString& text);
-    // A list shows this entry, or (index -1) this typed text.
+    // A list shows this entry, or (index -1) this typed text; a shown text other than the
+    // entry's own is kept as typed.
     void setUnit(Field field, int index, const QString& typed = {});
     void chooseOption1(bool option1);
     void chooseContaminant(Contaminant contaminant);

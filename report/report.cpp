@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include "model/modelstate.h"
+#include "model/site.h"
 #include "model/textnumbers.h"
 
 namespace ombrelix::report {
@@ -139,6 +140,62 @@ QString ActionLevelText(const model::ModelState& state, ReportContaminant contam
     if (!level || level->isEmpty())
         return {};
     return model::NumberText(level->toDouble(), locale);
+}
+
+ReportInputs ReportInputsOf(const model::SiteTexts& t, const model::ResultTexts& results,
+                            const QString& relyCaption, const model::ModelState& state,
+                            const QLocale& locale)
+{
+    ReportInputs in;
+    in.Text1 = t.siteName;
+    in.Text2 = t.address;
+    in.Text3 = t.city;
+    in.Text4 = t.county;
+    in.Text5 = t.caseNumber;
+    in.Text6 = t.ustNumber;
+    in.Text7 = t.lots;
+    in.Text8 = t.blocks;
+    in.Text9 = t.latitudeDegrees;
+    in.Text10 = t.latitudeMinutes;
+    in.Text11 = t.latitudeSeconds;
+    in.Text20 = t.longitudeDegrees;
+    in.Text12 = t.longitudeMinutes;
+    in.Text13 = t.longitudeSeconds;
+
+    in.Option1 = t.option1;
+    in.GrdwtrVel1 = t.velocity;
+    in.ConductivityBox = t.conductivity;
+    in.GradientBox = t.gradient;
+    in.PorosityBox = t.porosity;
+    in.GrdwtrVel2 = t.calculatedVelocity;
+    in.Vel1Units = t.velocityUnit.text();
+    in.CondUnits = t.conductivityUnit.text();
+    in.Vel2Units = t.calculatedVelocityUnit.text();
+
+    in.WellName = t.wellName;
+    in.DistanceBox = t.distance;
+    in.HistoricalBox = t.highest;
+    in.HighestDateBox = t.highestDate;
+    in.RecentResultsBox = t.recent;
+    in.RecentDateBox = t.recentDate;
+    in.RelyNumber = relyCaption;
+
+    in.Contaminant =
+        t.contaminant == model::Contaminant::Tba ? ReportContaminant::Tba : ReportContaminant::Mtbe;
+    in.ActionLevel = ActionLevelText(state, in.Contaminant, locale);
+
+    in.FinalDistance = results.finalDistance;
+    in.FinalWidth = results.finalWidth;
+    in.ExpirationDate = results.expirationDate;
+    in.YearsLeft = results.yearsLeft;
+    in.CurrentDate = results.currentDate;
+    return in;
+}
+
+ReportInputs ReportInputsOf(const model::Site& site)
+{
+    return ReportInputsOf(site.texts(), site.results(), site.reliabilityCaption(), site.state(),
+                          site.locale());
 }
 
 } // namespace ombrelix::report

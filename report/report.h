@@ -5,8 +5,11 @@
 
 class QLocale;
 namespace ombrelix::model {
+class Site;
 struct ModelState;
-}
+struct ResultTexts;
+struct SiteTexts;
+} // namespace ombrelix::model
 
 namespace ombrelix::report {
 
@@ -53,6 +56,13 @@ inline constexpr auto ReportTypeface = "Times New Roman";
 // The report's items in the order they are printed. Steps 17 to 19 are left out with Option 1,
 // step 32 when no contaminant is selected.
 QList<ReportItem> ComposeReport(const ReportInputs& inputs);
+
+// The report's inputs from what a site's boxes show: its texts, the solutions shown, the
+// reliability caption, and the chosen contaminant's level held by the record.
+ReportInputs ReportInputsOf(const model::SiteTexts& texts, const model::ResultTexts& results,
+                            const QString& relyCaption, const model::ModelState& state,
+                            const QLocale& locale);
+ReportInputs ReportInputsOf(const model::Site& site);
 
 // The level the contaminant line prints: the record's value, not the option's caption, which
 // may already show a level saved since the last RUN. Empty when the record holds no level.

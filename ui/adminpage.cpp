@@ -1,6 +1,7 @@
 #include "ui/adminpage.h"
 
 #include "model/site.h"
+#include "ui/controlnames.h"
 #include "ui/enterkey.h"
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
@@ -17,27 +18,26 @@ namespace ombrelix::ui {
 namespace {
 
 struct BoxRow {
-    const char* name;
     model::Field field;
     const char* spoken; // the accessible name: its label's text
     int x, y, width;
 };
 
 constexpr BoxRow Boxes[] = {
-    {"Text1", model::Field::SiteName, "Site Name", 1200, 2280, 3855},
-    {"Text2", model::Field::Address, "Address", 1200, 2760, 3855},
-    {"Text3", model::Field::City, "City", 1200, 3240, 2535},
-    {"Text4", model::Field::County, "County", 1200, 3720, 1215},
-    {"Text5", model::Field::CaseNumber, "Case #", 6480, 2280, 1575},
-    {"Text6", model::Field::UstNumber, "UST #", 6480, 2760, 855},
-    {"Text7", model::Field::Lots, "Lot(s)", 1200, 4440, 1335},
-    {"Text8", model::Field::Blocks, "Block(s)", 1200, 4920, 1335},
-    {"Text9", model::Field::LatitudeDegrees, "Latitude degrees", 5400, 4440, 375},
-    {"Text10", model::Field::LatitudeMinutes, "Latitude minutes", 6000, 4440, 375},
-    {"Text11", model::Field::LatitudeSeconds, "Latitude seconds", 6600, 4440, 495},
-    {"Text20", model::Field::LongitudeDegrees, "Longitude degrees", 5400, 4920, 375},
-    {"Text12", model::Field::LongitudeMinutes, "Longitude minutes", 6000, 4920, 375},
-    {"Text13", model::Field::LongitudeSeconds, "Longitude seconds", 6600, 4920, 495},
+    {model::Field::SiteName, "Site Name", 1200, 2280, 3855},
+    {model::Field::Address, "Address", 1200, 2760, 3855},
+    {model::Field::City, "City", 1200, 3240, 2535},
+    {model::Field::County, "County", 1200, 3720, 1215},
+    {model::Field::CaseNumber, "Case #", 6480, 2280, 1575},
+    {model::Field::UstNumber, "UST #", 6480, 2760, 855},
+    {model::Field::Lots, "Lot(s)", 1200, 4440, 1335},
+    {model::Field::Blocks, "Block(s)", 1200, 4920, 1335},
+    {model::Field::LatitudeDegrees, "Latitude degrees", 5400, 4440, 375},
+    {model::Field::LatitudeMinutes, "Latitude minutes", 6000, 4440, 375},
+    {model::Field::LatitudeSeconds, "Latitude seconds", 6600, 4440, 495},
+    {model::Field::LongitudeDegrees, "Longitude degrees", 5400, 4920, 375},
+    {model::Field::LongitudeMinutes, "Longitude minutes", 6000, 4920, 375},
+    {model::Field::LongitudeSeconds, "Longitude seconds", 6600, 4920, 495},
 };
 
 struct LabelRow {
@@ -81,9 +81,10 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
 
     for (const BoxRow& row : Boxes) {
         auto* box = new QLineEdit(this);
-        box->setObjectName(QLatin1String(row.name));
+        box->setObjectName(ControlName(row.field));
         box->setAccessibleName(QLatin1String(row.spoken));
         PlaceTwips(box, row.x, row.y, row.width, 285);
+        m_boxes.append(box);
         const model::Field field = row.field;
         MirrorBox(box, context.site, field);
         // Each box keeps at most its number of characters, cut when the focus leaves it.
@@ -94,12 +95,12 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
         });
     }
 
-    for (const BoxRow& row : Boxes) {
-        QLineEdit* current = box(QLatin1String(row.name));
-        if (current->objectName() == QLatin1String("Text13"))
-            InstallEnterMovesTo(current, box(QStringLiteral("Text1")));
+    // Enter in the last box goes back to the first; in the others it moves on as Tab does.
+    for (QLineEdit* box : m_boxes) {
+        if (box == m_boxes.back())
+            InstallEnterMovesTo(box, m_boxes.front());
         else
-            InstallEnterAsTab(current);
+            InstallEnterAsTab(box);
     }
 
     PlaceHintLine(this, QStringLiteral("Label45"),
@@ -107,9 +108,12 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
                   255);
 }
 
-QLineEdit* AdminPage::box(const QString& name) const
+QLineEdit* AdminPage::box(model::Field field) const
 {
-    return findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < m_boxes.size(); ++i)
+        if (Boxes[i].field == field)
+            return m_boxes[i];
+    return nullptr;
 }
 
 } // namespace ombrelix::ui

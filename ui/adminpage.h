@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/fields.h"
+
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -16,8 +19,13 @@ class AdminPage : public QWidget {
 public:
     AdminPage(PageContext& context, QWidget* parent = nullptr);
 
-    // The box of that object name ("Text1" .. "Text13", "Text20").
-    QLineEdit* box(const QString& name) const;
+    // The box of an Admin field, or nullptr.
+    QLineEdit* box(model::Field field) const;
+    // The boxes in the page's order.
+    const QList<QLineEdit*>& boxes() const { return m_boxes; }
+
+private:
+    QList<QLineEdit*> m_boxes;
 };
 
 } // namespace ombrelix::ui

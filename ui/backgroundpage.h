@@ -18,6 +18,9 @@ public:
     // The picture page shown, 1 to 7.
     int currentPage() const { return m_page; }
 
+    QPushButton* previousButton() const { return m_previous; }
+    QPushButton* nextButton() const { return m_next; }
+
     void NextPage();
     void PreviousPage();
 

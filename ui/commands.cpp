@@ -5,29 +5,27 @@
 #include "model/site.h"
 #include "settings/actionlevels.h"
 #include "ui/customizedialog.h"
-#include "ui/hydropage.h"
 #include "ui/messages.h"
 #include "ui/pagecontext.h"
 #include "ui/printcommand.h"
 #include "ui/resultspage.h"
 #include "ui/rules.h"
-#include "ui/welldatapage.h"
 
 namespace ombrelix::ui {
 
-Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData,
-                   ResultsPage* results, QObject* parent)
-    : QObject(parent), m_context(context), m_hydro(hydro), m_wellData(wellData), m_results(results)
+Commands::Commands(PageContext& context, ResultsPage* results, QObject* parent)
+    : QObject(parent), m_context(context), m_results(results)
 {
     connect(m_results, &ResultsPage::contaminantChosen, this,
             [this](model::Contaminant c) { m_context.site.chooseContaminant(c); });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
     connect(m_results, &ResultsPage::printRequested, this, [this] {
+        const report::ReportInputs inputs = report::ReportInputsOf(m_context.site);
         if (m_printerChooser)
-            PrintReport(*m_results->window(), m_context.state, m_context.locale, *m_printerChooser);
+            PrintReport(*m_results->window(), inputs, *m_printerChooser);
         else
-            PrintReport(*m_results->window(), m_context.state, m_context.locale);
+            PrintReport(*m_results->window(), inputs);
     });
 }
 

@@ -6,8 +6,6 @@
 namespace ombrelix::ui {
 
 struct PageContext;
-class HydroPage;
-class WellDataPage;
 class ResultsPage;
 class CustomizeDialog;
 class PrinterChooser;
@@ -16,8 +14,7 @@ class PrinterChooser;
 class Commands : public QObject {
     Q_OBJECT
 public:
-    Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData, ResultsPage* results,
-             QObject* parent = nullptr);
+    Commands(PageContext& context, ResultsPage* results, QObject* parent = nullptr);
     ~Commands() override;
 
     // Reads the action-level file into the record and renews the contaminant captions.
@@ -36,8 +33,6 @@ public:
 
 private:
     PageContext& m_context;
-    HydroPage* m_hydro;
-    WellDataPage* m_wellData;
     ResultsPage* m_results;
     QPointer<CustomizeDialog> m_dialog;
     PrinterChooser* m_printerChooser = nullptr;

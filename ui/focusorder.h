@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
 
+class QAbstractButton;
 class QWidget;
 
 namespace ombrelix::ui {
 
-// The window's one focus order across all its pages, by object name; "SSTab1" stands for its
-// tab strip.
-QStringList WindowFocusOrder();
-// Sets that order on the window's controls, skipping names not (yet) built; Tab wraps from
-// the last to the first. Of a pair of option buttons only the selected one is a stop.
-void ApplyFocusOrder(QWidget* window);
-// The boxes with the Enter convention, in the order of their pages.
-QStringList EnterAsTabBoxes();
+// Sets the window's one focus order across all its pages on these stops, in this order; Tab
+// wraps from the last to the first.
+void ApplyFocusOrder(const QList<QWidget*>& stops);
+// Of a pair of option buttons only the selected one is a Tab stop; a click still selects and
+// focuses either.
+void MakeSingleStop(QAbstractButton* first, QAbstractButton* second);
 
 } // namespace ombrelix::ui

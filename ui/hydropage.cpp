@@ -3,6 +3,7 @@
 #include "model/modelstate.h"
 #include "model/site.h"
 #include "model/units.h"
+#include "ui/controlnames.h"
 #include "ui/fonts.h"
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
@@ -76,11 +77,11 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_label16, 3240, 240, 495, 255);
     m_label20 = MakeLabel(m_frmOption1, "Label20", "Ground Water Velocity");
     PlaceTwips(m_label20, 240, 600, 1815, 255);
-    m_grdwtrVel1 = MakeBox(m_frmOption1, "GrdwtrVel1", "1",
+    m_grdwtrVel1 = MakeBox(m_frmOption1, ControlName(model::Field::Velocity), "1",
                            "You can input a number in Scientific Notation:  1.0E-3");
     m_grdwtrVel1->setAccessibleName("Ground Water Velocity");
     PlaceTwips(m_grdwtrVel1, 2040, 480, 1095, 285);
-    m_vel1Units = MakeUnitList(m_frmOption1, "Vel1Units", {});
+    m_vel1Units = MakeUnitList(m_frmOption1, ControlName(model::Field::VelocityUnit), {});
     m_vel1Units->setAccessibleName("Option 1 units");
     PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
 
@@ -90,17 +91,17 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_label17, 3240, 240, 735, 255);
     m_label21 = MakeLabel(m_frmOption2, "Label21", "Hydraulic conductivity");
     PlaceTwips(m_label21, 240, 600, 1815, 255);
-    m_conductivityBox = MakeBox(m_frmOption2, "ConductivityBox", "1",
+    m_conductivityBox = MakeBox(m_frmOption2, ControlName(model::Field::Conductivity), "1",
                                 "You can input numbers in Scientific Notation:  1.0E-3");
     m_conductivityBox->setAccessibleName("Hydraulic conductivity");
     PlaceTwips(m_conductivityBox, 2040, 480, 1095, 285);
-    m_condUnits =
-        MakeUnitList(m_frmOption2, "CondUnits", "Choose the units you want for conductivity");
+    m_condUnits = MakeUnitList(m_frmOption2, ControlName(model::Field::ConductivityUnit),
+                               "Choose the units you want for conductivity");
     m_condUnits->setAccessibleName("Conductivity units");
     PlaceTwips(m_condUnits, 3240, 480, 1095, 315);
     m_label22 = MakeLabel(m_frmOption2, "Label22", "Hydraulic Gradient");
     PlaceTwips(m_label22, 240, 960, 1695, 255);
-    m_gradientBox = MakeBox(m_frmOption2, "GradientBox", "1");
+    m_gradientBox = MakeBox(m_frmOption2, ControlName(model::Field::Gradient), "1");
     m_gradientBox->setAccessibleName("Hydraulic Gradient");
     PlaceTwips(m_gradientBox, 2040, 840, 1095, 285);
     m_label18 = MakeLabel(m_frmOption2, "Label18", "ft/ft", {9.75});
@@ -108,7 +109,8 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_label23 = MakeLabel(m_frmOption2, "Label23", "Porosity");
     m_label23->setToolTip("Enter a number between 0 and 1. ");
     PlaceTwips(m_label23, 240, 1320, 1575, 255);
-    m_porosityBox = MakeBox(m_frmOption2, "PorosityBox", "1", "Input a number between 0 and 1");
+    m_porosityBox = MakeBox(m_frmOption2, ControlName(model::Field::Porosity), "1",
+                            "Input a number between 0 and 1");
     m_porosityBox->setAccessibleName("Porosity");
     PlaceTwips(m_porosityBox, 2040, 1200, 1095, 285);
     m_option2Button = new WrapButton("Calculate Groundwater Velocity", m_frmOption2);
@@ -118,14 +120,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
         "Click here to update  the velocity calculation anytime you change a variable or units");
     PlaceTwips(m_option2Button, 120, 1680, 1695, 495);
     m_grdwtrVel2 = MakeBox(
-        m_frmOption2, "GrdwtrVel2", "1",
+        m_frmOption2, ControlName(model::Field::CalculatedVelocity), "1",
         "Click on the Calculate button to update the answer antime you change a variable or "
         "units.");
     m_grdwtrVel2->setReadOnly(true);
     m_grdwtrVel2->setAccessibleName("Calculated ground water velocity");
     PlaceTwips(m_grdwtrVel2, 2040, 1800, 1095, 285);
     m_vel2Units =
-        MakeUnitList(m_frmOption2, "Vel2Units",
+        MakeUnitList(m_frmOption2, ControlName(model::Field::CalculatedVelocityUnit),
                      "Choose the units you like to see the Ground water velocity results in.");
     m_vel2Units->setAccessibleName("Option 2 units");
     PlaceTwips(m_vel2Units, 3240, 1800, 1095, 315);
@@ -194,6 +196,13 @@ void HydroPage::SelectInitialUnits()
     m_vel2Units->setCurrentIndex(0);
     m_condUnits->setCurrentIndex(0);
     ShowConductivityChart();
+}
+
+HydroPage::Controls HydroPage::controls() const
+{
+    return {m_grdwtrVel1, m_conductivityBox, m_gradientBox,  m_porosityBox,
+            m_grdwtrVel2, m_option1,         m_option2,      m_vel1Units,
+            m_condUnits,  m_vel2Units,       m_option2Button};
 }
 
 bool HydroPage::option1Selected() const

@@ -32,6 +32,15 @@ public:
     void SelectInitialUnits();
     bool option1Selected() const;
 
+    // The page's controls, for the window's focus order and Enter keys.
+    struct Controls {
+        QLineEdit *velocity, *conductivity, *gradient, *porosity, *calculatedVelocity;
+        QRadioButton *option1, *option2;
+        UnitCombo *velocityUnit, *conductivityUnit, *calculatedVelocityUnit;
+        QPushButton* calculate;
+    };
+    Controls controls() const;
+
     // The Option 1 velocity in cm/s, from the box's text and the unit of Vel1Units.
     void ConvertVel1();
     // The Option 2 velocity from conductivity, gradient and porosity; a box that keeps it from

@@ -13,10 +13,14 @@
 #include "ui/resultspage.h"
 #include "ui/tabcontrol.h"
 #include "ui/twips.h"
+#include "ui/unitcombo.h"
 #include "ui/welldatapage.h"
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 
 namespace ombrelix::ui {
@@ -78,12 +82,55 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_results = new ResultsPage(m_tabs);
     m_tabs->addPage(m_results, QStringLiteral("Results"));
 
-    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, this);
+    m_commands = new Commands(m_context, m_results, this);
 
-    for (const QString& name : EnterAsTabBoxes())
-        InstallEnterAsTab(findChild<QWidget*>(name));
+    const HydroPage::Controls hydro = m_hydro->controls();
+    const WellDataPage::Controls well = m_wellData->controls();
+    const ResultsPage::Controls results = m_results->controls();
+    // The Admin boxes have their own Enter convention, installed by their page.
+    for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
+                         well.recentDate, hydro.velocity, hydro.conductivity, hydro.gradient,
+                         hydro.porosity, hydro.calculatedVelocity})
+        InstallEnterAsTab(box);
     MakeEnterPressButtons(this);
-    ApplyFocusOrder(this);
+
+    // The window's one focus order; the tab strip stands between Well Data and Hydro.
+    QList<QWidget*> stops;
+    for (QLineEdit* box : m_admin->boxes())
+        stops.append(box);
+    stops += {well.wellName,
+              well.distance,
+              well.highest,
+              well.highestDate,
+              well.recent,
+              well.recentDate,
+              m_tabs->tabBar(),
+              hydro.velocity,
+              hydro.conductivity,
+              hydro.gradient,
+              hydro.porosity,
+              hydro.calculatedVelocity,
+              hydro.option2,
+              hydro.option1,
+              hydro.velocityUnit,
+              hydro.conductivityUnit,
+              hydro.calculatedVelocityUnit,
+              results.mtbe,
+              results.tba,
+              results.run,
+              results.print,
+              results.finalDistance,
+              results.finalWidth,
+              m_background->nextButton(),
+              m_background->previousButton(),
+              results.expirationDate,
+              results.yearsLeft,
+              results.currentDate,
+              hydro.calculate,
+              results.customize};
+    ApplyFocusOrder(stops);
+    MakeSingleStop(hydro.option1, hydro.option2);
+    MakeSingleStop(results.mtbe, results.tba);
 
     StartUp();
 }

@@ -2,12 +2,8 @@
 
 #include "report/report.h"
 
-class QLocale;
 class QPrinter;
 class QWidget;
-namespace ombrelix::model {
-struct ModelState;
-}
 
 namespace ombrelix::ui {
 
@@ -25,19 +21,14 @@ public:
     bool choose(QPrinter& printer, QWidget* parent) override;
 };
 
-// The report's inputs as the window's controls show them now, found by their object names, and
-// the chosen contaminant's level from the record.
-report::ReportInputs GatherReportInputs(const QWidget& window, const model::ModelState& state,
-                                        const QLocale& locale);
-
 enum class PrintOutcome { Cancelled, Printed, Failed };
 
-// PRINT: asks for a printer and prints the one-page summary report on it. Cancel prints nothing;
-// a failure of the printing service ends the command with the job aborted. Never shows a
-// message and changes nothing in the window or the record.
-PrintOutcome PrintReport(QWidget& window, const model::ModelState& state, const QLocale& locale,
+// PRINT: asks for a printer (its dialog over window) and prints the one-page summary report of
+// these inputs on it. Cancel prints nothing; a failure of the printing service ends the command
+// with the job aborted. Never shows a message and changes nothing in the window or the record.
+PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
                          PrinterChooser& chooser);
 // The same with the system's printer dialog.
-PrintOutcome PrintReport(QWidget& window, const model::ModelState& state, const QLocale& locale);
+PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs);
 
 } // namespace ombrelix::ui

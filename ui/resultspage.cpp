@@ -63,8 +63,8 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the CUSTOMIZE button to change the default Action Levels for "
                          "the MTBE and TBA buttons to the left. "),
                4020, 405, 2475, 855);
-    QPushButton* customize = MakeButton(frame5, "Command1", "CUSTOMIZE");
-    PlaceTwips(customize, 6720, 480, 1575, 495);
+    m_customize = MakeButton(frame5, "Command1", "CUSTOMIZE");
+    PlaceTwips(m_customize, 6720, 480, 1575, 495);
 
     QGroupBox* frame6 = MakeFrame(this, "Frame6", "Calculate", {9.75, true});
     PlaceTwips(frame6, 240, 2640, 4095, 1335);
@@ -72,8 +72,8 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the RUN button to recalculate the solutions each time you "
                          "change any of the variables."),
                120, 360, 2655, 855);
-    QPushButton* run = MakeButton(frame6, "BtnRun", "RUN");
-    PlaceTwips(run, 2910, 480, 975, 495);
+    m_run = MakeButton(frame6, "BtnRun", "RUN");
+    PlaceTwips(m_run, 2910, 480, 975, 495);
 
     QGroupBox* frame8 = MakeFrame(this, "Frame8", "Report", {9.75, true});
     PlaceTwips(frame8, 4560, 2640, 4215, 1335);
@@ -81,8 +81,8 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the PRINT button to print out a summary report presenting the "
                          "information you supplied and the results of the model's calculations."),
                120, 360, 2655, 855);
-    QPushButton* print = MakeButton(frame8, "BtnPrint", "PRINT");
-    PlaceTwips(print, 3000, 480, 975, 495);
+    m_print = MakeButton(frame8, "BtnPrint", "PRINT");
+    PlaceTwips(m_print, 3000, 480, 975, 495);
 
     QGroupBox* frame7 = MakeFrame(this, "Frame7", "Solutions", {9.75, true});
     PlaceTwips(frame7, 240, 4080, 8535, 1935);
@@ -111,9 +111,9 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
 
     FitLabels(this);
 
-    connect(run, &QPushButton::clicked, this, &ResultsPage::runRequested);
-    connect(customize, &QPushButton::clicked, this, &ResultsPage::customizeRequested);
-    connect(print, &QPushButton::clicked, this, &ResultsPage::printRequested);
+    connect(m_run, &QPushButton::clicked, this, &ResultsPage::runRequested);
+    connect(m_customize, &QPushButton::clicked, this, &ResultsPage::customizeRequested);
+    connect(m_print, &QPushButton::clicked, this, &ResultsPage::printRequested);
 }
 
 void ResultsPage::layOutSentence(const QList<QWidget*>& parts, int x, int y)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace ombrelix::ui {
@@ -14,6 +15,18 @@ class ResultsPage : public QWidget {
     Q_OBJECT
 public:
     explicit ResultsPage(QWidget* parent = nullptr);
+
+    // The page's controls, for the window's focus order and Enter keys.
+    struct Controls {
+        QRadioButton *mtbe, *tba;
+        QPushButton *customize, *run, *print;
+        QLineEdit *finalDistance, *finalWidth, *expirationDate, *yearsLeft, *currentDate;
+    };
+    Controls controls() const
+    {
+        return {m_mtbe,          m_tba,        m_customize,      m_run,       m_print,
+                m_finalDistance, m_finalWidth, m_expirationDate, m_yearsLeft, m_currentDate};
+    }
 
     model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
@@ -32,6 +45,9 @@ private:
 
     QRadioButton* m_mtbe;
     QRadioButton* m_tba;
+    QPushButton* m_customize;
+    QPushButton* m_run;
+    QPushButton* m_print;
     QLineEdit* m_finalDistance;
     QLineEdit* m_finalWidth;
     QLineEdit* m_expirationDate;

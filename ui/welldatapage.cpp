@@ -1,6 +1,7 @@
 #include "ui/welldatapage.h"
 
 #include "model/site.h"
+#include "ui/controlnames.h"
 #include "ui/fonts.h"
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
@@ -70,11 +71,11 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
 
     QLabel* label60 = MakeLabel(this, "Label60", "Well used to calibrate model (e.g. MW-2)");
     PlaceTwips(label60, 240, 3360, 2895, 255);
-    m_wellName = MakeLabelledBox(this, "WellName", {}, label60);
+    m_wellName = MakeLabelledBox(this, ControlName(model::Field::WellName), {}, label60);
     PlaceTwips(m_wellName, 3240, 3360, 975, 285);
     QLabel* label19 = MakeLabel(this, "Label19", "Distance from calibration well to source");
     PlaceTwips(label19, 240, 3840, 2895, 255);
-    m_distanceBox = MakeLabelledBox(this, "DistanceBox", "1", label19);
+    m_distanceBox = MakeLabelledBox(this, ControlName(model::Field::Distance), "1", label19);
     PlaceTwips(m_distanceBox, 3240, 3840, 975, 285);
     PlaceTwips(MakeLabel(this, "Label24", "feet"), 4320, 3840, 375, 255);
 
@@ -98,12 +99,12 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
                   "Highest historical level for the contaminant of concern in the calibration "
                   "well");
     PlaceTwips(label38, 120, 360, 2055, 615);
-    m_historicalBox = MakeLabelledBox(frame4, "HistoricalBox", "2", label38);
+    m_historicalBox = MakeLabelledBox(frame4, ControlName(model::Field::Highest), "2", label38);
     PlaceTwips(m_historicalBox, 2160, 360, 975, 285);
     PlaceTwips(MakeLabel(frame4, "Label27", "ppb"), 3240, 360, 375, 255);
     QLabel* label37 = MakeLabel(frame4, "Label37", "Date for highest historical results");
     PlaceTwips(label37, 120, 1080, 2175, 375);
-    m_highestDateBox = MakeLabelledBox(frame4, "HighestDateBox", {}, label37);
+    m_highestDateBox = MakeLabelledBox(frame4, ControlName(model::Field::HighestDate), {}, label37);
     PlaceTwips(m_highestDateBox, 2160, 1080, 975, 285);
     PlaceTwips(MakeLabel(frame4, "Label26", "(mm/dd/yr)"), 3240, 1080, 855, 255);
     QLabel* label40 =
@@ -111,12 +112,12 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
                   "The most recent results for the contaminant of concern in the calibration "
                   "well");
     PlaceTwips(label40, 4320, 360, 2055, 615);
-    m_recentResultsBox = MakeLabelledBox(frame4, "RecentResultsBox", "1", label40);
+    m_recentResultsBox = MakeLabelledBox(frame4, ControlName(model::Field::Recent), "1", label40);
     PlaceTwips(m_recentResultsBox, 6480, 360, 975, 285);
     PlaceTwips(MakeLabel(frame4, "Label32", "ppb"), 7560, 360, 495, 255);
     QLabel* label39 = MakeLabel(frame4, "Label39", "Date for most recent results");
     PlaceTwips(label39, 4320, 1080, 2055, 375);
-    m_recentDateBox = MakeLabelledBox(frame4, "RecentDateBox", {}, label39);
+    m_recentDateBox = MakeLabelledBox(frame4, ControlName(model::Field::RecentDate), {}, label39);
     PlaceTwips(m_recentDateBox, 6480, 1080, 975, 285);
     PlaceTwips(MakeLabel(frame4, "Label30", "(mm/dd/yr)"), 7560, 1080, 855, 255);
 
@@ -177,16 +178,6 @@ void WellDataPage::showReliability(const QString& caption)
     m_relyNumber->setGeometry(left + textWidth + gap, top, numberWidth, height);
     m_label53->setFont(text);
     m_label53->setGeometry(m_relyNumber->geometry().right() + 1, top, percentWidth, height);
-}
-
-QString WellDataPage::highestDateText() const
-{
-    return m_highestDateBox->text();
-}
-
-QString WellDataPage::recentDateText() const
-{
-    return m_recentDateBox->text();
 }
 
 } // namespace ombrelix::ui

@@ -17,8 +17,15 @@ class WellDataPage : public QWidget {
 public:
     WellDataPage(PageContext& context, QWidget* parent = nullptr);
 
-    QString highestDateText() const;
-    QString recentDateText() const;
+    // The page's boxes, for the window's focus order and Enter keys.
+    struct Controls {
+        QLineEdit *wellName, *distance, *highest, *highestDate, *recent, *recentDate;
+    };
+    Controls controls() const
+    {
+        return {m_wellName,       m_distanceBox,      m_historicalBox,
+                m_highestDateBox, m_recentResultsBox, m_recentDateBox};
+    }
 
 private:
     void watchBox(QLineEdit* box, model::Field field);

@@ -1,5 +1,6 @@
 #include "model/plume.h"
 #include "model/runmodel.h"
+#include "model/site.h"
 #include "model/textnumbers.h"
 #include "model/units.h"
 
@@ -16,14 +17,7 @@ const QDate kToday(2000, 1, 1);
 // The record right after start-up, with the default action levels loaded.
 ModelState StartState()
 {
-    ModelState s;
-    s.DistanceCm = Value::whole16(1);
-    CalculateVel2(s, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), -1, 0, kUs);
-    s.CondUnitIndex = Value::whole16(0);
-    ApplyVelocityStartValues(s);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
-    return s;
+    return Site::fresh(kUs, {70, 100}).state();
 }
 
 // The worked well: 80 ft from the source, 5000 ppb at its peak, 1000 ppb most recently.

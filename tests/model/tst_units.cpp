@@ -1,3 +1,4 @@
+#include "model/site.h"
 #include "model/units.h"
 
 #include <QTest>
@@ -12,12 +13,7 @@ const QLocale kDe(QLocale::German, QLocale::Germany);
 // The record as the window leaves it after start-up.
 ModelState StartState()
 {
-    ModelState s;
-    s.DistanceCm = Value::whole16(1);
-    CalculateVel2(s, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), -1, 0, kUs);
-    s.CondUnitIndex = Value::whole16(0);
-    ApplyVelocityStartValues(s);
-    return s;
+    return Site::fresh(kUs).state();
 }
 
 bool SameBits(double a, double b)

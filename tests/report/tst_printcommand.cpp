@@ -1,6 +1,8 @@
 #include "model/modelstate.h"
+#include "model/site.h"
 #include "report/report.h"
 #include "tests/report/pdfreader.h"
+#include "ui/controlnames.h"
 #include "ui/printcommand.h"
 
 #include <QApplication>
@@ -109,6 +111,39 @@ ModelState LoadedState(double mtbe = 70, double tba = 100)
     state.MtbeActionLevel = Value::real(mtbe);
     state.TbaActionLevel = Value::real(tba);
     return state;
+}
+
+// What PRINT reads, as the window's site would hold it with the fixture's controls showing
+// their texts: every field's control found by its name.
+ReportInputs Gather(const Fixture& window, const ModelState& state, const QLocale& locale)
+{
+    Site site = Site::fresh(locale);
+    for (int i = 0; i <= int(Field::Contaminant); ++i) {
+        const Field field = Field(i);
+        const QString name = ControlName(field);
+        if (name.isEmpty())
+            continue;
+        if (const auto* list = window.findChild<QComboBox*>(name))
+            site.setUnit(field, list->currentIndex(), list->currentText());
+        else if (const auto* box = window.findChild<QLineEdit*>(name))
+            site.setText(field, box->text());
+    }
+    const auto checked = [&](const char* name) {
+        return window.findChild<QRadioButton*>(QLatin1String(name))->isChecked();
+    };
+    site.chooseOption1(checked("Option1"));
+    site.chooseContaminant(checked("MTBEOption(1)") ? Contaminant::Tba : Contaminant::Mtbe);
+    const auto text = [&](const char* name) {
+        return window.findChild<QLineEdit*>(QLatin1String(name))->text();
+    };
+    ResultTexts results;
+    results.finalDistance = text("FinalDistance");
+    results.finalWidth = text("FinalWidth");
+    results.expirationDate = text("ExpirationDate");
+    results.yearsLeft = text("YearsLeft");
+    results.currentDate = text("CurrentDate");
+    const QString rely = window.findChild<QLabel*>(QStringLiteral("RelyNumber"))->text();
+    return ReportInputsOf(site.texts(), results, rely, state, locale);
 }
 
 const ReportItem* FindStep(const QList<ReportItem>& items, int step)
@@ -245,7 +280,7 @@ void TestPrintCommand::gather()
     QFETCH(QString, text);
     Fixture window;
     const QList<ReportItem> items =
-        ComposeReport(GatherReportInputs(window, LoadedState(), QLocale(QLocale::English)));
+        ComposeReport(Gather(window, LoadedState(), QLocale(QLocale::English)));
     const ReportItem* item = FindStep(items, step);
     QVERIFY(item);
     QCOMPARE(item->text, text);
@@ -304,7 +339,7 @@ void TestPrintCommand::choices()
     window.option("MTBEOption(1)")->setText("TBA (Action Level " + captionLevel + " ppb)");
 
     const QList<ReportItem> items =
-        ComposeReport(GatherReportInputs(window, LoadedState(), QLocale(QLocale::English)));
+        ComposeReport(Gather(window, LoadedState(), QLocale(QLocale::English)));
     QCOMPARE(FindStep(items, 20)->text, velocity);
     QCOMPARE(FindStep(items, 32)->text, contaminant);
     QCOMPARE(FindStep(items, 17) != nullptr, !option1);
@@ -317,7 +352,7 @@ void TestPrintCommand::cancelPrintsNothing()
     const QStringList before = window.snapshot();
     FileChooser chooser{QString()};
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, state, QLocale(QLocale::English), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
              PrintOutcome::Cancelled);
     QCOMPARE(chooser.calls, 1);
     QCOMPARE(chooser.parent, &window);
@@ -344,7 +379,8 @@ void TestPrintCommand::dialogCancelPrintsNothing()
         dialog->reject();
     });
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, state, QLocale(QLocale::English)), PrintOutcome::Cancelled);
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))),
+             PrintOutcome::Cancelled);
     QCOMPARE(name, QStringLiteral("CommonDialog1"));
     QVERIFY(modal);
     QVERIFY(isPrintDialog);
@@ -360,7 +396,8 @@ void TestPrintCommand::printsOnePage()
     const QStringList before = window.snapshot();
     FileChooser chooser(pdf);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, state, QLocale(QLocale::English), chooser), PrintOutcome::Printed);
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+             PrintOutcome::Printed);
     QCOMPARE(ReadPdfWords(pdf).count, 1);
     const QStringList words = Words(pdf);
     for (const char* word : {"Ombrelix", "[Text1]", "[Text13]\"", "[GrdwtrVel2]", "m/day",
@@ -377,7 +414,8 @@ void TestPrintCommand::dialogSettingsIgnored()
     Fixture window;
     FileChooser chooser(pdf, true);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, state, QLocale(QLocale::English), chooser), PrintOutcome::Printed);
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+             PrintOutcome::Printed);
     const PdfPages pages = ReadPdfWords(pdf);
     QCOMPARE(pages.count, 1);
     QVERIFY2(pages.sizes.first().height() > pages.sizes.first().width(), "landscape page");
@@ -394,7 +432,8 @@ void TestPrintCommand::failureEndsQuietly()
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     FileChooser chooser(pdf);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, state, QLocale(QLocale::English), chooser), PrintOutcome::Failed);
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+             PrintOutcome::Failed);
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -425,7 +464,8 @@ void TestPrintCommand::throughPrintQueue()
         dialog->accept();
     });
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, state, QLocale(QLocale::English)), PrintOutcome::Printed);
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))),
+             PrintOutcome::Printed);
     QCOMPARE(chosen, QStringLiteral("PDF"));
 
     const QString file = WaitForQueuedPdf(folder, before, QStringLiteral("[Text1]"), 60000);

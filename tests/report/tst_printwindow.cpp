@@ -37,11 +37,7 @@ struct Window {
     {
         return window->findChild<T*>(name);
     }
-    QList<ReportItem> report() const
-    {
-        return ComposeReport(
-            GatherReportInputs(*window, window->state(), window->context().locale));
-    }
+    QList<ReportItem> report() const { return ComposeReport(ReportInputsOf(window->site())); }
     QString line(int step) const
     {
         for (const ReportItem& item : report())

@@ -75,14 +75,15 @@ void TestAdmin::cutHappensHoweverTheFocusLeaves()
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.tabs()->setCurrentIndex(AdminTab);
-    QLineEdit* county = window.adminPage()->box(QStringLiteral("Text4"));
+    QLineEdit* county = window.adminPage()->findChild<QLineEdit*>(QStringLiteral("Text4"));
     county->setFocus();
     QTest::keyClicks(county, QStringLiteral("Middlesex County"));
 
     if (how == QLatin1String("tab")) {
         QTest::keyClick(county, Qt::Key_Tab);
     } else if (how == QLatin1String("click")) {
-        QTest::mouseClick(window.adminPage()->box(QStringLiteral("Text1")), Qt::LeftButton);
+        QTest::mouseClick(window.adminPage()->findChild<QLineEdit*>(QStringLiteral("Text1")),
+                          Qt::LeftButton);
     } else if (how == QLatin1String("tab strip")) {
         QTabBar* strip = window.tabs()->tabBar();
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(ResultsTab).center());
@@ -130,7 +131,7 @@ void TestAdmin::boxesAreNamedAsTheirLabels()
         messages, [] { return QDate(2024, 3, 5); }, folder.filePath(QStringLiteral("Sav.txt")),
         QLocale::c());
     AdminPage* page = window.adminPage();
-    QLineEdit* edit = page->box(box);
+    QLineEdit* edit = page->findChild<QLineEdit*>(box);
     QVERIFY(edit);
     QVERIFY(edit->text().isEmpty());
     const QString caption = page->findChild<QLabel*>(label)->text();

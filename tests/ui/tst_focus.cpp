@@ -222,7 +222,8 @@ void TestFocus::optionPairIsOneStopOnTheSelectedButton()
                        static_cast<QWidget*>(option2), static_cast<QWidget*>(before)})
         layout->addWidget(w);
     option2->setChecked(true);
-    ApplyFocusOrder(&window);
+    ApplyFocusOrder({before, option2, option1, after});
+    MakeSingleStop(option1, option2);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
