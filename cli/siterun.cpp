@@ -79,52 +79,6 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
     return SiteResult::Message::Kind::InputError;
 }
 
-report::ReportInputs ReportInputsOf(const model::Site& site)
-{
-    const model::SiteTexts& t = site.texts();
-    const model::ResultTexts& r = site.results();
-    report::ReportInputs in;
-    in.Text1 = t.siteName;
-    in.Text2 = t.address;
-    in.Text3 = t.city;
-    in.Text4 = t.county;
-    in.Text5 = t.caseNumber;
-    in.Text6 = t.ustNumber;
-    in.Text7 = t.lots;
-    in.Text8 = t.blocks;
-    in.Text9 = t.latitudeDegrees;
-    in.Text10 = t.latitudeMinutes;
-    in.Text11 = t.latitudeSeconds;
-    in.Text20 = t.longitudeDegrees;
-    in.Text12 = t.longitudeMinutes;
-    in.Text13 = t.longitudeSeconds;
-    in.Option1 = t.option1;
-    in.GrdwtrVel1 = t.velocity;
-    in.ConductivityBox = t.conductivity;
-    in.GradientBox = t.gradient;
-    in.PorosityBox = t.porosity;
-    in.GrdwtrVel2 = t.calculatedVelocity;
-    in.Vel1Units = t.velocityUnit.text();
-    in.CondUnits = t.conductivityUnit.text();
-    in.Vel2Units = t.calculatedVelocityUnit.text();
-    in.WellName = t.wellName;
-    in.DistanceBox = t.distance;
-    in.HistoricalBox = t.highest;
-    in.HighestDateBox = t.highestDate;
-    in.RecentResultsBox = t.recent;
-    in.RecentDateBox = t.recentDate;
-    in.RelyNumber = site.reliabilityCaption();
-    in.Contaminant = t.contaminant == model::Contaminant::Tba ? report::ReportContaminant::Tba
-                                                              : report::ReportContaminant::Mtbe;
-    in.ActionLevel = report::ActionLevelText(site.state(), in.Contaminant, site.locale());
-    in.FinalDistance = r.finalDistance;
-    in.FinalWidth = r.finalWidth;
-    in.ExpirationDate = r.expirationDate;
-    in.YearsLeft = r.yearsLeft;
-    in.CurrentDate = r.currentDate;
-    return in;
-}
-
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
                      const PdfRequest* pdf)
@@ -151,7 +105,8 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     result.shown = {shown.finalDistance, shown.finalWidth, shown.expirationDate, shown.yearsLeft,
                     shown.currentDate};
     if (pdf)
-        result.reportFailed = WriteReportPdf(ReportInputsOf(filled.site), pdf->path, pdf->replace);
+        result.reportFailed =
+            WriteReportPdf(report::ReportInputsOf(filled.site), pdf->path, pdf->replace);
     return result;
 }
 
