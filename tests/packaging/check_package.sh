@@ -30,6 +30,7 @@ done
 
 files="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)"
 expected="./usr/bin/ombrelix
+./usr/bin/ombrelix-cli
 ./usr/share/applications/$id.desktop
 ./usr/share/icons/hicolor/32x32/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
