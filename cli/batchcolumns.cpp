@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace ombrelix::cli {
 
@@ -108,14 +107,25 @@ BatchHeader ReadBatchHeader(const CsvRecord& record)
 
 QString DateCellText(const QString& cell)
 {
-    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
-    const QRegularExpressionMatch m = iso.match(cell);
-    if (!m.hasMatch())
+    // YYYY-MM-DD exactly, blanks around it allowed; anything else is a text for the box.
+    const QStringView text = QStringView(cell).trimmed();
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
         return cell;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
+    int digits[8];
+    int n = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        if (text[i] < u'0' || text[i] > u'9')
+            return cell;
+        digits[n++] = text[i].unicode() - u'0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    if (!QDate::isValid(year, month, day))
         return cell;
-    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+    return QString::number(month) + u'/' + QString::number(day) + u'/' + QString::number(year);
 }
 
 BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record)
