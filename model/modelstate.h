@@ -6,7 +6,7 @@
 
 namespace ombrelix::model {
 
-// The main window's one working record of every model quantity and flag. Field names are the
+// A site's one working record of every model quantity and flag (Site owns it). Field names are the
 // model's own quantity names; the comments give the unit.
 struct ModelState {
     Value Gradient;               // single, ft/ft

@@ -1,5 +1,9 @@
 #include "model/sitefile.h"
 
+#include "model/textnumbers.h"
+#include "model/units.h"
+#include "ombrelix/version.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -8,6 +12,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace ombrelix::model {
@@ -298,32 +303,31 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     using Kind = SiteFileError::Kind;
     if (bytes.size() > MaxSiteFileBytes)
         return Refuse(Kind::TooLarge, fileName,
-                       QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
+                      QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Refuse(
-            Kind::NotJson, fileName,
-            QStringLiteral("It is not a site file: it is not valid JSON (%1 at byte %2).")
-                .arg(parseError.errorString())
-                .arg(parseError.offset));
+        return Refuse(Kind::NotJson, fileName,
+                      QStringLiteral("It is not a site file: it is not valid JSON (%1 at byte %2).")
+                          .arg(parseError.errorString())
+                          .arg(parseError.offset));
     if (!json.isObject())
         return Refuse(Kind::NotObject, fileName,
-                       QStringLiteral("It is not a site file: its JSON is not an object."));
+                      QStringLiteral("It is not a site file: its JSON is not an object."));
     const QJsonObject root = json.object();
     if (root.value(QStringLiteral("format")) != QJsonValue(FormatName))
         return Refuse(Kind::OtherFormat, fileName,
-                       QStringLiteral("It is not an Ombrelix site file (its \"format\" is not "
-                                      "\"ombrelix-site\")."));
+                      QStringLiteral("It is not an Ombrelix site file (its \"format\" is not "
+                                     "\"ombrelix-site\")."));
     const QJsonValue versionValue = root.value(QStringLiteral("version"));
     const double version = versionValue.toDouble();
     if (!versionValue.isDouble() || version != std::floor(version) || version < 1)
         return Refuse(Kind::BadValue, fileName,
-                       QStringLiteral("The value of \"version\" is not valid: it must be a whole "
-                                      "number from 1."));
+                      QStringLiteral("The value of \"version\" is not valid: it must be a whole "
+                                     "number from 1."));
     if (version > SiteFileVersion)
         return Refuse(Kind::NewerVersion, fileName,
-                       QStringLiteral("This site file was made by a newer version of Ombrelix."));
+                      QStringLiteral("This site file was made by a newer version of Ombrelix."));
 
     SiteDocument d;
     Reader r;
@@ -399,16 +403,16 @@ SiteFileResult ReadSiteFile(const QString& path)
         return Refuse(Kind::Unreadable, path, QStringLiteral("It is not a regular file."));
     if (info.size() > MaxSiteFileBytes)
         return Refuse(Kind::TooLarge, path,
-                       QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
+                      QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Refuse(Kind::Unreadable, path,
-                       QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+                      QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
     // One byte more than the cap tells a file that grew since the size check.
     const QByteArray bytes = file.read(MaxSiteFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Refuse(Kind::Unreadable, path,
-                       QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+                      QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
     return ParseSiteFile(bytes, path);
 }
 
@@ -481,6 +485,209 @@ QByteArray SiteFileBytes(const SiteDocument& d)
     WriteObject(root, 0, out);
     out += '\n';
     return out;
+}
+
+namespace {
+
+// The shortest text in the locale's own form (no group separators) that reads back to exactly
+// the value; the program's general form when the locale's reader cannot take it.
+QString TypedNumber(double value, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    for (const QString& text : {plain.toString(value, 'g', QLocale::FloatingPointShortest),
+                                plain.toString(value, 'g', 17), NumberText(value, locale)}) {
+        if (IsNumberText(text, locale) && TextToNumber(text, locale) == value)
+            return text;
+    }
+    return NumberText(value, locale);
+}
+
+QString TypedNumber(const NumberEntry& entry, const QLocale& locale)
+{
+    return entry.number ? TypedNumber(*entry.number, locale) : entry.text;
+}
+
+// The locale's short date with a four-digit year, as the date boxes rewrite a date; the ISO form
+// when that does not read back to the same day.
+QString TypedDate(const DateEntry& entry, const QLocale& locale)
+{
+    if (!entry.date)
+        return entry.text;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    const QString text = locale.toString(*entry.date, format);
+    if (ReadDate(text, locale) == entry.date)
+        return text;
+    return IsoDate(*entry.date);
+}
+
+NumberEntry EntryOfNumber(const QString& text, const QLocale& locale)
+{
+    if (IsNumberText(text, locale)) {
+        const double value = TextToNumber(text, locale);
+        if (std::isfinite(value))
+            return NumberEntry::of(value);
+    }
+    return NumberEntry::typed(text);
+}
+
+DateEntry EntryOfDate(const QString& text, const QLocale& locale)
+{
+    if (const std::optional<QDate> date = ReadDate(text, locale))
+        return DateEntry::of(*date);
+    return DateEntry::typed(text);
+}
+
+UnitChoice ChoiceOfUnit(const QString& text)
+{
+    const int index = int(RateUnitTexts().indexOf(text));
+    if (index >= 0)
+        return UnitChoice{index, {}};
+    return UnitChoice{-1, text};
+}
+
+} // namespace
+
+SiteTexts TextsOfDocument(const SiteDocument& d, const QLocale& locale)
+{
+    SiteTexts t;
+    t.siteName = d.siteName;
+    t.address = d.address;
+    t.city = d.city;
+    t.county = d.county;
+    t.caseNumber = d.caseNumber;
+    t.ustNumber = d.ustNumber;
+    t.lots = d.lots;
+    t.blocks = d.blocks;
+    t.latitudeDegrees = d.latitudeDegrees;
+    t.latitudeMinutes = d.latitudeMinutes;
+    t.latitudeSeconds = d.latitudeSeconds;
+    t.longitudeDegrees = d.longitudeDegrees;
+    t.longitudeMinutes = d.longitudeMinutes;
+    t.longitudeSeconds = d.longitudeSeconds;
+    t.option1 = d.option == 1;
+    t.velocity = TypedNumber(d.velocity, locale);
+    t.velocityUnit = ChoiceOfUnit(d.velocityUnit);
+    t.conductivity = TypedNumber(d.conductivity, locale);
+    t.conductivityUnit = ChoiceOfUnit(d.conductivityUnit);
+    t.gradient = TypedNumber(d.gradient, locale);
+    t.porosity = TypedNumber(d.porosity, locale);
+    t.calculatedVelocityUnit = ChoiceOfUnit(d.calculatedVelocityUnit);
+    t.wellName = d.wellName;
+    t.distance = TypedNumber(d.distanceFt, locale);
+    t.highest = TypedNumber(d.highestPpb, locale);
+    t.highestDate = TypedDate(d.highestDate, locale);
+    t.recent = TypedNumber(d.recentPpb, locale);
+    t.recentDate = TypedDate(d.recentDate, locale);
+    t.contaminant = d.contaminant;
+    return t;
+}
+
+SiteDocument DocumentOfTexts(const SiteTexts& t, const QLocale& locale)
+{
+    SiteDocument d;
+    d.siteName = t.siteName;
+    d.address = t.address;
+    d.city = t.city;
+    d.county = t.county;
+    d.caseNumber = t.caseNumber;
+    d.ustNumber = t.ustNumber;
+    d.lots = t.lots;
+    d.blocks = t.blocks;
+    d.latitudeDegrees = t.latitudeDegrees;
+    d.latitudeMinutes = t.latitudeMinutes;
+    d.latitudeSeconds = t.latitudeSeconds;
+    d.longitudeDegrees = t.longitudeDegrees;
+    d.longitudeMinutes = t.longitudeMinutes;
+    d.longitudeSeconds = t.longitudeSeconds;
+    d.option = t.option1 ? 1 : 2;
+    d.velocity = EntryOfNumber(t.velocity, locale);
+    d.velocityUnit = t.velocityUnit.text();
+    d.conductivity = EntryOfNumber(t.conductivity, locale);
+    d.conductivityUnit = t.conductivityUnit.text();
+    d.gradient = EntryOfNumber(t.gradient, locale);
+    d.porosity = EntryOfNumber(t.porosity, locale);
+    d.calculatedVelocityUnit = t.calculatedVelocityUnit.text();
+    d.wellName = t.wellName;
+    d.distanceFt = EntryOfNumber(t.distance, locale);
+    d.highestPpb = EntryOfNumber(t.highest, locale);
+    d.highestDate = EntryOfDate(t.highestDate, locale);
+    d.recentPpb = EntryOfNumber(t.recent, locale);
+    d.recentDate = EntryOfDate(t.recentDate, locale);
+    d.contaminant = t.contaminant;
+    return d;
+}
+
+FilledSite OpenSiteDocument(const SiteDocument& document, const QLocale& locale,
+                            ActionLevelValues levels)
+{
+    const SiteTexts texts = TextsOfDocument(document, locale);
+    FilledSite filled = Site::filled(texts, locale, levels);
+    const Field option1Side[] = {Field::Velocity};
+    const Field option2Side[] = {Field::Conductivity, Field::Gradient, Field::Porosity};
+    for (Field field :
+         texts.option1 ? std::span<const Field>(option2Side) : std::span<const Field>(option1Side))
+        filled.site.setText(field, texts.text(field));
+    const Field unitField = texts.option1 ? Field::ConductivityUnit : Field::VelocityUnit;
+    const UnitChoice* unit = texts.unit(unitField);
+    // A list's entry shown untyped does nothing until chosen; a typed text is only shown.
+    if (texts.option1) {
+        filled.site.setUnit(Field::ConductivityUnit, unit->index, unit->typed);
+        filled.site.setUnit(Field::CalculatedVelocityUnit, texts.calculatedVelocityUnit.index,
+                            texts.calculatedVelocityUnit.typed);
+    } else {
+        filled.site.setUnit(Field::VelocityUnit, unit->index, unit->typed);
+    }
+    return filled;
+}
+
+SiteDocument DocumentOfSite(const Site& site, const PlumePlacement& plume,
+                            const std::optional<RecordedResults>& results)
+{
+    const QLocale& locale = site.locale();
+    const SiteTexts& t = site.texts();
+    const ModelState& state = site.state();
+    SiteDocument d = DocumentOfTexts(t, locale);
+    // Three boxes show their value rounded while the record keeps it whole: a box that shows
+    // its record's value is saved with the whole value, so RUN after reopening gives what it
+    // gave before saving.
+    if (state.Vel1Entered.kind() == Value::Kind::Text) {
+        const double entered = TextToNumber(state.Vel1Entered.toText(), locale);
+        if (ScientificText(entered, locale) == t.velocity)
+            d.velocity = NumberEntry::of(entered);
+    }
+    const auto concentration = [&](const Value& stored, const QString& text, NumberEntry& out) {
+        if (stored.kind() != Value::Kind::Single)
+            return;
+        const float value = stored.toSingle();
+        if (StandardText(double(value), locale) == text)
+            out = NumberEntry::of(
+                QString::number(value, 'g', QLocale::FloatingPointShortest).toDouble());
+    };
+    concentration(state.PeakConc, t.highest, d.highestPpb);
+    concentration(state.RecentConc, t.recent, d.recentPpb);
+    d.plume = plume;
+    d.results = results;
+    return d;
+}
+
+std::optional<RecordedResults> RecordOfRun(const RunResult& run, const Site& site)
+{
+    if (!run.computed || !run.lengthFt || !run.widthFt)
+        return std::nullopt;
+    RecordedResults r;
+    r.lengthFt = *run.lengthFt;
+    r.widthFt = *run.widthFt;
+    r.expirationDate = run.expiration;
+    r.yearsLeft = run.yearsLeft;
+    r.asOf = run.asOf.value_or(QDate());
+    r.reliabilityPct = run.reliabilityPct;
+    const ActionLevelValues levels = site.actionLevels();
+    r.actionLevelPpb = site.texts().contaminant == Contaminant::Tba ? levels.tba : levels.mtbe;
+    r.programVersion = QStringLiteral(OMBRELIX_VERSION);
+    return r;
 }
 
 } // namespace ombrelix::model

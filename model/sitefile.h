@@ -2,6 +2,7 @@
 
 #include "model/placement.h"
 #include "model/runmodel.h"
+#include "model/site.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -118,5 +119,26 @@ SiteFileResult ReadSiteFile(const QString& path);
 SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName);
 // The file's bytes: indented UTF-8 JSON, every key written, ending with a line feed.
 QByteArray SiteFileBytes(const SiteDocument& document);
+
+// The texts a document's boxes show under the locale, as a user there would type them: a number
+// in the locale's own form that reads back to the same value, a date in the locale's short form
+// with a four-digit year, any other entry as it was typed.
+SiteTexts TextsOfDocument(const SiteDocument& document, const QLocale& locale);
+// The document of a site's texts under the locale: a number box whose text reads as a number
+// holds the number, a date box whose text reads as a date holds the date, any other box its text.
+// The plume placement and the results are left as in a fresh document.
+SiteDocument DocumentOfTexts(const SiteTexts& texts, const QLocale& locale);
+
+// Opening: a fresh site filled from the document as if typed (Site::filled), with the entry
+// rules' messages. The boxes of the option not chosen show their texts too, untyped, so that
+// nothing in the file is lost.
+FilledSite OpenSiteDocument(const SiteDocument& document, const QLocale& locale,
+                            ActionLevelValues levels);
+// Saving: the document of a site, where its plume lies, and the last RUN's figures when that RUN
+// computed and the solutions are still those of the inputs shown (nothing otherwise).
+SiteDocument DocumentOfSite(const Site& site, const PlumePlacement& plume,
+                            const std::optional<RecordedResults>& results);
+// The record of a RUN for the file; nothing when it did not compute.
+std::optional<RecordedResults> RecordOfRun(const RunResult& run, const Site& site);
 
 } // namespace ombrelix::model

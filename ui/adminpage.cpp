@@ -116,4 +116,10 @@ QLineEdit* AdminPage::box(model::Field field) const
     return nullptr;
 }
 
+void AdminPage::showSite(const model::Site& site)
+{
+    for (qsizetype i = 0; i < m_boxes.size(); ++i)
+        m_boxes[i]->setText(site.texts().text(Boxes[i].field));
+}
+
 } // namespace ombrelix::ui

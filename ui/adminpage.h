@@ -8,6 +8,10 @@
 
 class QLineEdit;
 
+namespace ombrelix::model {
+class Site;
+}
+
 namespace ombrelix::ui {
 
 struct PageContext;
@@ -23,6 +27,8 @@ public:
     QLineEdit* box(model::Field field) const;
     // The boxes in the page's order.
     const QList<QLineEdit*>& boxes() const { return m_boxes; }
+    // Shows another site's texts (opening a file, New); runs no rule.
+    void showSite(const model::Site& site);
 
 private:
     QList<QLineEdit*> m_boxes;

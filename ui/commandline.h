@@ -10,6 +10,9 @@ namespace ombrelix::ui {
 // other command line, with which the program starts as usual and ignores the arguments.
 // args is the whole command line, the program's name first.
 std::optional<QString> CommandLineReply(const QStringList& args);
+// The site file to open at start-up: the first argument that is no option ("-" first), or the
+// one after "--"; nothing when there is none. The other arguments are ignored.
+std::optional<QString> SiteFileArgument(const QStringList& args);
 // The same for main()'s own arguments, so it can answer before any window system is opened.
 std::optional<QString> CommandLineReply(int argc, const char* const* argv);
 

@@ -20,13 +20,16 @@ Commands::Commands(PageContext& context, ResultsPage* results, QObject* parent)
             [this](model::Contaminant c) { m_context.site.chooseContaminant(c); });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
-    connect(m_results, &ResultsPage::printRequested, this, [this] {
-        const report::ReportInputs inputs = report::ReportInputsOf(m_context.site);
-        if (m_printerChooser)
-            PrintReport(*m_results->window(), inputs, *m_printerChooser);
-        else
-            PrintReport(*m_results->window(), inputs);
-    });
+    connect(m_results, &ResultsPage::printRequested, this, &Commands::Print);
+}
+
+void Commands::Print()
+{
+    const report::ReportInputs inputs = report::ReportInputsOf(m_context.site);
+    if (m_printerChooser)
+        PrintReport(*m_results->window(), inputs, *m_printerChooser);
+    else
+        PrintReport(*m_results->window(), inputs);
 }
 
 Commands::~Commands()
@@ -47,7 +50,8 @@ void Commands::RunModel()
 {
     LoadActionLevels();
     const QDate today = m_context.today ? m_context.today() : QDate::currentDate();
-    const model::RunOutcome outcome = m_context.site.run(today).outcome;
+    const model::RunResult result = m_context.site.run(today);
+    const model::RunOutcome& outcome = result.outcome;
 
     // The lengths are in their boxes before the date steps report, the dates after.
     model::RunTexts lengths;
@@ -66,6 +70,7 @@ void Commands::RunModel()
     dates.finalDistance.reset();
     dates.finalWidth.reset();
     m_results->showRunTexts(dates);
+    emit ran(result);
 }
 
 void Commands::OpenCustomize()

@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+namespace ombrelix::model {
+struct RunResult;
+}
+
 namespace ombrelix::ui {
 
 struct PageContext;
@@ -20,11 +24,18 @@ public:
     // Reads the action-level file into the record and renews the contaminant captions.
     void LoadActionLevels();
     void RunModel();
+    // PRINT: the report on the printer the chooser (or the system's dialog) gives.
+    void Print();
     // Opens the Customize Action Levels dialog, or brings it to the front when it is open.
     void OpenCustomize();
     // Closes an open dialog (the main window is closing).
     void CloseDialog();
 
+signals:
+    // A RUN has shown its solutions (or been refused).
+    void ran(const model::RunResult& result);
+
+public:
     // The open dialog, if any.
     CustomizeDialog* dialog() const;
 

@@ -138,8 +138,7 @@ void FileCommands::open()
 {
     if (!maybeKeepChanges())
         return;
-    const QString folder =
-        m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath();
+    const QString folder = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath();
     if (const std::optional<QString> path = m_chooser->openSite(m_window.documentWidget(), folder))
         openFile(*path);
 }
@@ -211,10 +210,9 @@ bool FileCommands::saveTo(const QString& path)
 
 QString FileCommands::suggestedPath(const QString& suffix) const
 {
-    const QString folder =
-        m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath();
-    QString base = m_path.isEmpty() ? FileNameFor(m_window.siteName())
-                                    : QFileInfo(m_path).completeBaseName();
+    const QString folder = m_path.isEmpty() ? QDir::homePath() : QFileInfo(m_path).absolutePath();
+    QString base =
+        m_path.isEmpty() ? FileNameFor(m_window.siteName()) : QFileInfo(m_path).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("Untitled");
     return QDir(folder).filePath(base + QLatin1Char('.') + suffix);

@@ -242,10 +242,15 @@ void HydroPage::ShowConductivityChart()
 {
     const int index = m_condUnits->currentIndex();
     m_context.site.unitChosen(model::Field::ConductivityUnit);
+    showChart(index);
+}
+
+void HydroPage::showChart(int unitIndex)
+{
     for (PictureBox* chart : m_charts)
         chart->hide();
-    if (index >= 0 && index < int(m_charts.size()))
-        m_charts[index]->show();
+    if (unitIndex >= 0 && unitIndex < int(m_charts.size()))
+        m_charts[unitIndex]->show();
 }
 
 void HydroPage::chooseOption1()
@@ -270,6 +275,29 @@ void HydroPage::setOption1Controls(bool option1)
         w->setEnabled(option1);
     for (QWidget* w : option2Side)
         w->setEnabled(!option1);
+}
+
+void HydroPage::showUnit(UnitCombo* list, const model::UnitChoice& unit)
+{
+    list->setCurrentIndex(unit.index);
+    if (unit.index < 0)
+        list->setEditText(unit.typed);
+}
+
+void HydroPage::showSite(const model::Site& site)
+{
+    const model::SiteTexts& t = site.texts();
+    (t.option1 ? m_option1 : m_option2)->setChecked(true);
+    setOption1Controls(t.option1);
+    m_grdwtrVel1->setText(t.velocity);
+    m_conductivityBox->setText(t.conductivity);
+    m_gradientBox->setText(t.gradient);
+    m_porosityBox->setText(t.porosity);
+    m_grdwtrVel2->setText(t.calculatedVelocity);
+    showUnit(m_vel1Units, t.velocityUnit);
+    showUnit(m_condUnits, t.conductivityUnit);
+    showUnit(m_vel2Units, t.calculatedVelocityUnit);
+    showChart(t.conductivityUnit.index);
 }
 
 } // namespace ombrelix::ui

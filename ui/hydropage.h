@@ -13,7 +13,9 @@ class QRadioButton;
 
 namespace ombrelix::model {
 struct CalculateOutcome;
-}
+class Site;
+struct UnitChoice;
+} // namespace ombrelix::model
 
 namespace ombrelix::ui {
 
@@ -48,6 +50,9 @@ public:
     void CalculateVel2();
     // Shows the conductivity chart of the unit chosen in CondUnits.
     void ShowConductivityChart();
+    // Shows another site's option, texts and lists (opening a file, New); runs no rule and no
+    // calculation.
+    void showSite(const model::Site& site);
 
 private:
     void chooseOption1();
@@ -55,6 +60,8 @@ private:
     void setOption1Controls(bool option1);
     void watchBox(QLineEdit* box, model::Field field);
     void showCalculated(const model::CalculateOutcome& outcome);
+    void showChart(int unitIndex);
+    static void showUnit(UnitCombo* list, const model::UnitChoice& unit);
 
     PageContext& m_context;
     QRadioButton* m_option1;

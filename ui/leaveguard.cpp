@@ -163,4 +163,12 @@ void LeaveGuard::runRule(QWidget* control, bool fromMousePress)
     }
 }
 
+void LeaveGuard::reset()
+{
+    m_current = nullptr;
+    m_deferred = nullptr;
+    for (auto it = m_announced.begin(); it != m_announced.end(); ++it)
+        it.value() = false;
+}
+
 } // namespace ombrelix::ui

@@ -27,6 +27,9 @@ public:
     ~LeaveGuard() override;
 
     void watch(QWidget* control, Rule rule);
+    // Another site is about to be shown: the control holding the focus does not count as left
+    // when the focus moves on, and every rule announces again.
+    void reset();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,12 +3,15 @@
 #include "ui/mainwindow.h"
 #include "ui/messages.h"
 #include "ui/pictures/pictures.h"
+#include "ui/recentfiles.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QIcon>
 #include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 
 using namespace ombrelix::settings;
@@ -30,9 +33,18 @@ int main(int argc, char* argv[])
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
+    // Per user, beside the other programs' settings; it outlives the window that uses it.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrelix"),
+                       QStringLiteral("Ombrelix"));
+    RecentFiles recent(settings);
     QtMessageBoxes messages;
     MainWindow window(
         messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+    window.fileCommands()->setRecentFiles(&recent);
     window.show();
+    // The file opens once the window is up, so a refusal or the rules' messages stand over it.
+    if (const std::optional<QString> file = SiteFileArgument(QApplication::arguments()))
+        QTimer::singleShot(0, &window,
+                           [&window, path = *file] { window.fileCommands()->openFile(path); });
     return app.exec();
 }

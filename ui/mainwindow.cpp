@@ -1,5 +1,9 @@
 #include "ui/mainwindow.h"
 
+#include "ombrelix/version.h"
+#include "report/pagecanvas.h"
+#include "report/printercanvas.h"
+#include "report/report.h"
 #include "ui/adminpage.h"
 #include "ui/backgroundpage.h"
 #include "ui/commands.h"
@@ -9,16 +13,24 @@
 #include "ui/hydropage.h"
 #include "ui/intropage.h"
 #include "ui/leaveguard.h"
+#include "ui/messages.h"
 #include "ui/pictures/pictures.h"
+#include "ui/printcommand.h"
 #include "ui/resultspage.h"
 #include "ui/tabcontrol.h"
 #include "ui/twips.h"
 #include "ui/unitcombo.h"
 #include "ui/welldatapage.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -30,6 +42,86 @@ namespace {
 // The window's client area: the tab control with a margin of 120 twips on every side.
 constexpr int WindowWidth = 9255;
 constexpr int WindowHeight = 6495;
+
+// How a field is named in a message that lists several.
+QString FieldName(model::Field field)
+{
+    using F = model::Field;
+    switch (field) {
+    case F::SiteName:
+        return QStringLiteral("Site Name");
+    case F::Address:
+        return QStringLiteral("Address");
+    case F::City:
+        return QStringLiteral("City");
+    case F::County:
+        return QStringLiteral("County");
+    case F::CaseNumber:
+        return QStringLiteral("Case #");
+    case F::UstNumber:
+        return QStringLiteral("UST #");
+    case F::Lots:
+        return QStringLiteral("Lot(s)");
+    case F::Blocks:
+        return QStringLiteral("Block(s)");
+    case F::LatitudeDegrees:
+        return QStringLiteral("Latitude, degrees");
+    case F::LatitudeMinutes:
+        return QStringLiteral("Latitude, minutes");
+    case F::LatitudeSeconds:
+        return QStringLiteral("Latitude, seconds");
+    case F::LongitudeDegrees:
+        return QStringLiteral("Longitude, degrees");
+    case F::LongitudeMinutes:
+        return QStringLiteral("Longitude, minutes");
+    case F::LongitudeSeconds:
+        return QStringLiteral("Longitude, seconds");
+    case F::Option:
+        return QStringLiteral("Option");
+    case F::Velocity:
+        return QStringLiteral("Ground Water Velocity");
+    case F::VelocityUnit:
+        return QStringLiteral("Option 1 units");
+    case F::Conductivity:
+        return QStringLiteral("Hydraulic conductivity");
+    case F::ConductivityUnit:
+        return QStringLiteral("Conductivity units");
+    case F::Gradient:
+        return QStringLiteral("Hydraulic Gradient");
+    case F::Porosity:
+        return QStringLiteral("Porosity");
+    case F::CalculatedVelocity:
+        return QStringLiteral("Calculated ground water velocity");
+    case F::CalculatedVelocityUnit:
+        return QStringLiteral("Option 2 units");
+    case F::WellName:
+        return QStringLiteral("Well used to calibrate model");
+    case F::Distance:
+        return QStringLiteral("Distance from calibration well to source");
+    case F::Highest:
+        return QStringLiteral("Highest historical concentration");
+    case F::HighestDate:
+        return QStringLiteral("Date for highest historical results");
+    case F::Recent:
+        return QStringLiteral("Most recent concentration");
+    case F::RecentDate:
+        return QStringLiteral("Date of most recent results");
+    case F::Contaminant:
+        return QStringLiteral("Contaminant");
+    }
+    return QString();
+}
+
+// What RUN reads: the texts but the Admin page's and the well's name, which only the report
+// prints.
+model::SiteTexts WhatRunReads(model::SiteTexts texts)
+{
+    const model::SiteTexts start;
+    for (int f = int(model::Field::SiteName); f <= int(model::Field::LongitudeSeconds); ++f)
+        texts.setText(model::Field(f), start.text(model::Field(f)));
+    texts.wellName.clear();
+    return texts;
+}
 
 QIcon WindowIcon()
 {
@@ -47,24 +139,30 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_site(model::Site::fresh(locale)), m_levelFile(std::move(actionLevelPath)),
-      m_guard(new LeaveGuard(this)),
-      m_tabs(new TabControl(9015, 6255, 300, 6, this)), m_context{m_site,
-                                                                  m_site.state(),
-                                                                  messages,
-                                                                  *m_guard,
-                                                                  m_levelFile,
-                                                                  [this](int index) {
-                                                                      m_tabs->setCurrentIndex(
-                                                                          index);
-                                                                  },
-                                                                  std::move(locale),
-                                                                  std::move(today)}
+      m_guard(new LeaveGuard(this)), m_client(new QWidget(this)),
+      m_tabs(new TabControl(9015, 6255, 300, 6, m_client)), m_context{m_site,
+                                                                      m_site.state(),
+                                                                      messages,
+                                                                      *m_guard,
+                                                                      m_levelFile,
+                                                                      [this](int index) {
+                                                                          m_tabs->setCurrentIndex(
+                                                                              index);
+                                                                      },
+                                                                      std::move(locale),
+                                                                      std::move(today)},
+      m_messages(messages), m_menus(BuildWindowMenus(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ombrelix"));
     setWindowIcon(WindowIcon());
     setFont(SansFont());
-    setFixedSize(TwipsToPixels(WindowWidth), TwipsToPixels(WindowHeight));
+    // The bar adds its height above the client area, whose layout stays as it is.
+    const int barHeight = m_menus.bar->sizeHint().height();
+    m_menus.bar->setGeometry(0, 0, TwipsToPixels(WindowWidth), barHeight);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setGeometry(0, barHeight, TwipsToPixels(WindowWidth), TwipsToPixels(WindowHeight));
+    setFixedSize(TwipsToPixels(WindowWidth), TwipsToPixels(WindowHeight) + barHeight);
 
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     PlaceTwips(m_tabs, 120, 120, 9015, 6255);
@@ -132,7 +230,19 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     MakeSingleStop(hydro.option1, hydro.option2);
     MakeSingleStop(results.mtbe, results.tba);
 
+    m_files = new FileCommands(*this, messages, m_menus, this);
+    connect(m_files, &FileCommands::siteReplaced, this, [this] { m_guard->reset(); });
+    connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
+    connect(m_menus.print, &QAction::triggered, this, &MainWindow::printFromKeyboard);
+    connect(m_menus.run, &QAction::triggered, this, &MainWindow::runFromKeyboard);
+    connect(m_menus.userGuide, &QAction::triggered, this,
+            [this] { m_tabs->setCurrentIndex(BackgroundTab); });
+    connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_commands, &Commands::ran, this, &MainWindow::rememberRun);
+    watchEdits();
+
     StartUp();
+    m_files->updateTitle();
 }
 
 MainWindow::~MainWindow()
@@ -161,9 +271,157 @@ void MainWindow::StartUp()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!m_files->maybeKeepChanges()) {
+        event->ignore();
+        return;
+    }
     // An open Customize dialog goes with the window, saving nothing.
     m_commands->CloseDialog();
     event->accept();
+}
+
+QMenu* MainWindow::insertMenu(const QString& title)
+{
+    auto* menu = new QMenu(title, m_menus.bar);
+    m_menus.bar->insertMenu(m_menus.help->menuAction(), menu);
+    return menu;
+}
+
+void MainWindow::setFileChooser(FileChooser* chooser)
+{
+    m_files->setFileChooser(chooser);
+}
+
+void MainWindow::setPlumePlacement(const model::PlumePlacement& placement)
+{
+    if (placement == m_plume)
+        return;
+    m_plume = placement;
+    m_files->markModified();
+}
+
+bool MainWindow::solutionsCurrent() const
+{
+    return m_lastRun && WhatRunReads(m_site.texts()) == m_lastRunTexts &&
+           m_site.actionLevels().mtbe == m_lastRunLevels.mtbe &&
+           m_site.actionLevels().tba == m_lastRunLevels.tba;
+}
+
+void MainWindow::rememberRun(const model::RunResult& result)
+{
+    m_lastRun = model::RecordOfRun(result, m_site);
+    m_lastRunTexts = WhatRunReads(m_site.texts());
+    m_lastRunLevels = m_site.actionLevels();
+}
+
+QString MainWindow::siteName() const
+{
+    return m_site.texts().siteName;
+}
+
+model::SiteDocument MainWindow::document() const
+{
+    return model::DocumentOfSite(m_site, m_plume, solutionsCurrent() ? m_lastRun : std::nullopt);
+}
+
+QStringList MainWindow::showDocument(const model::SiteDocument& document)
+{
+    const model::FilledSite filled =
+        model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
+    showSite(filled.site);
+    m_plume = document.plume;
+    m_lastRun.reset();
+    QStringList said;
+    for (const model::FieldMessage& m : filled.messages) {
+        QString text = m.message.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        said << FieldName(m.field) + QStringLiteral(": ") + text;
+    }
+    return said;
+}
+
+void MainWindow::showSite(const model::Site& site)
+{
+    m_replacing = true;
+    m_guard->reset();
+    m_commands->CloseDialog();
+    m_admin->showSite(site);
+    m_hydro->showSite(site);
+    m_wellData->showSite(site);
+    m_results->showSite(site);
+    // The pages' controls wrote into the window's site as they changed; the shown one replaces
+    // it whole, record included.
+    m_site = site;
+    m_tabs->setCurrentIndex(AdminTab);
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+    m_replacing = false;
+}
+
+bool MainWindow::paintReport(QPrinter& printer)
+{
+    const QList<report::ReportItem> items =
+        report::ComposeReport(report::ReportInputsOf(m_site));
+    report::PrinterCanvas canvas(printer);
+    return report::EmitReport(items, canvas);
+}
+
+void MainWindow::watchEdits()
+{
+    const auto edited = [this] {
+        if (!m_replacing)
+            m_files->markModified();
+    };
+    for (QLineEdit* box : m_tabs->findChildren<QLineEdit*>()) {
+        if (box->isReadOnly())
+            continue;
+        connect(box, &QLineEdit::textEdited, this, edited);
+        // The site's name is the title's, however the box changes.
+        connect(box, &QLineEdit::textChanged, m_files, &FileCommands::updateTitle);
+    }
+    for (QComboBox* list : m_tabs->findChildren<QComboBox*>())
+        connect(list, &QComboBox::activated, this, edited);
+    for (QRadioButton* option : m_tabs->findChildren<QRadioButton*>()) {
+        connect(option, &QAbstractButton::toggled, this, [edited](bool on) {
+            if (on)
+                edited();
+        });
+    }
+}
+
+bool MainWindow::leaveFocusedBox()
+{
+    QWidget* strip = m_tabs->tabBar();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this || focus == strip)
+        return true;
+    strip->setFocus(Qt::ShortcutFocusReason);
+    return QApplication::focusWidget() == strip;
+}
+
+void MainWindow::runFromKeyboard()
+{
+    if (!leaveFocusedBox())
+        return;
+    m_tabs->setCurrentIndex(ResultsTab);
+    m_commands->RunModel();
+}
+
+void MainWindow::printFromKeyboard()
+{
+    if (!leaveFocusedBox())
+        return;
+    m_commands->Print();
+}
+
+void MainWindow::showAbout()
+{
+    m_messages.Inform(
+        QStringLiteral("About Ombrelix"),
+        QStringLiteral("Ombrelix %1\nAdvection/dispersion model for MTBE and TBA plumes\n\n"
+                       "Licence: MIT\nQt %2 (built with Qt %3)")
+            .arg(QStringLiteral(OMBRELIX_VERSION), QString::fromLatin1(qVersion()),
+                 QStringLiteral(QT_VERSION_STR)));
 }
 
 } // namespace ombrelix::ui

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "model/modelstate.h"
+#include "model/placement.h"
 #include "model/site.h"
+#include "model/sitefile.h"
 #include "settings/actionlevels.h"
+#include "ui/filecommands.h"
+#include "ui/menubar.h"
 #include "ui/pagecontext.h"
 #include "ui/tabindexes.h"
 
@@ -11,6 +15,8 @@
 #include <QWidget>
 #include <functional>
 
+class QMenu;
+class QMenuBar;
 class QTabWidget;
 
 namespace ombrelix::ui {
@@ -20,6 +26,7 @@ class BackgroundPage;
 class Commands;
 class HydroPage;
 class IntroPage;
+class FileChooser;
 class LeaveGuard;
 class MessageBoxes;
 class ResultsPage;
@@ -29,7 +36,10 @@ class WellDataPage;
 // Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the site
 // (its ModelState and texts), the leave-rule guard and the action-level file, and hands every page
 // the same PageContext. The start-up sequence runs in the constructor.
-class MainWindow : public QWidget {
+//
+// The menu bar sits above the tab control; the window is the tab control's client area plus the
+// bar's height. The site is a document: FileCommands saves and opens it.
+class MainWindow : public QWidget, public DocumentWindow {
     Q_OBJECT
 public:
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
@@ -49,15 +59,47 @@ public:
     WellDataPage* wellDataPage() const { return m_wellData; }
     ResultsPage* resultsPage() const { return m_results; }
 
+    QMenuBar* menuBar() const { return m_menus.bar; }
+    const WindowMenus& menus() const { return m_menus; }
+    // A new menu of the bar, before Help (View, for one).
+    QMenu* insertMenu(const QString& title);
+    FileCommands* fileCommands() const { return m_files; }
+    // Tests answer the file dialogs.
+    void setFileChooser(FileChooser* chooser);
+
+    // Where the plume lies on a map; kept in the site file. Setting another one is an edit.
+    const model::PlumePlacement& plumePlacement() const { return m_plume; }
+    void setPlumePlacement(const model::PlumePlacement& placement);
+    // Whether the last RUN computed and the inputs are still those it read.
+    bool solutionsCurrent() const;
+
+    // DocumentWindow
+    QWidget* documentWidget() override { return this; }
+    QString siteName() const override;
+    model::SiteDocument document() const override;
+    QStringList showDocument(const model::SiteDocument& document) override;
+    bool paintReport(QPrinter& printer) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void StartUp();
+    // Shows another site in every page, as it stands, and makes it the window's site.
+    void showSite(const model::Site& site);
+    void watchEdits();
+    // Lets the box that holds the focus be left, as a click on a button would; false when its
+    // rule took the focus back.
+    bool leaveFocusedBox();
+    void runFromKeyboard();
+    void printFromKeyboard();
+    void showAbout();
+    void rememberRun(const model::RunResult& result);
 
     model::Site m_site;
     settings::ActionLevelFile m_levelFile;
     LeaveGuard* m_guard;
+    QWidget* m_client;
     TabControl* m_tabs;
     PageContext m_context;
     IntroPage* m_intro = nullptr;
@@ -67,6 +109,15 @@ private:
     WellDataPage* m_wellData = nullptr;
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
+    MessageBoxes& m_messages;
+    WindowMenus m_menus;
+    FileCommands* m_files = nullptr;
+    model::PlumePlacement m_plume;
+    // The last RUN that computed, and what it read; nothing after a refused one.
+    std::optional<model::RecordedResults> m_lastRun;
+    model::SiteTexts m_lastRunTexts;
+    model::ActionLevelValues m_lastRunLevels;
+    bool m_replacing = false; // another site is being shown: no change counts as an edit
 };
 
 } // namespace ombrelix::ui

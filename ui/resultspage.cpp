@@ -1,5 +1,6 @@
 #include "ui/resultspage.h"
 
+#include "model/site.h"
 #include "ui/fonts.h"
 #include "ui/pagewidgets.h"
 #include "ui/twips.h"
@@ -172,6 +173,17 @@ void ResultsPage::showRunTexts(const model::RunTexts& texts)
         if (*text)
             box->setText(**text);
     }
+}
+
+void ResultsPage::showSite(const model::Site& site)
+{
+    (site.texts().contaminant == model::Contaminant::Tba ? m_tba : m_mtbe)->setChecked(true);
+    const model::ResultTexts& r = site.results();
+    m_finalDistance->setText(r.finalDistance);
+    m_finalWidth->setText(r.finalWidth);
+    m_expirationDate->setText(r.expirationDate);
+    m_yearsLeft->setText(r.yearsLeft);
+    m_currentDate->setText(r.currentDate);
 }
 
 } // namespace ombrelix::ui

@@ -8,6 +8,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace ombrelix::model {
+class Site;
+}
+
 namespace ombrelix::ui {
 
 // Tab 5: the contaminant choice, RUN, CUSTOMIZE, PRINT and the solutions.
@@ -31,6 +35,8 @@ public:
     model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
     void showRunTexts(const model::RunTexts& texts);
+    // Shows another site's contaminant and solutions (opening a file, New).
+    void showSite(const model::Site& site);
 
 signals:
     void contaminantChosen(model::Contaminant contaminant);

@@ -180,4 +180,16 @@ void WellDataPage::showReliability(const QString& caption)
     m_label53->setGeometry(m_relyNumber->geometry().right() + 1, top, percentWidth, height);
 }
 
+void WellDataPage::showSite(const model::Site& site)
+{
+    const model::SiteTexts& t = site.texts();
+    m_wellName->setText(t.wellName);
+    m_distanceBox->setText(t.distance);
+    m_historicalBox->setText(t.highest);
+    m_highestDateBox->setText(t.highestDate);
+    m_recentResultsBox->setText(t.recent);
+    m_recentDateBox->setText(t.recentDate);
+    showReliability(site.reliabilityCaption());
+}
+
 } // namespace ombrelix::ui

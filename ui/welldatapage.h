@@ -7,6 +7,10 @@
 class QLabel;
 class QLineEdit;
 
+namespace ombrelix::model {
+class Site;
+}
+
 namespace ombrelix::ui {
 
 struct PageContext;
@@ -26,6 +30,8 @@ public:
         return {m_wellName,       m_distanceBox,      m_historicalBox,
                 m_highestDateBox, m_recentResultsBox, m_recentDateBox};
     }
+    // Shows another site's texts and reliability (opening a file, New); runs no rule.
+    void showSite(const model::Site& site);
 
 private:
     void watchBox(QLineEdit* box, model::Field field);

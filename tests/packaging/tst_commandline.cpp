@@ -12,6 +12,8 @@ private slots:
     void reply_data();
     void reply();
     void replyFromMainArguments();
+    void siteFile_data();
+    void siteFile();
 };
 
 void TestCommandLine::reply_data()
@@ -62,6 +64,30 @@ void TestCommandLine::replyFromMainArguments()
     const char* const argv[] = {"/usr/bin/ombrelix", "--version", nullptr};
     QCOMPARE(CommandLineReply(2, argv), CommandLineReply(QStringList{"ombrelix", "--version"}));
     QCOMPARE(CommandLineReply(1, argv), std::nullopt);
+}
+
+void TestCommandLine::siteFile_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file"); // empty: none
+    QTest::newRow("none") << QStringList{"ombrelix"} << QString();
+    QTest::newRow("one file") << QStringList{"ombrelix", "/tmp/well 3.ombrelix"}
+                              << "/tmp/well 3.ombrelix";
+    QTest::newRow("options before it")
+        << QStringList{"ombrelix", "-x", "--y", "a.ombrelix"} << "a.ombrelix";
+    QTest::newRow("the first of two")
+        << QStringList{"ombrelix", "a.ombrelix", "b.ombrelix"} << "a.ombrelix";
+    QTest::newRow("a name that starts with a dash, after --")
+        << QStringList{"ombrelix", "--", "-odd.ombrelix"} << "-odd.ombrelix";
+    QTest::newRow("nothing after --") << QStringList{"ombrelix", "--"} << QString();
+    QTest::newRow("the program's own name is no file") << QStringList{"site.ombrelix"} << QString();
+}
+
+void TestCommandLine::siteFile()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QCOMPARE(SiteFileArgument(args).value_or(QString()), file);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,5 +1,6 @@
 #include "model/site.h"
 #include "tests/ui/pagesfixture.h"
+#include "ui/controlnames.h"
 
 // A site filled headless from texts ends where a user typing the same texts into the window
 // ends: the same record, the same texts, the same solutions.
@@ -8,6 +9,7 @@ class TestSiteFill : public QObject {
 private slots:
     void fillEqualsTyping_data();
     void fillEqualsTyping();
+    void siteFollowsEveryControl();
 };
 
 namespace {
@@ -110,6 +112,51 @@ void TestSiteFill::fillEqualsTyping()
     QCOMPARE(f.text("YearsLeft"), filled.site.results().yearsLeft);
     QVERIFY(headless.computed);
     QCOMPARE(filled.site.state(), f.state());
+}
+
+// Whatever changes a control (typing, a rule's rewrite, a choice, the program itself), the
+// window's site holds what the control shows.
+void TestSiteFill::siteFollowsEveryControl()
+{
+    PagesFixture f;
+    const auto check = [&] {
+        const SiteTexts& texts = f.window->site().texts();
+        for (int i = 0; i <= int(Field::Contaminant); ++i) {
+            const Field field = Field(i);
+            const QString name = ControlName(field);
+            if (name.isEmpty())
+                continue;
+            QString shown;
+            if (auto* list = f.window->findChild<QComboBox*>(name))
+                shown = list->currentText();
+            else
+                shown = f.find<QLineEdit>(name)->text();
+            QCOMPARE(texts.text(field), shown);
+        }
+        QCOMPARE(f.window->site().reliabilityCaption(), f.find<QLabel>("RelyNumber")->text());
+        QCOMPARE(texts.option1, f.find<QRadioButton>("Option1")->isChecked());
+        QCOMPARE(texts.contaminant == Contaminant::Tba,
+                 f.find<QRadioButton>("MTBEOption(1)")->isChecked());
+    };
+    check();
+    f.clickTab(HydroTab);
+    f.enter("ConductivityBox", "-2.5");
+    f.choose("CondUnits", 4);
+    f.typeIntoList("Vel2Units", "furlongs");
+    f.click("Option2Button");
+    check();
+    f.click("Option1");
+    f.enter("GrdwtrVel1", "abc");
+    f.find<QComboBox>("Vel1Units")->setEditText("leagues"); // the text alone, not the entry
+    check();
+    TypeWellData(f);
+    f.enter("DistanceBox", "10");
+    f.clickTab(ResultsTab);
+    f.click("MTBEOption(1)");
+    f.click("BtnRun");
+    check();
+    QCOMPARE(f.window->site().results().finalDistance, f.text("FinalDistance"));
+    QCOMPARE(f.window->site().results().currentDate, f.text("CurrentDate"));
 }
 
 QTEST_MAIN(TestSiteFill)

@@ -8,6 +8,7 @@
 #include "ui/twips.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -80,8 +81,15 @@ void TestWindow::windowAndTabs()
 {
     Window w;
     QCOMPARE(w.window->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Ombrelix"));
-    QCOMPARE(w.window->size(), QSize(TwipsToPixels(9255), TwipsToPixels(6495)));
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Untitled[*] - Ombrelix"));
+    QVERIFY(!w.window->isWindowModified());
+    // The menu bar adds its height above the tab control's client area.
+    const int bar = w.window->menuBar()->height();
+    QVERIFY(bar > 0);
+    QCOMPARE(w.window->menuBar()->geometry(), QRect(0, 0, TwipsToPixels(9255), bar));
+    QCOMPARE(w.window->size(), QSize(TwipsToPixels(9255), TwipsToPixels(6495) + bar));
+    QCOMPARE(w.window->tabs()->mapTo(w.window.get(), QPoint(0, 0)),
+             QPoint(TwipsToPixels(120), TwipsToPixels(120) + bar));
     QCOMPARE(w.window->minimumSize(), w.window->maximumSize());
     QVERIFY(!(w.window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -153,7 +161,8 @@ void TestWindow::centredOnTheScreen()
     Window w;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int left = CentredOffsetTwips(PixelsToTwips(screen.width()), 9255);
-    const int top = CentredOffsetTwips(PixelsToTwips(screen.height()), 6495);
+    const int top = CentredOffsetTwips(PixelsToTwips(screen.height()),
+                                       6495 + PixelsToTwips(w.window->menuBar()->height()));
     QCOMPARE(w.window->pos(), screen.topLeft() + QPoint(TwipsToPixels(left), TwipsToPixels(top)));
 }
 
