@@ -180,48 +180,6 @@ model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
     return model::ParseSiteFile(bytes, QStringLiteral("-"));
 }
 
-model::SiteTexts TextsOf(const model::SiteDocument& d)
-{
-    const QLocale& locale = ToolLocale();
-    const auto number = [&](const model::NumberEntry& entry) {
-        return entry.number ? model::NumberText(*entry.number, locale) : entry.text;
-    };
-    const auto date = [&](const model::DateEntry& entry) {
-        return entry.date ? locale.toString(*entry.date, QStringLiteral("M/d/yyyy")) : entry.text;
-    };
-    model::SiteTexts t;
-    t.siteName = d.siteName;
-    t.address = d.address;
-    t.city = d.city;
-    t.county = d.county;
-    t.caseNumber = d.caseNumber;
-    t.ustNumber = d.ustNumber;
-    t.lots = d.lots;
-    t.blocks = d.blocks;
-    t.latitudeDegrees = d.latitudeDegrees;
-    t.latitudeMinutes = d.latitudeMinutes;
-    t.latitudeSeconds = d.latitudeSeconds;
-    t.longitudeDegrees = d.longitudeDegrees;
-    t.longitudeMinutes = d.longitudeMinutes;
-    t.longitudeSeconds = d.longitudeSeconds;
-    t.option1 = d.option == 1;
-    t.velocity = number(d.velocity);
-    t.velocityUnit = UnitNamed(d.velocityUnit);
-    t.conductivity = number(d.conductivity);
-    t.conductivityUnit = UnitNamed(d.conductivityUnit);
-    t.gradient = number(d.gradient);
-    t.porosity = number(d.porosity);
-    t.calculatedVelocityUnit = UnitNamed(d.calculatedVelocityUnit);
-    t.wellName = d.wellName;
-    t.distance = number(d.distanceFt);
-    t.highest = number(d.highestPpb);
-    t.highestDate = date(d.highestDate);
-    t.recent = number(d.recentPpb);
-    t.recentDate = date(d.recentDate);
-    t.contaminant = d.contaminant;
-    return t;
-}
-
 SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
                        const RunSettings& settings, const PdfRequest* pdf)
 {
@@ -232,8 +190,8 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
         result.messages.push_back({SiteResult::Message::Kind::InputError, error->problem});
         return result;
     }
-    model::FilledSite filled = model::Site::filled(TextsOf(std::get<model::SiteDocument>(read)),
-                                                   ToolLocale(), LevelsOf(settings));
+    model::FilledSite filled = model::OpenSiteDocument(std::get<model::SiteDocument>(read),
+                                                       ToolLocale(), LevelsOf(settings));
     return RunFilled(filled, name, settings, pdf);
 }
 
@@ -242,7 +200,7 @@ QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read
     if (const auto* error = std::get_if<model::SiteFileError>(&read))
         return {QStringLiteral("%1: %2").arg(name, error->problem)};
     const model::FilledSite filled =
-        model::Site::filled(TextsOf(std::get<model::SiteDocument>(read)), ToolLocale());
+        model::OpenSiteDocument(std::get<model::SiteDocument>(read), ToolLocale(), {});
     QStringList problems;
     for (const model::FieldMessage& m : filled.messages) {
         if (m.message.kind != model::RunMessage::Kind::Question)

@@ -34,8 +34,6 @@ SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings,
                        const PdfRequest* pdf = nullptr);
 // Reads a site file, or standard input for "-" (in), as the window opens one.
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in);
-// The document's texts as the window's boxes hold them once it is opened.
-model::SiteTexts TextsOf(const model::SiteDocument& document);
 // Fills a fresh site from a read site file as the window opens it, runs it, and writes its
 // report when asked; a file that could not be read is the result's error.
 SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
