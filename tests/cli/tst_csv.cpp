@@ -254,8 +254,9 @@ void TestCsv::jsonStringsAndNumbersReadBack()
         const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
         QVERIFY2(error.error == QJsonParseError::NoError, json.constData());
         QCOMPARE(doc.array().at(0).toString(), text);
-        // Bit for bit: the shortest text that reads back as the same double.
-        QCOMPARE(doc.array().at(1).toDouble(), number);
+        // Bit for bit (QCOMPARE would allow a fuzzy match): the shortest text that reads back as
+        // the same double.
+        QVERIFY2(doc.array().at(1).toDouble() == number, "not the same double");
         QCOMPARE(doc.array().at(2).toInteger(), qint64(i) - 1000);
     }
     QByteArray notFinite;

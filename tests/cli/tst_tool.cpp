@@ -148,11 +148,11 @@ void CheckExample(const QJsonObject& o, const QString& expiration, double yearsL
     QCOMPARE(o["length_ft"].toInt(), 708);
     QCOMPARE(o["width_ft"].toInt(), 283);
     QCOMPARE(o["expiration_date"].toString(), expiration);
-    QCOMPARE(o["years_left"].toDouble(), yearsLeft);
+    QVERIFY2(o["years_left"].toDouble() == yearsLeft, "not the same double");
     QCOMPARE(o["as_of"].toString(), QString("2000-01-01"));
     // 100 (1 - 4.7203 * 80^-0.7246) = 79.6
     QCOMPARE(o["reliability_pct"].toInt(), 80);
-    QCOMPARE(o["velocity_cm_s"].toDouble(), velocity);
+    QVERIFY2(o["velocity_cm_s"].toDouble() == velocity, "not the same double");
     QStringList texts;
     for (const QJsonValue& m : o["messages"].toArray()) {
         QCOMPARE(m["kind"].toString(), QString("input-error"));

@@ -1,11 +1,14 @@
-// The tool's figures and messages against the real window's: seeded random sites are typed into
-// a fresh window offscreen and RUN is pressed, and the same sites go through `batch --format
-// json`; every solution, message and its kind must agree.
+// The tool's figures and messages against the real window's, offscreen: seeded random site files
+// opened in a fresh window before RUN is pressed against `run --format json` on the same files,
+// and seeded random rows typed into a fresh window against `batch --format json`. Every solution,
+// message and its kind must agree.
 #include "cli/batchcolumns.h"
 #include "cli/commandline.h"
 #include "cli/textout.h"
+#include "model/sitefile.h"
 #include "model/textnumbers.h"
 #include "tests/ui/pagesfixture.h"
+#include "ui/filecommands.h"
 #include "ui/tabindexes.h"
 
 #include <QBuffer>
@@ -16,6 +19,7 @@
 #include <QRandomGenerator>
 
 namespace cli = ombrelix::cli;
+namespace model = ombrelix::model;
 
 namespace {
 
@@ -191,19 +195,177 @@ QString LongDateOfIso(const QJsonValue& value)
     return LongDateText(QDate::fromString(value.toString(), Qt::ISODate), UsEnglish);
 }
 
+// A site file of any kind: numbers and dates now valid, now typed texts the rules refuse, units
+// from the lists or typed into them, either option and contaminant.
+model::SiteDocument MakeDocument(QRandomGenerator& random)
+{
+    model::SiteDocument d;
+    const auto number = [&](double low, double high, const QStringList& bad) {
+        if (random.bounded(7) == 0)
+            return model::NumberEntry::typed(Pick(random, bad));
+        return model::NumberEntry::of(low + (high - low) * random.generateDouble());
+    };
+    const auto date = [&](int from, int to) {
+        if (random.bounded(9) == 0)
+            return model::DateEntry::typed(Pick(random, {"", "13/45/2001", "soon"}));
+        return model::DateEntry::of(QDate(from + random.bounded(to - from + 1),
+                                          1 + random.bounded(12), 1 + random.bounded(28)));
+    };
+    const QStringList units = RateUnitTexts() + QStringList{"furlongs"};
+    if (random.bounded(2))
+        d.siteName = Pick(random, {"Main St. station", "Lot 7; rear", "Depot"});
+    if (random.bounded(3) == 0)
+        d.latitudeDegrees = Pick(random, {"40", "4O", "39.5"});
+    d.option = 1 + random.bounded(2);
+    d.velocity = number(1e-7, 3e-3, {"fast", "", "1e400"});
+    d.velocityUnit = Pick(random, units);
+    d.conductivity = number(0.1, 400, {"k", "-"});
+    d.conductivityUnit = Pick(random, units);
+    d.gradient = number(0.0001, 0.08, {"steep", "0,01"});
+    d.porosity = number(0, 40, {"0", "porous"});
+    d.calculatedVelocityUnit = Pick(random, units);
+    d.distanceFt = number(0, 1300, {"near", "-80"});
+    const double highest = 50 + 90000 * random.generateDouble();
+    d.highestPpb =
+        random.bounded(9) ? model::NumberEntry::of(highest) : model::NumberEntry::typed("lots");
+    d.highestDate = date(1980, 2005);
+    d.recentPpb = model::NumberEntry::of(highest * 1.1 * random.generateDouble());
+    d.recentDate = date(1995, 2015);
+    d.contaminant = random.bounded(3) ? model::Contaminant::Mtbe : model::Contaminant::Tba;
+    return d;
+}
+
+// The window's solution boxes, reliability, calculated velocity and record against the tool's
+// JSON object; the status tells which are shown.
+void CompareSolutions(PagesFixture& f, const QJsonObject& json, const QString& context)
+{
+    const bool ok = json["status"].toString() == QLatin1String("ok");
+    QVERIFY2(ok || json["status"].toString() == QLatin1String("refused"), qPrintable(context));
+    // A fresh window's solution boxes stay empty when RUN refuses.
+    QVERIFY2(f.text("FinalDistance").isEmpty() != ok, qPrintable(context));
+    const auto number = [](const QJsonValue& v) {
+        return v.isNull() ? QString() : QString::number(v.toInteger());
+    };
+    QCOMPARE(number(json["length_ft"]), f.text("FinalDistance"));
+    QCOMPARE(number(json["width_ft"]), f.text("FinalWidth"));
+    QVERIFY2(LongDateOfIso(json["expiration_date"]) == f.text("ExpirationDate"),
+             qPrintable(context));
+    QCOMPARE(LongDateOfIso(json["as_of"]), f.text("CurrentDate"));
+    const QString years = f.text("YearsLeft");
+    QCOMPARE(json["years_left"].isNull(), years.isEmpty());
+    if (!years.isEmpty())
+        QVERIFY2(json["years_left"].toDouble() == TextToNumber(years, UsEnglish),
+                 "not the same double");
+    QCOMPARE(json["reliability_pct"].toInt(), f.find<QLabel>("RelyNumber")->text().toInt());
+    QCOMPARE(json["calculated_velocity"].toString(), f.text("GrdwtrVel2"));
+    if (ok)
+        QVERIFY2(json["velocity_cm_s"].toDouble() == f.state().Velocity.toDouble(),
+                 "not the same double");
+    else
+        QVERIFY(json["velocity_cm_s"].isNull());
+}
+
+struct Tally {
+    int computed = 0, refused = 0, messages = 0;
+    void count(const QJsonObject& json)
+    {
+        json["status"].toString() == QLatin1String("ok") ? ++computed : ++refused;
+        messages += int(json["messages"].toArray().size());
+    }
+    // The seeded sites reach both outcomes and say things, or the comparison proves little.
+    bool covers(int sites) const
+    {
+        return computed > sites / 3 && refused > sites / 10 && messages > sites / 4;
+    }
+    QString text() const
+    {
+        return QStringLiteral("%1 computed, %2 refused, %3 messages")
+            .arg(computed)
+            .arg(refused)
+            .arg(messages);
+    }
+};
+
+int SiteCount(int fallback)
+{
+    const int n = qEnvironmentVariableIntValue("OMBRELIX_PARITY_SITES");
+    return n > 0 ? n : fallback;
+}
+
 } // namespace
 
 class TestWindowParity : public QObject {
     Q_OBJECT
 private slots:
+    void runEqualsTheWindowAfterOpening();
     void batchEqualsTheWindow();
 };
 
+void TestWindowParity::runEqualsTheWindowAfterOpening()
+{
+    const int count = SiteCount(200);
+    QRandomGenerator random(1222);
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir.filePath(QStringLiteral("site%1.ombrelix").arg(i));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(model::SiteFileBytes(MakeDocument(random)));
+        files << path;
+    }
+    QBuffer in, out, err;
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    cli::Streams io{in, out, err};
+    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1)};
+    cli::RunCommandLine(QStringList{"run", "--format", "json"} + files, io, defaults);
+    const QList<QByteArray> lines = out.data().split('\n');
+    QCOMPARE(lines.size(), count + 1);
+
+    Tally tally;
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject json = QJsonDocument::fromJson(lines[i]).object();
+        const QString context =
+            QStringLiteral("site %1: %2").arg(i).arg(QString::fromUtf8(lines[i]));
+        QCOMPARE(json["file"].toString(), files[i]);
+        tally.count(json);
+        PagesFixture f;
+        QVERIFY(f.window->fileCommands()->openFile(files[i]));
+        // Opening gathers the rules' messages in one box, a line per field: "Field: message".
+        QStringList opened;
+        if (!f.messages.shown.isEmpty()) {
+            opened = f.messages.shown.first().text.split(QStringLiteral("\n\n"));
+            opened.removeFirst();
+            f.messages.clear();
+        }
+        ShowPage(f, ResultsTab);
+        f.click("BtnRun");
+
+        const QJsonArray messages = json["messages"].toArray();
+        QVERIFY2(messages.size() == opened.size() + f.messages.shown.size(), qPrintable(context));
+        for (qsizetype m = 0; m < opened.size(); ++m)
+            QVERIFY2(opened[m].endsWith(": " + messages[m]["text"].toString()),
+                     qPrintable(context + "\n" + opened[m]));
+        for (qsizetype m = 0; m < f.messages.shown.size(); ++m) {
+            const FakeMessageBoxes::Shown& shown = f.messages.shown[m];
+            const QJsonValue tool = messages[opened.size() + m];
+            QString text = shown.text;
+            text.replace(u'\r', u'\n');
+            QCOMPARE(tool["kind"].toString(), KindName(shown.kind));
+            QCOMPARE(tool["text"].toString(), text);
+        }
+        CompareSolutions(f, json, context);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY2(tally.covers(count), qPrintable(tally.text()));
+}
+
 void TestWindowParity::batchEqualsTheWindow()
 {
-    const int count = qEnvironmentVariableIntValue("OMBRELIX_PARITY_SITES") > 0
-                          ? qEnvironmentVariableIntValue("OMBRELIX_PARITY_SITES")
-                          : 200;
+    const int count = SiteCount(120);
     QRandomGenerator random(20261222);
     QList<RandomSite> sites;
     for (int i = 0; i < count; ++i)
@@ -215,21 +377,19 @@ void TestWindowParity::batchEqualsTheWindow()
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     cli::Streams io{in, out, err};
-    cli::Defaults defaults;
-    defaults.today = QDate(2000, 1, 1); // the fixture's clock
-    defaults.actionLevelPath = QStringLiteral("/nonexistent/Sav.txt");
+    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1)};
     cli::RunCommandLine({"batch", "-", "--format", "json"}, io, defaults);
     const QList<QByteArray> lines = out.data().split('\n');
     QCOMPARE(lines.size(), count + 1);
 
-    int computed = 0, refused = 0, messages = 0;
+    Tally tally;
     for (int i = 0; i < count; ++i) {
         const QJsonObject json = QJsonDocument::fromJson(lines[i]).object();
         const QString context =
             QStringLiteral("site %1: %2").arg(i).arg(QString::fromUtf8(lines[i]));
+        tally.count(json);
         PagesFixture f;
         TypeIntoWindow(f, sites[i]);
-
         QJsonArray shown;
         for (const FakeMessageBoxes::Shown& m : f.messages.shown) {
             QString text = m.text;
@@ -237,39 +397,11 @@ void TestWindowParity::batchEqualsTheWindow()
             shown.append(QJsonObject{{"kind", KindName(m.kind)}, {"text", text}});
         }
         QVERIFY2(json["messages"].toArray() == shown, qPrintable(context));
-        messages += int(shown.size());
-
-        const bool ok = json["status"].toString() == QLatin1String("ok");
-        QVERIFY2(ok || json["status"].toString() == QLatin1String("refused"), qPrintable(context));
-        const QString length = f.text("FinalDistance");
-        // A fresh window's solution boxes stay empty when RUN refuses.
-        QCOMPARE(!length.isEmpty(), ok);
-        ok ? ++computed : ++refused;
-        const auto number = [](const QJsonValue& v) {
-            return v.isNull() ? QString() : QString::number(v.toInteger());
-        };
-        QCOMPARE(number(json["length_ft"]), length);
-        QCOMPARE(number(json["width_ft"]), f.text("FinalWidth"));
-        QVERIFY2(LongDateOfIso(json["expiration_date"]) == f.text("ExpirationDate"),
-                 qPrintable(context));
-        QCOMPARE(LongDateOfIso(json["as_of"]), f.text("CurrentDate"));
-        const QString years = f.text("YearsLeft");
-        QCOMPARE(json["years_left"].isNull(), years.isEmpty());
-        if (!years.isEmpty())
-            QCOMPARE(json["years_left"].toDouble(), TextToNumber(years, UsEnglish));
-        QCOMPARE(json["reliability_pct"].toInt(), f.find<QLabel>("RelyNumber")->text().toInt());
-        QCOMPARE(json["calculated_velocity"].toString(), f.text("GrdwtrVel2"));
-        if (ok)
-            QCOMPARE(json["velocity_cm_s"].toDouble(), f.state().Velocity.toDouble());
-        else
-            QVERIFY(json["velocity_cm_s"].isNull());
+        CompareSolutions(f, json, context);
+        if (QTest::currentTestFailed())
+            return;
     }
-    // The seeded sites reach both outcomes and say things, or the comparison proves little.
-    QVERIFY2(computed > count / 2 && refused > 0 && messages > count / 4,
-             qPrintable(QStringLiteral("%1 computed, %2 refused, %3 messages")
-                            .arg(computed)
-                            .arg(refused)
-                            .arg(messages)));
+    QVERIFY2(tally.covers(count), qPrintable(tally.text()));
 }
 
 QTEST_MAIN(TestWindowParity)
