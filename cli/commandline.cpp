@@ -245,6 +245,17 @@ std::unique_ptr<QIODevice> OpenInput(const QString& path, QString& error)
     return file;
 }
 
+// Results that could not be written (a full disk, a closed pipe) are a failure, not a success.
+bool Flushed(QIODevice& out, Streams& io)
+{
+    auto* file = qobject_cast<QFileDevice*>(&out);
+    if (file && (!file->flush() || file->error() != QFileDevice::NoError)) {
+        Diagnose(io, QStringLiteral("cannot write the results: %1").arg(file->errorString()));
+        return false;
+    }
+    return true;
+}
+
 QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey)
 {
     switch (format) {
@@ -290,7 +301,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
             status = ExitSiteFailed;
         }
     }
-    return status;
+    return Flushed(io.out, io) ? status : ExitSiteFailed;
 }
 
 int Batch(const Options& o, Streams& io, const Defaults& defaults)
@@ -409,6 +420,8 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
                          .arg(shownInput, reader.errorText()));
         status = ExitSiteFailed;
     }
+    if (!outFile && !Flushed(io.out, io))
+        return ExitSiteFailed;
     if (outFile && !outFile->commit()) {
         Diagnose(io, outFile->error());
         return ExitSiteFailed;
@@ -486,7 +499,7 @@ int Validate(const Options& o, Streams& io)
                 Write(io.out, problem + u'\n');
         }
     }
-    return status;
+    return Flushed(io.out, io) ? status : ExitSiteFailed;
 }
 
 } // namespace

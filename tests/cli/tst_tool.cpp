@@ -611,6 +611,18 @@ void TestTool::realProgramWithStandardStreams()
     program.start(OMBRELIX_CLI_PROGRAM, {"run"});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 2);
+
+    // Results that cannot be written are a failure, not a success.
+    if (QFile::exists("/dev/full")) {
+        QProcess full;
+        full.setStandardOutputFile("/dev/full");
+        full.start(OMBRELIX_CLI_PROGRAM,
+                   {"batch", QStringLiteral(OMBRELIX_SOURCE_DIR "/docs/examples/wells.csv"),
+                    "--action-levels", "70,100"});
+        QVERIFY(full.waitForFinished(30000));
+        QCOMPARE(full.exitCode(), 1);
+        QVERIFY(full.readAllStandardError().contains("cannot write the results"));
+    }
 }
 
 QTEST_MAIN(TestTool)
