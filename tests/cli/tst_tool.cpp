@@ -614,11 +614,13 @@ void TestTool::realProgramWithStandardStreams()
 
     // Results that cannot be written are a failure, not a success.
     if (QFile::exists("/dev/full")) {
+        QFile good(dir.filePath("good.csv"));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write(ExampleHeader + "\n" + ExampleRow("a", "0.001") + "\n");
+        good.close();
         QProcess full;
         full.setStandardOutputFile("/dev/full");
-        full.start(OMBRELIX_CLI_PROGRAM,
-                   {"batch", QStringLiteral(OMBRELIX_SOURCE_DIR "/docs/examples/wells.csv"),
-                    "--action-levels", "70,100"});
+        full.start(OMBRELIX_CLI_PROGRAM, {"batch", good.fileName(), "--action-levels", "70,100"});
         QVERIFY(full.waitForFinished(30000));
         QCOMPARE(full.exitCode(), 1);
         QVERIFY(full.readAllStandardError().contains("cannot write the results"));
