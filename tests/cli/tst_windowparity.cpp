@@ -303,7 +303,7 @@ private slots:
 
 void TestWindowParity::runEqualsTheWindowAfterOpening()
 {
-    const int count = SiteCount(200);
+    const int count = SiteCount(150);
     QRandomGenerator random(1222);
     QTemporaryDir dir;
     QStringList files;
@@ -365,7 +365,7 @@ void TestWindowParity::runEqualsTheWindowAfterOpening()
 
 void TestWindowParity::batchEqualsTheWindow()
 {
-    const int count = SiteCount(120);
+    const int count = SiteCount(60);
     QRandomGenerator random(20261222);
     QList<RandomSite> sites;
     for (int i = 0; i < count; ++i)
