@@ -1,5 +1,5 @@
-// Properties of the date reader, the short-date rewrite and the date step under an English and
-// a German locale.
+// Properties of the date reader, the short-date rewrite and the date step under locales with
+// other field orders, digits and marks.
 #include "fuzz/fuzzcheck.h"
 #include "model/plume.h"
 #include "model/textnumbers.h"
@@ -25,7 +25,9 @@ void Check(const FuzzInput& in, const QLocale& locale)
         // The rewritten text reads back as the same day and is rewritten to itself.
         FUZZ_CHECK(ReadDate(shortText, locale) == date, shortText);
         FUZZ_CHECK(ShortDateText(shortText, locale) == shortText, shortText);
-        (void)LongDateText(*date, locale);
+        // The long form and the ISO form read back too, in every locale.
+        FUZZ_CHECK(ReadDate(LongDateText(*date, locale), locale) == date, in.text);
+        FUZZ_CHECK(ReadDate(date->toString(Qt::ISODate), locale) == date, in.text);
     }
 
     // The date step takes any day count, finite or not, and never leaves the dates it holds.
@@ -42,10 +44,15 @@ void Check(const FuzzInput& in, const QLocale& locale)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    static const QLocale german(QLocale::German, QLocale::Germany);
+    static const QLocale locales[] = {
+        QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::French, QLocale::France),
+        QLocale(QLocale::Arabic, QLocale::Egypt),
+        QLocale(QLocale::Persian, QLocale::Iran),
+    };
     const FuzzInput in = SplitFuzzInput(data, size);
-    Check(in, english);
-    Check(in, german);
+    for (const QLocale& locale : locales)
+        Check(in, locale);
     return 0;
 }

@@ -1,5 +1,6 @@
-// Properties of the number reader and writer under an English and a German locale: whatever the
-// text, the reader agrees with itself, and whatever the number, the writer's text reads back.
+// Properties of the number reader and writer under locales with other separators, digits, signs
+// and grouping: whatever the text, the reader agrees with itself, and whatever the number, every
+// text the writers put into a box reads back in the same locale.
 #include "fuzz/fuzzcheck.h"
 #include "model/textnumbers.h"
 
@@ -59,9 +60,16 @@ void CheckNumber(double value, const QLocale& locale)
                    writtenSingle);
     }
 
-    (void)ScientificText(value, locale);
-    if (std::fabs(value) < 1e30)
-        (void)StandardText(value, locale);
+    const QString scientific = ScientificText(value, locale);
+    FUZZ_CHECK(IsNumberText(scientific, locale), scientific);
+    FUZZ_CHECK(Close(TextToNumber(scientific, locale), value, 5e-3, kDoubleFloor), scientific);
+    if (std::fabs(value) < 1e30) {
+        const QString standard = StandardText(value, locale);
+        FUZZ_CHECK(IsNumberText(standard, locale), standard);
+        FUZZ_CHECK(std::fabs(TextToNumber(standard, locale) - value) <=
+                       0.005 + 1e-15 * std::fabs(value),
+                   standard);
+    }
 
     if (const auto r = RoundHalfEven(value)) {
         FUZZ_CHECK(std::fabs(static_cast<double>(*r) - value) <= 0.5, NumberText(value, locale));
@@ -82,13 +90,19 @@ void CheckNumber(double value, const QLocale& locale)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    static const QLocale german(QLocale::German, QLocale::Germany);
+    static const QLocale locales[] = {
+        QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::French, QLocale::France),
+        QLocale(QLocale::Arabic, QLocale::Egypt),
+        QLocale(QLocale::Persian, QLocale::Iran),
+        QLocale(QLocale::Hindi, QLocale::India),
+    };
     const FuzzInput in = SplitFuzzInput(data, size);
-    for (const QLocale* locale : {&english, &german}) {
-        CheckText(in.text, *locale);
+    for (const QLocale& locale : locales) {
+        CheckText(in.text, locale);
         if (in.hasNumber)
-            CheckNumber(in.number, *locale);
+            CheckNumber(in.number, locale);
     }
     return 0;
 }

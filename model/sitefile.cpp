@@ -304,8 +304,11 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     if (bytes.size() > MaxSiteFileBytes)
         return Refuse(Kind::TooLarge, fileName,
                       QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
+    // A byte-order mark, as some editors write at the start of UTF-8, is no part of the JSON.
+    const QByteArray utf8Bom("\xEF\xBB\xBF");
+    const QByteArray text = bytes.startsWith(utf8Bom) ? bytes.mid(utf8Bom.size()) : bytes;
     QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument json = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return Refuse(Kind::NotJson, fileName,
                       QStringLiteral("It is not a site file: it is not valid JSON (%1 at byte %2).")

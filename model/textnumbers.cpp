@@ -7,21 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ombrelix::model {
 
 namespace {
-
-bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-bool IsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // The C locale, so the digits are converted the same way whatever the process locale is.
 locale_t CLocale()
@@ -30,77 +22,213 @@ locale_t CLocale()
     return c;
 }
 
-// The text rewritten as plain ASCII digits for strtod, or nothing when it breaks the grammar:
-// blanks, sign, digits with group separators between them, decimal separator, fraction,
-// exponent.
+// Invisible direction marks some locales put around signs and date fields; they carry no value.
+bool IsDirectionMark(char32_t c)
+{
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// The text as code points without direction marks, so digits beyond the BMP count as one.
+std::u32string CodePoints(QStringView text)
+{
+    std::u32string out;
+    for (char32_t c : text.toUcs4())
+        if (!IsDirectionMark(c))
+            out += c;
+    return out;
+}
+
+bool IsSpaceLike(char32_t c)
+{
+    return c == U' ' || c == 0x00A0 || c == 0x202F || c == 0x2009;
+}
+
+// The separators, signs and digits of a locale's numbers, as its readers need them.
+struct NumberMarks {
+    char32_t zero = U'0';
+    std::u32string group;
+    std::u32string decimal;
+    std::u32string minus;
+    std::u32string plus;
+    std::u32string exponent;
+    // Digits in the group nearest the decimal separator, and in each group before it.
+    int primary = 3;
+    int secondary = 3;
+    // The least number of integer digits that Qt writes with separators.
+    int groupedFrom = 4;
+
+    explicit NumberMarks(const QLocale& locale)
+        : group(CodePoints(locale.groupSeparator())), decimal(CodePoints(locale.decimalPoint())),
+          minus(CodePoints(locale.negativeSign())), plus(CodePoints(locale.positiveSign())),
+          exponent(CodePoints(locale.exponential()))
+    {
+        const std::u32string zeroText = CodePoints(locale.zeroDigit());
+        if (zeroText.size() == 1)
+            zero = zeroText[0];
+        QLocale grouping = locale;
+        grouping.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+        // The group sizes as the locale writes them, read off a number with ten digits.
+        const std::u32string written = CodePoints(grouping.toString(qlonglong(1234567890)));
+        std::vector<int> sizes{0};
+        for (char32_t c : written) {
+            if (digitValue(c) >= 0)
+                ++sizes.back();
+            else if (sizes.back() > 0)
+                sizes.push_back(0);
+        }
+        if (sizes.size() >= 3 && !group.empty()) {
+            primary = sizes[sizes.size() - 1];
+            secondary = sizes[sizes.size() - 2];
+        }
+        if (group.empty() ||
+            CodePoints(grouping.toString(qlonglong(1234))).find(group) == std::u32string::npos)
+            groupedFrom = primary + 2;
+        else
+            groupedFrom = primary + 1;
+    }
+
+    int digitValue(char32_t c) const
+    {
+        if (c >= U'0' && c <= U'9')
+            return int(c - U'0');
+        if (c >= zero && c <= zero + 9)
+            return int(c - zero);
+        return -1;
+    }
+
+    // A user types a plain blank for a no-break one, and an apostrophe for a typographic one.
+    std::size_t groupAt(const std::u32string& s, std::size_t pos) const
+    {
+        if (group.empty() || pos >= s.size())
+            return 0;
+        if (group.size() == 1 && IsSpaceLike(group[0]) && IsSpaceLike(s[pos]))
+            return 1;
+        if (group == U"\u2019" && s[pos] == U'\'')
+            return 1;
+        return s.compare(pos, group.size(), group) == 0 ? group.size() : 0;
+    }
+};
+
+// Per-thread memo of what a locale's readers look up on every call, which Qt builds anew each
+// time it is asked; a few locales are kept, the oldest goes first.
+template <class T> std::shared_ptr<const T> Memo(const QLocale& locale)
+{
+    thread_local std::vector<std::pair<QLocale, std::shared_ptr<const T>>> memo;
+    for (const auto& [known, value] : memo)
+        if (known == locale)
+            return value;
+    if (memo.size() >= 8)
+        memo.erase(memo.begin());
+    memo.emplace_back(locale, std::make_shared<const T>(locale));
+    return memo.back().second;
+}
+
+bool StartsWithAt(const std::u32string& s, std::size_t pos, const std::u32string& what)
+{
+    return !what.empty() && s.compare(pos, what.size(), what) == 0;
+}
+
+// Groups of an integer part: every group but the first holds the group size, the first one
+// to that many digits. Groups of three are read in every locale, the locale's own sizes too.
+bool GroupsFit(const std::vector<int>& groups, int primary, int secondary)
+{
+    if (groups.size() < 2)
+        return true;
+    if (groups.back() != primary || groups.front() < 1 || groups.front() > secondary)
+        return false;
+    for (std::size_t i = 1; i + 1 < groups.size(); ++i)
+        if (groups[i] != secondary)
+            return false;
+    return true;
+}
+
+// A sign: the ASCII ones, the minus sign, or the locale's own; 0 when there is none.
+std::size_t SignAt(const std::u32string& s, std::size_t pos, const NumberMarks& marks,
+                   bool& negative)
+{
+    if (pos >= s.size())
+        return 0;
+    if (s[pos] == U'-' || s[pos] == 0x2212) {
+        negative = true;
+        return 1;
+    }
+    if (s[pos] == U'+')
+        return 1;
+    if (StartsWithAt(s, pos, marks.minus)) {
+        negative = true;
+        return marks.minus.size();
+    }
+    if (StartsWithAt(s, pos, marks.plus))
+        return marks.plus.size();
+    return 0;
+}
+
+// The text rewritten as plain ASCII digits for strtod, or nothing when it breaks the locale's
+// grammar: blanks, sign, digits with group separators only between whole groups before the
+// decimal separator, decimal separator, fraction, exponent. Digits are ASCII or the locale's.
 std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& locale)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
+    const NumberMarks& marks = *Memo<NumberMarks>(locale);
+    std::u32string s = CodePoints(text);
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && (s[begin] == U' ' || s[begin] == U'\t'))
         ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
+    while (end > begin && (s[end - 1] == U' ' || s[end - 1] == U'\t'))
         --end;
-    const QStringView s = QStringView(text).mid(begin, end - begin);
+    s = s.substr(begin, end - begin);
 
-    const QString group = locale.groupSeparator();
-    const QString decimal = locale.decimalPoint();
     QByteArray out;
-    qsizetype pos = 0;
+    std::size_t pos = 0;
+    bool negative = false;
+    pos += SignAt(s, pos, marks, negative);
+    if (negative)
+        out += '-';
 
-    auto startsWithAt = [&](const QString& what) {
-        return !what.isEmpty() && s.mid(pos).startsWith(what);
+    auto digitsAt = [&](std::size_t& at) {
+        int count = 0;
+        while (at < s.size() && marks.digitValue(s[at]) >= 0) {
+            out += char('0' + marks.digitValue(s[at]));
+            ++at;
+            ++count;
+        }
+        return count;
     };
 
-    if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+')) {
-        if (s[pos] == u'-')
-            out += '-';
-        ++pos;
-    } else if (startsWithAt(locale.negativeSign())) {
-        out += '-';
-        pos += locale.negativeSign().size();
-    } else if (startsWithAt(locale.positiveSign())) {
-        pos += locale.positiveSign().size();
-    }
-
-    int mantissaDigits = 0;
-    while (pos < s.size()) {
-        if (IsAsciiDigit(s[pos])) {
-            out += char(s[pos].unicode());
-            ++pos;
-            ++mantissaDigits;
-        } else if (mantissaDigits > 0 && IsAsciiDigit(s[pos - 1]) && startsWithAt(group) &&
-                   pos + group.size() < s.size() && IsAsciiDigit(s[pos + group.size()])) {
-            pos += group.size();
-        } else {
+    std::vector<int> groups{digitsAt(pos)};
+    while (groups.front() > 0) {
+        const std::size_t sep = marks.groupAt(s, pos);
+        if (sep == 0 || pos + sep >= s.size() || marks.digitValue(s[pos + sep]) < 0)
             break;
-        }
+        pos += sep;
+        groups.push_back(digitsAt(pos));
     }
-    if (startsWithAt(decimal)) {
-        pos += decimal.size();
+    if (!GroupsFit(groups, 3, 3) && !GroupsFit(groups, marks.primary, marks.secondary))
+        return std::nullopt;
+    int mantissaDigits = 0;
+    for (int g : groups)
+        mantissaDigits += g;
+    if (StartsWithAt(s, pos, marks.decimal)) {
+        pos += marks.decimal.size();
         out += '.';
-        while (pos < s.size() && IsAsciiDigit(s[pos])) {
-            out += char(s[pos].unicode());
-            ++pos;
-            ++mantissaDigits;
-        }
+        mantissaDigits += digitsAt(pos);
     }
     if (mantissaDigits == 0)
         return std::nullopt;
-    if (pos < s.size() && (s[pos] == u'e' || s[pos] == u'E')) {
-        ++pos;
+    std::size_t marker = 0;
+    if (pos < s.size() && (s[pos] == U'e' || s[pos] == U'E'))
+        marker = 1;
+    else if (StartsWithAt(s, pos, marks.exponent))
+        marker = marks.exponent.size();
+    if (marker > 0) {
+        pos += marker;
         out += 'e';
-        if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+')) {
-            out += char(s[pos].unicode());
-            ++pos;
-        }
-        int exponentDigits = 0;
-        while (pos < s.size() && IsAsciiDigit(s[pos])) {
-            out += char(s[pos].unicode());
-            ++pos;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
+        bool negativeExponent = false;
+        pos += SignAt(s, pos, marks, negativeExponent);
+        if (negativeExponent)
+            out += '-';
+        if (digitsAt(pos) == 0)
             return std::nullopt;
     }
     if (pos != s.size())
@@ -249,22 +377,75 @@ QString WithoutTrailingStop(QString name)
     return name;
 }
 
-// The month a word names in this locale: full or abbreviated, with or without a full stop, or
-// the three letters LongDateText writes. 0 when none or more than one month fits.
-int MonthOfWord(const QString& word, const QLocale& locale)
+// At most n code points from the start, so no surrogate pair is cut.
+QString LeftCodePoints(const QString& text, int n)
+{
+    qsizetype i = 0;
+    for (int count = 0; count < n && i < text.size(); ++count)
+        i += text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    return text.left(i);
+}
+
+// The names of a month that a date may carry in this locale: full or abbreviated, without a
+// full stop, or the three letters LongDateText writes.
+QList<QString> MonthForms(int m, const QLocale& locale)
+{
+    return {
+        WithoutTrailingStop(locale.monthName(m, QLocale::LongFormat)),
+        WithoutTrailingStop(locale.monthName(m, QLocale::ShortFormat)),
+        WithoutTrailingStop(locale.standaloneMonthName(m, QLocale::LongFormat)),
+        WithoutTrailingStop(locale.standaloneMonthName(m, QLocale::ShortFormat)),
+        LeftCodePoints(WithoutTrailingStop(locale.monthName(m, QLocale::ShortFormat)), 3),
+        LeftCodePoints(locale.monthName(m, QLocale::LongFormat), 3),
+    };
+}
+
+bool IsWordPart(char32_t c)
+{
+    return QChar::isLetter(c) || QChar::isMark(c);
+}
+
+QList<QString> LiteralWords(const QString& format);
+QString ShortDatePattern(const QLocale& locale);
+
+// A locale's names and marks as its date reader needs them.
+struct DateWords {
+    QList<QString> months[12];
+    QList<QString> days;
+    // Month names that hold more than letters ("S-Ɔ", "M01"), longest first.
+    QList<QString> oddNames;
+    // Words the short date form writes as they stand.
+    QList<QString> literals;
+
+    explicit DateWords(const QLocale& locale) : literals(LiteralWords(ShortDatePattern(locale)))
+    {
+        for (int m = 1; m <= 12; ++m) {
+            months[m - 1] = MonthForms(m, locale);
+            for (const QString& name : months[m - 1])
+                for (char32_t c : name.toUcs4())
+                    if (!IsWordPart(c) && !oddNames.contains(name)) {
+                        oddNames.append(name);
+                        break;
+                    }
+        }
+        std::sort(oddNames.begin(), oddNames.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (int d = 1; d <= 7; ++d)
+            for (const QString& name :
+                 {locale.dayName(d, QLocale::LongFormat), locale.dayName(d, QLocale::ShortFormat),
+                  locale.standaloneDayName(d, QLocale::LongFormat),
+                  locale.standaloneDayName(d, QLocale::ShortFormat)})
+                days.append(WithoutTrailingStop(name));
+    }
+};
+
+// The month a word names: 0 when none or more than one month fits.
+int MonthOfWord(const QString& word, const DateWords& words)
 {
     int found = 0;
     for (int m = 1; m <= 12; ++m) {
-        const QString names[] = {
-            locale.monthName(m, QLocale::LongFormat),
-            locale.monthName(m, QLocale::ShortFormat),
-            locale.standaloneMonthName(m, QLocale::LongFormat),
-            locale.standaloneMonthName(m, QLocale::ShortFormat),
-            WithoutTrailingStop(locale.monthName(m, QLocale::ShortFormat)).left(3),
-            locale.monthName(m, QLocale::LongFormat).left(3),
-        };
-        for (const QString& name : names) {
-            if (WithoutTrailingStop(name).compare(word, Qt::CaseInsensitive) == 0) {
+        for (const QString& name : words.months[m - 1]) {
+            if (name.compare(word, Qt::CaseInsensitive) == 0) {
                 if (found != 0 && found != m)
                     return 0;
                 found = m;
@@ -274,23 +455,37 @@ int MonthOfWord(const QString& word, const QLocale& locale)
     return found;
 }
 
-bool IsDayName(const QString& word, const QLocale& locale)
+bool IsDayName(const QString& word, const DateWords& words)
 {
-    for (int d = 1; d <= 7; ++d) {
-        for (const QString& name :
-             {locale.dayName(d, QLocale::LongFormat), locale.dayName(d, QLocale::ShortFormat),
-              locale.standaloneDayName(d, QLocale::LongFormat),
-              locale.standaloneDayName(d, QLocale::ShortFormat)}) {
-            if (WithoutTrailingStop(name).compare(word, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    return words.days.contains(word, Qt::CaseInsensitive);
 }
 
-bool IsDateSeparator(QChar c)
+bool IsDateSeparator(char32_t c)
 {
-    return c.isSpace() || c == u'/' || c == u'.' || c == u'-' || c == u',';
+    return QChar::isSpace(c) || c == U'/' || c == U'.' || c == U'-' || c == U',';
+}
+
+// The words a date format writes as they stand (quoted), such as the year word "г." after a
+// Bulgarian date: a date text may carry them.
+QList<QString> LiteralWords(const QString& format)
+{
+    QList<QString> words;
+    QString word;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (quoted && (c.isLetter() || c.isMark())) {
+            word += c;
+            continue;
+        }
+        if (!word.isEmpty())
+            words.append(word);
+        word.clear();
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
 }
 
 int YearOfToken(const QString& digits)
@@ -364,9 +559,41 @@ QString StandardText(double value, const QLocale& locale)
         return NonFiniteText(value);
     if (value == 0)
         value = 0.0;
-    QLocale withGroups = locale;
-    withGroups.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return withGroups.toString(value, 'f', 2);
+    // Qt's own grouping can leave more digits in the first group than the locale's readers
+    // take (1234.567.890 under es_ES); the groups are placed here by the locale's sizes.
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString written = plain.toString(value, 'f', 2);
+    const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
+    const NumberMarks& marks = *held;
+    // The integer digits' positions in the text; a digit beyond the BMP takes two.
+    QList<qsizetype> digitAt;
+    for (qsizetype i = 0; i < written.size();) {
+        const bool pair = written[i].isHighSurrogate() && i + 1 < written.size();
+        const char32_t c = pair ? QChar::surrogateToUcs4(written[i], written[i + 1])
+                                : char32_t(written[i].unicode());
+        if (marks.digitValue(c) >= 0)
+            digitAt.append(i);
+        else if (!digitAt.isEmpty())
+            break;
+        i += pair ? 2 : 1;
+    }
+    const int digits = int(digitAt.size());
+    if (marks.group.empty() || digits < marks.groupedFrom)
+        return written;
+    const QString group = QString::fromUcs4(marks.group.data(), qsizetype(marks.group.size()));
+    const qsizetype digitLength = digitAt.size() > 1 ? digitAt[1] - digitAt[0] : 1;
+    QString out = written.left(digitAt.front());
+    // A separator before every digit that starts a group counted from the right.
+    for (int d = 0; d < digits; ++d) {
+        const int fromRight = digits - d;
+        if (d > 0 &&
+            (fromRight == marks.primary ||
+             (fromRight > marks.primary && (fromRight - marks.primary) % marks.secondary == 0)))
+            out += group;
+        out += written.mid(digitAt[d], digitLength);
+    }
+    return out + written.mid(digitAt.back() + digitLength);
 }
 
 std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
@@ -375,15 +602,42 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
         bool number;
         QString text;
     };
+    // Digits become ASCII, whichever of the two the text is written in; marks go.
+    const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
+    const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+    const std::shared_ptr<const DateWords> cWords = Memo<DateWords>(QLocale::c());
+    const std::u32string written = CodePoints(text);
+    std::u32string s = written;
+    for (char32_t& c : s)
+        if (const int d = marks->digitValue(c); d >= 0)
+            c = U'0' + char32_t(d);
+    const QList<QString>& literals = words->literals;
+    const QList<QString>& oddNames = words->oddNames;
     QList<Token> tokens;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        if (IsAsciiDigit(c) || c.isLetter()) {
-            const bool number = IsAsciiDigit(c);
-            qsizetype j = i;
-            while (j < text.size() && (number ? IsAsciiDigit(text[j]) : text[j].isLetter()))
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t c = s[i];
+        const auto odd = std::find_if(oddNames.begin(), oddNames.end(), [&](const QString& name) {
+            const std::u32string n = CodePoints(name);
+            const std::size_t after = i + n.size();
+            return !n.empty() && after <= s.size() &&
+                   QString::fromUcs4(written.data() + i, qsizetype(n.size()))
+                           .compare(name, Qt::CaseInsensitive) == 0 &&
+                   (after == s.size() ||
+                    (!IsWordPart(s[after]) && !(s[after] >= U'0' && s[after] <= U'9')));
+        });
+        if (odd != oddNames.end()) {
+            tokens.append({false, *odd});
+            i += CodePoints(*odd).size();
+            continue;
+        }
+        if ((c >= U'0' && c <= U'9') || IsWordPart(c)) {
+            const bool number = c >= U'0' && c <= U'9';
+            std::size_t j = i;
+            while (j < s.size() && (number ? s[j] >= U'0' && s[j] <= U'9' : IsWordPart(s[j])))
                 ++j;
-            tokens.append({number, text.mid(i, j - i)});
+            const QString word = QString::fromUcs4(s.data() + i, qsizetype(j - i));
+            if (number || !literals.contains(word, Qt::CaseInsensitive))
+                tokens.append({number, word});
             i = j;
         } else if (IsDateSeparator(c)) {
             ++i;
@@ -401,14 +655,14 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
             numbers.append(t.text);
             continue;
         }
-        int m = MonthOfWord(t.text, locale);
+        int m = MonthOfWord(t.text, *words);
         if (m == 0)
-            m = MonthOfWord(t.text, QLocale::c());
+            m = MonthOfWord(t.text, *cWords);
         if (m != 0) {
             if (month != 0)
                 return std::nullopt;
             month = m;
-        } else if (!IsDayName(t.text, locale) && !IsDayName(t.text, QLocale::c())) {
+        } else if (!IsDayName(t.text, *words) && !IsDayName(t.text, *cWords)) {
             return std::nullopt;
         }
     }
@@ -455,12 +709,61 @@ QString ShortDateText(const QString& text, const QLocale& locale)
     return locale.toString(*date, FourDigitYearFormat(ShortDatePattern(locale)));
 }
 
+QString DateHintText(const QLocale& locale)
+{
+    const QString pattern = ShortDatePattern(locale);
+    QList<QChar> fields;
+    QList<QString> separators{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && (c == u'd' || c == u'M' || c == u'y')) {
+            if (fields.isEmpty() || fields.back() != c || !separators.back().isEmpty()) {
+                fields.append(c);
+                separators.append(QString());
+            }
+        } else if (!quoted && !c.isLetter() && !IsDirectionMark(c.unicode())) {
+            separators.back() += c;
+        }
+    }
+    if (fields.size() != 3 ||
+        fields.contains(u'd') + fields.contains(u'M') + fields.contains(u'y') != 3)
+        return QStringLiteral("(mm/dd/yr)");
+    auto name = [](QChar field) {
+        return field == u'd'   ? QStringLiteral("dd")
+               : field == u'M' ? QStringLiteral("mm")
+                               : QStringLiteral("yr");
+    };
+    auto between = [&](int i) {
+        const QString sep = separators[i + 1];
+        return sep.isEmpty() ? QStringLiteral("/") : sep;
+    };
+    return u'(' + name(fields[0]) + between(0) + name(fields[1]) + between(1) + name(fields[2]) +
+           u')';
+}
+
+QString ScientificExampleText(const QLocale& locale)
+{
+    return u'1' + locale.decimalPoint() + QStringLiteral("0E-3");
+}
+
 QString LongDateText(QDate date, const QLocale& locale)
 {
     if (!date.isValid())
         return QString();
-    const QString month =
-        WithoutTrailingStop(locale.monthName(date.month(), QLocale::ShortFormat)).left(3);
+    // Three letters where they name one month; where they do not (كان under ar_IQ), the
+    // abbreviation or the whole name, so the date reads back as written.
+    const QString shortName =
+        WithoutTrailingStop(locale.monthName(date.month(), QLocale::ShortFormat));
+    QString month = LeftCodePoints(shortName, 3);
+    for (const QString& candidate :
+         {shortName, WithoutTrailingStop(locale.monthName(date.month(), QLocale::LongFormat))}) {
+        if (MonthOfWord(month, *Memo<DateWords>(locale)) == date.month())
+            break;
+        month = candidate;
+    }
     return QStringLiteral("%1. %2, %3")
         .arg(month)
         .arg(date.day())

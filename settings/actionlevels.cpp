@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -20,6 +23,9 @@ namespace {
 
 const QString FileName = QStringLiteral("Sav.txt");
 const QString AsideSuffix = QStringLiteral(".bad");
+// The desktop entry an install puts beside bin/, which tells an installed copy's folder.
+const QString InstalledEntry =
+    QStringLiteral("../share/applications/org.ombrelix.Ombrelix.desktop");
 
 bool IsBlank(char c)
 {
@@ -84,14 +90,40 @@ struct ReadResult {
     ActionLevels levels;
 };
 
+// Reads only a regular file, and never waits: a FIFO, a device or a socket in Sav.txt's place
+// counts as unreadable. The type is checked before opening, so no device is ever opened, and
+// again on the open file, in case the name was replaced in between.
 ReadResult ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (name.isEmpty() || ::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return {ReadOutcome::CannotOpen, {}};
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {ReadOutcome::CannotOpen, {}};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {ReadOutcome::CannotOpen, {}};
+    }
     // One byte more than the cap tells an oversized file from one exactly at the cap.
-    const QByteArray content = file.read(ActionLevelFile::MaxFileBytes + 1);
-    file.close();
+    QByteArray content(ActionLevelFile::MaxFileBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    bool failed = false;
+    while (got < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + got, std::size_t(content.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failed = true;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (failed)
+        return {ReadOutcome::CannotOpen, {}};
+    content.truncate(got);
     if (content.size() > ActionLevelFile::MaxFileBytes)
         return {ReadOutcome::NoPair, {}};
     if (const auto levels = ActionLevelFile::parse(content))
@@ -121,14 +153,55 @@ bool CanWriteIn(const QString& dir)
 
 QString ActionLevelFile::choosePath(const QString& executableDir, const QString& userConfigDir)
 {
-    if (CanWriteIn(executableDir))
+    if (!isInstalledCopy(executableDir) && CanWriteIn(executableDir))
         return QDir(executableDir).filePath(FileName);
     if (!userConfigDir.isEmpty())
         QDir().mkpath(userConfigDir);
     return QDir(userConfigDir).filePath(FileName);
 }
 
-ActionLevelFile::ActionLevelFile(QString path) : m_path(std::move(path)) {}
+ActionLevelFile ActionLevelFile::forProgram(const QString& executableDir,
+                                            const QString& userConfigDir)
+{
+    const QString path = choosePath(executableDir, userConfigDir);
+    if (executableDir.isEmpty())
+        return ActionLevelFile(path);
+    const QString beside = QDir(executableDir).filePath(FileName);
+    return ActionLevelFile(path, beside == path ? QString() : beside);
+}
+
+bool ActionLevelFile::isInstalledCopy(const QString& executableDir)
+{
+    if (executableDir.isEmpty())
+        return false;
+    const QFileInfo dir(executableDir);
+    const QString real = dir.canonicalFilePath().isEmpty() ? QDir::cleanPath(dir.absoluteFilePath())
+                                                           : dir.canonicalFilePath();
+    static const QString systemFolders[] = {
+        QStringLiteral("/bin"),
+        QStringLiteral("/sbin"),
+        QStringLiteral("/usr/bin"),
+        QStringLiteral("/usr/sbin"),
+        QStringLiteral("/usr/games"),
+        QStringLiteral("/usr/local/bin"),
+        QStringLiteral("/usr/local/sbin"),
+        QStringLiteral("/usr/local/games"),
+    };
+    for (const QString& folder : systemFolders)
+        if (real == folder)
+            return true;
+    for (const char* tree : {"/opt/", "/usr/lib/", "/usr/lib64/", "/usr/libexec/"})
+        if (real.startsWith(QLatin1String(tree)))
+            return true;
+    // The install step puts the desktop entry under the same prefix as the executable.
+    return QFileInfo(real).fileName() == QStringLiteral("bin") &&
+           QFileInfo::exists(QDir(real).filePath(InstalledEntry));
+}
+
+ActionLevelFile::ActionLevelFile(QString path, QString fallbackPath)
+    : m_path(std::move(path)), m_fallbackPath(std::move(fallbackPath))
+{
+}
 
 ActionLevels ActionLevelFile::LoadActionLevels()
 {
@@ -140,6 +213,12 @@ ActionLevels ActionLevelFile::LoadActionLevels()
 
     const QFileInfo info(m_path);
     const bool present = info.exists() || info.isSymLink();
+    if (!present && !m_fallbackPath.isEmpty()) {
+        // Read, never moved aside nor copied: it is not the user's file.
+        const ReadResult fallback = ReadFile(m_fallbackPath);
+        if (fallback.outcome == ReadOutcome::Levels)
+            return fallback.levels;
+    }
     if (present && !info.isDir() && !MoveAside(m_path)) {
         // Writing the defaults now would destroy the user's text.
         m_gaveUp = true;
@@ -158,7 +237,9 @@ ActionLevels ActionLevelFile::LoadActionLevels()
 
 std::optional<ActionLevels> ActionLevelFile::ReadActionLevels() const
 {
-    const ReadResult read = ReadFile(m_path);
+    const QFileInfo info(m_path);
+    const bool present = info.exists() || info.isSymLink();
+    const ReadResult read = ReadFile(present || m_fallbackPath.isEmpty() ? m_path : m_fallbackPath);
     if (read.outcome == ReadOutcome::Levels)
         return read.levels;
     return std::nullopt;

@@ -104,4 +104,9 @@ void Commands::CloseDialog()
         m_dialog->close();
 }
 
+void Commands::setPlumePlacement(const model::PlumePlacement& placement)
+{
+    m_placement = placement;
+}
+
 } // namespace ombrelix::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/placement.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -31,9 +33,16 @@ public:
     // Closes an open dialog (the main window is closing).
     void CloseDialog();
 
+    // The flow azimuth and the coordinates' hemispheres, which the plume window edits and the
+    // site file keeps.
+    const model::PlumePlacement& plumePlacement() const { return m_placement; }
+    void setPlumePlacement(const model::PlumePlacement& placement);
+
 signals:
     // A RUN has shown its solutions (or been refused).
     void ran(const model::RunResult& result);
+    // The user changed the placement in the plume window.
+    void plumePlacementChanged(const model::PlumePlacement& placement);
 
 public:
     // The open dialog, if any.
@@ -47,6 +56,7 @@ private:
     ResultsPage* m_results;
     QPointer<CustomizeDialog> m_dialog;
     PrinterChooser* m_printerChooser = nullptr;
+    model::PlumePlacement m_placement;
 };
 
 } // namespace ombrelix::ui

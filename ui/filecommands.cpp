@@ -220,6 +220,8 @@ QString FileCommands::suggestedPath(const QString& suffix) const
 
 void FileCommands::exportPdf()
 {
+    if (!m_window.leaveFocusedBox())
+        return;
     const std::optional<QString> chosen =
         m_chooser->savePdf(m_window.documentWidget(), suggestedPath(QStringLiteral("pdf")));
     if (!chosen)
@@ -257,6 +259,8 @@ void FileCommands::exportPdf()
 
 void FileCommands::printPreview()
 {
+    if (!m_window.leaveFocusedBox())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ombrelix summary report"));
     QPrintPreviewDialog dialog(&printer, m_window.documentWidget());

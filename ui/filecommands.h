@@ -28,6 +28,9 @@ public:
     // Replaces the window's site by a fresh one filled from the document as if typed; the
     // entry rules' messages, one line each naming its field.
     virtual QStringList showDocument(const model::SiteDocument& document) = 0;
+    // Lets the box that holds the focus be left, as a click on a button would, so the report
+    // shows what its rule makes of the text; false when the rule took the focus back.
+    virtual bool leaveFocusedBox() = 0;
     // Paints the one-page report on the printer; false when painting failed.
     virtual bool paintReport(QPrinter& printer) = 0;
 };

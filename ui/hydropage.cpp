@@ -2,6 +2,7 @@
 
 #include "model/modelstate.h"
 #include "model/site.h"
+#include "model/textnumbers.h"
 #include "model/units.h"
 #include "ui/controlnames.h"
 #include "ui/fonts.h"
@@ -78,7 +79,8 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_label20 = MakeLabel(m_frmOption1, "Label20", "Ground Water Velocity");
     PlaceTwips(m_label20, 240, 600, 1815, 255);
     m_grdwtrVel1 = MakeBox(m_frmOption1, ControlName(model::Field::Velocity), "1",
-                           "You can input a number in Scientific Notation:  1.0E-3");
+                           "You can input a number in Scientific Notation:  " +
+                               model::ScientificExampleText(m_context.locale));
     m_grdwtrVel1->setAccessibleName("Ground Water Velocity");
     PlaceTwips(m_grdwtrVel1, 2040, 480, 1095, 285);
     m_vel1Units = MakeUnitList(m_frmOption1, ControlName(model::Field::VelocityUnit), {});
@@ -92,7 +94,8 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_label21 = MakeLabel(m_frmOption2, "Label21", "Hydraulic conductivity");
     PlaceTwips(m_label21, 240, 600, 1815, 255);
     m_conductivityBox = MakeBox(m_frmOption2, ControlName(model::Field::Conductivity), "1",
-                                "You can input numbers in Scientific Notation:  1.0E-3");
+                                "You can input numbers in Scientific Notation:  " +
+                                    model::ScientificExampleText(m_context.locale));
     m_conductivityBox->setAccessibleName("Hydraulic conductivity");
     PlaceTwips(m_conductivityBox, 2040, 480, 1095, 285);
     m_condUnits = MakeUnitList(m_frmOption2, ControlName(model::Field::ConductivityUnit),

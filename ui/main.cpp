@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 using namespace ombrelix::settings;
 using namespace ombrelix::ui;
@@ -29,7 +30,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
-    const QString levelPath = ActionLevelFile::choosePath(
+    ActionLevelFile levelFile = ActionLevelFile::forProgram(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 
@@ -39,7 +40,7 @@ int main(int argc, char* argv[])
     RecentFiles recent(settings);
     QtMessageBoxes messages;
     MainWindow window(
-        messages, [] { return QDate::currentDate(); }, levelPath, QLocale());
+        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale());
     window.fileCommands()->setRecentFiles(&recent);
     window.show();
     // The file opens once the window is up, so a refusal or the rules' messages stand over it.

@@ -135,10 +135,17 @@ QIcon WindowIcon()
 
 MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
                        QString actionLevelPath, QLocale locale, QWidget* parent)
+    : MainWindow(messages, std::move(today), settings::ActionLevelFile(std::move(actionLevelPath)),
+                 std::move(locale), parent)
+{
+}
+
+MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_site(model::Site::fresh(locale)), m_levelFile(std::move(actionLevelPath)),
+      m_site(model::Site::fresh(locale)), m_levelFile(std::move(levelFile)),
       m_guard(new LeaveGuard(this)), m_client(new QWidget(this)),
       m_tabs(new TabControl(9015, 6255, 300, 6, m_client)), m_context{m_site,
                                                                       m_site.state(),
@@ -239,6 +246,8 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
             [this] { m_tabs->setCurrentIndex(BackgroundTab); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_commands, &Commands::ran, this, &MainWindow::rememberRun);
+    // The plume window's edits of the placement are edits of the site.
+    connect(m_commands, &Commands::plumePlacementChanged, m_files, &FileCommands::markModified);
     watchEdits();
 
     StartUp();
@@ -292,11 +301,16 @@ void MainWindow::setFileChooser(FileChooser* chooser)
     m_files->setFileChooser(chooser);
 }
 
+const model::PlumePlacement& MainWindow::plumePlacement() const
+{
+    return m_commands->plumePlacement();
+}
+
 void MainWindow::setPlumePlacement(const model::PlumePlacement& placement)
 {
-    if (placement == m_plume)
+    if (placement == m_commands->plumePlacement())
         return;
-    m_plume = placement;
+    m_commands->setPlumePlacement(placement);
     m_files->markModified();
 }
 
@@ -321,7 +335,8 @@ QString MainWindow::siteName() const
 
 model::SiteDocument MainWindow::document() const
 {
-    return model::DocumentOfSite(m_site, m_plume, solutionsCurrent() ? m_lastRun : std::nullopt);
+    return model::DocumentOfSite(m_site, m_commands->plumePlacement(),
+                                 solutionsCurrent() ? m_lastRun : std::nullopt);
 }
 
 QStringList MainWindow::showDocument(const model::SiteDocument& document)
@@ -329,7 +344,7 @@ QStringList MainWindow::showDocument(const model::SiteDocument& document)
     const model::FilledSite filled =
         model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
     showSite(filled.site);
-    m_plume = document.plume;
+    m_commands->setPlumePlacement(document.plume);
     m_lastRun.reset();
     QStringList said;
     for (const model::FieldMessage& m : filled.messages) {
@@ -345,7 +360,6 @@ void MainWindow::showSite(const model::Site& site)
 {
     m_replacing = true;
     m_guard->reset();
-    m_commands->CloseDialog();
     m_admin->showSite(site);
     m_hydro->showSite(site);
     m_wellData->showSite(site);
@@ -360,8 +374,7 @@ void MainWindow::showSite(const model::Site& site)
 
 bool MainWindow::paintReport(QPrinter& printer)
 {
-    const QList<report::ReportItem> items =
-        report::ComposeReport(report::ReportInputsOf(m_site));
+    const QList<report::ReportItem> items = report::ComposeReport(report::ReportInputsOf(m_site));
     report::PrinterCanvas canvas(printer);
     return report::EmitReport(items, canvas);
 }

@@ -44,6 +44,8 @@ class MainWindow : public QWidget, public DocumentWindow {
 public:
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
                QLocale locale, QWidget* parent = nullptr);
+    MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+               settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QTabWidget* tabs() const;
@@ -68,7 +70,7 @@ public:
     void setFileChooser(FileChooser* chooser);
 
     // Where the plume lies on a map; kept in the site file. Setting another one is an edit.
-    const model::PlumePlacement& plumePlacement() const { return m_plume; }
+    const model::PlumePlacement& plumePlacement() const;
     void setPlumePlacement(const model::PlumePlacement& placement);
     // Whether the last RUN computed and the inputs are still those it read.
     bool solutionsCurrent() const;
@@ -79,6 +81,7 @@ public:
     model::SiteDocument document() const override;
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
+    bool leaveFocusedBox() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,9 +91,6 @@ private:
     // Shows another site in every page, as it stands, and makes it the window's site.
     void showSite(const model::Site& site);
     void watchEdits();
-    // Lets the box that holds the focus be left, as a click on a button would; false when its
-    // rule took the focus back.
-    bool leaveFocusedBox();
     void runFromKeyboard();
     void printFromKeyboard();
     void showAbout();
@@ -112,7 +112,6 @@ private:
     MessageBoxes& m_messages;
     WindowMenus m_menus;
     FileCommands* m_files = nullptr;
-    model::PlumePlacement m_plume;
     // The last RUN that computed, and what it read; nothing after a refused one.
     std::optional<model::RecordedResults> m_lastRun;
     model::SiteTexts m_lastRunTexts;

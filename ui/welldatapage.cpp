@@ -1,6 +1,7 @@
 #include "ui/welldatapage.h"
 
 #include "model/site.h"
+#include "model/textnumbers.h"
 #include "ui/controlnames.h"
 #include "ui/fonts.h"
 #include "ui/hintline.h"
@@ -106,7 +107,8 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     PlaceTwips(label37, 120, 1080, 2175, 375);
     m_highestDateBox = MakeLabelledBox(frame4, ControlName(model::Field::HighestDate), {}, label37);
     PlaceTwips(m_highestDateBox, 2160, 1080, 975, 285);
-    PlaceTwips(MakeLabel(frame4, "Label26", "(mm/dd/yr)"), 3240, 1080, 855, 255);
+    const QString dateHint = model::DateHintText(m_context.locale);
+    PlaceTwips(MakeLabel(frame4, "Label26", dateHint), 3240, 1080, 855, 255);
     QLabel* label40 =
         MakeLabel(frame4, "Label40",
                   "The most recent results for the contaminant of concern in the calibration "
@@ -119,7 +121,7 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
     PlaceTwips(label39, 4320, 1080, 2055, 375);
     m_recentDateBox = MakeLabelledBox(frame4, ControlName(model::Field::RecentDate), {}, label39);
     PlaceTwips(m_recentDateBox, 6480, 1080, 975, 285);
-    PlaceTwips(MakeLabel(frame4, "Label30", "(mm/dd/yr)"), 7560, 1080, 855, 255);
+    PlaceTwips(MakeLabel(frame4, "Label30", dateHint), 7560, 1080, 855, 255);
 
     PlaceHintLine(this, "Label49", "Click on Results tab to run the model ", 2520, 5880, 4215, 255);
 

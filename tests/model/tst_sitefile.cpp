@@ -92,6 +92,8 @@ private slots:
     void missingKeysAreStartTexts_data();
     void missingKeysAreStartTexts();
     void sameBytesUnderEveryLocale();
+    void textsReadBackUnderTheirLocale_data();
+    void textsReadBackUnderTheirLocale();
     void refused_data();
     void refused();
     void refusedFiles();
@@ -112,6 +114,10 @@ void TestSiteFile::freshWindowIsTheFormatsExample()
     const SiteFileResult read = ParseSiteFile(FreshWindowJson, QStringLiteral("fresh.ombrelix"));
     QVERIFY(std::holds_alternative<SiteDocument>(read));
     QVERIFY(std::get<SiteDocument>(read) == SiteDocument{});
+    // A byte-order mark, as some editors write, is passed over.
+    const SiteFileResult withBom =
+        ParseSiteFile(QByteArray("\xEF\xBB\xBF") + FreshWindowJson, QStringLiteral("bom.ombrelix"));
+    QVERIFY2(std::holds_alternative<SiteDocument>(withBom), qPrintable(Why(withBom)));
 }
 
 void TestSiteFile::writtenInTheFormatsOrder()
@@ -221,6 +227,38 @@ void TestSiteFile::sameBytesUnderEveryLocale()
     }
     QLocale::setDefault(QLocale::c());
     QVERIFY(c.contains("\"action_level_ppb\": 70.5,"));
+}
+
+void TestSiteFile::textsReadBackUnderTheirLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const char* name : {"C", "en_US", "de_DE", "fr_FR", "de_CH", "ar_EG", "fa_IR", "hi_IN"})
+        QTest::newRow(name) << QLocale(QLatin1String(name));
+}
+
+// The texts a document types into the boxes read back, under the same locale, as the document's
+// own numbers and dates: nothing is lost between a file and a window in any language.
+void TestSiteFile::textsReadBackUnderTheirLocale()
+{
+    QFETCH(QLocale, locale);
+    SiteDocument d = ExampleSite();
+    d.gradient = NumberEntry::of(0.1 + 0.2);
+    d.conductivity = NumberEntry::of(1234567.25);
+    d.porosity = NumberEntry::of(1e-300);
+    d.recentDate = DateEntry::of(QDate(2050, 12, 31)); // beyond a two-digit year's window
+    const SiteTexts texts = TextsOfDocument(d, locale);
+    QCOMPARE(texts.option1, true);
+    QCOMPARE(texts.velocityUnit.index, 3);
+    const SiteDocument back = DocumentOfTexts(texts, locale);
+    QCOMPARE(back.velocity, d.velocity);
+    QCOMPARE(back.gradient, d.gradient);
+    QCOMPARE(back.conductivity, d.conductivity);
+    QCOMPARE(back.porosity, d.porosity);
+    QCOMPARE(back.distanceFt, d.distanceFt);
+    QCOMPARE(back.highestPpb, d.highestPpb);
+    QCOMPARE(back.highestDate, d.highestDate);
+    QCOMPARE(back.recentDate, d.recentDate);
+    QVERIFY(back == d);
 }
 
 void TestSiteFile::refused_data()

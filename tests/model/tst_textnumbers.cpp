@@ -15,7 +15,7 @@ QLocale LocaleNamed(const QString& name)
 {
     if (name == QLatin1String("C"))
         return QLocale::c();
-    return name == QLatin1String("de_DE") ? kDe : kUs;
+    return QLocale(name);
 }
 
 } // namespace
@@ -43,6 +43,10 @@ private slots:
     void longDateReadsBack();
     void roundsHalfToEven_data();
     void roundsHalfToEven();
+    void dateHintFollowsTheLocale_data();
+    void dateHintFollowsTheLocale();
+    void scientificExampleReadsInItsLocaleOnly();
+    void everyLocaleReadsBackWhatItWrites();
 };
 
 void TestTextNumbers::readsNumbers_data()
@@ -66,7 +70,11 @@ void TestTextNumbers::readsNumbers_data()
         {"us signs", "en_US", "-0.25", true, -0.25},
         {"us plus sign", "en_US", "+3", true, 3},
         {"us groups", "en_US", "1,234,567.5", true, 1234567.5},
-        {"us loose groups", "en_US", "1,2", true, 12},
+        {"us groups of three", "en_US", "1,000.5", true, 1000.5},
+        {"us short group", "en_US", "1,2", false, nan},
+        {"us short last group", "en_US", "1,000,00", false, nan},
+        {"us long first group", "en_US", "1234,567", false, nan},
+        {"us indian groups", "en_US", "12,34,567", false, nan},
         {"us fraction only", "en_US", ".5", true, 0.5},
         {"us trailing point", "en_US", "5.", true, 5},
         {"us exponent", "en_US", "1.5E-07", true, 1.5e-7},
@@ -96,7 +104,29 @@ void TestTextNumbers::readsNumbers_data()
         {"us words", "en_US", "abc", false, nan},
         {"de decimal comma", "de_DE", "1,5", true, 1.5},
         {"de groups", "de_DE", "1.234,5", true, 1234.5},
-        {"de loose groups", "de_DE", "1.5", true, 15},
+        {"de groups of three", "de_DE", "1.000,5", true, 1000.5},
+        {"de many groups", "de_DE", "12.345.678", true, 12345678},
+        {"de small decimal", "de_DE", "0,0000352", true, 0.0000352},
+        {"de c form small", "de_DE", "0.0000352", false, nan},
+        {"de c form concentration", "de_DE", "999.5", false, nan},
+        {"de c form exponent", "de_DE", "1.0E-3", false, nan},
+        {"de own exponent", "de_DE", "1,0E-3", true, 1e-3},
+        {"de short group", "de_DE", "1.5", false, nan},
+        {"de grouped exponent", "de_DE", "1.000E-3", true, 1},
+        {"fr blank for narrow blank", "fr_FR", "1 234,5", true, 1234.5},
+        {"fr narrow blank", "fr_FR", "1\u202f234,5", true, 1234.5},
+        {"fr c form", "fr_FR", "1.5", false, nan},
+        {"ch apostrophe", "de_CH", "1'234.5", true, 1234.5},
+        {"in own groups", "hi_IN", "12,34,567.5", true, 1234567.5},
+        {"in groups of three", "hi_IN", "1,234,567.5", true, 1234567.5},
+        {"in mixed groups", "hi_IN", "1,234,56,789", false, nan},
+        {"eg own digits", "ar_EG", "\u0665\u066c\u0660\u0660\u0660\u066b\u0660\u0660", true, 5000},
+        {"eg own sign", "ar_EG", "\u061c-\u0663\u066b\u0665", true, -3.5},
+        {"eg own exponent", "ar_EG", "\u0663\u066b\u0665\u0627\u0633-\u0660\u0664", true, 3.5e-4},
+        {"eg ascii digits", "ar_EG", "3\u066b52E-04", true, 3.52e-4},
+        {"eg full stop", "ar_EG", "1.5", false, nan},
+        {"ir own digits", "fa_IR", "\u200e\u2212\u06f1\u06f2\u066b\u06f5", true, -12.5},
+        {"ir short group", "fa_IR", "\u06f1\u066c\u06f2", false, nan},
         {"de fraction only", "de_DE", ",25", true, 0.25},
         {"de exponent", "de_DE", "-3,52E-04", true, -3.52e-4},
         {"de leading group", "de_DE", ".5", false, nan},
@@ -221,6 +251,18 @@ void TestTextNumbers::writesScientificAndStandard_data()
                         << "1.234,50";
     QTest::newRow("de small") << "de_DE" << 0.000352 << "3,52E-04"
                               << "0,00";
+    // Groups placed by the locale's sizes, where Qt leaves four digits in the first group.
+    QTest::newRow("es millions") << "es_ES" << 1234567.891 << "1,23E+06"
+                                 << "1.234.567,89";
+    QTest::newRow("es no group for four digits") << "es_ES" << 1234.5 << "1,23E+03"
+                                                 << "1234,50";
+    QTest::newRow("in groups of two") << "hi_IN" << 1234567.891 << "1.23E+06"
+                                      << "12,34,567.89";
+    QTest::newRow("eg own digits") << "ar_EG" << 5000.0 << "5\u066b00E+03"
+                                   << "\u0665\u066c\u0660\u0660\u0660\u066b\u0660\u0660";
+    QTest::newRow("ir negative") << "fa_IR" << -1234.5 << "-1\u066b23E+03"
+                                 << "\u200e\u2212\u06f1\u066c\u06f2\u06f3\u06f4\u066b\u06f5"
+                                    "\u06f0";
 }
 
 void TestTextNumbers::writesScientificAndStandard()
@@ -330,6 +372,16 @@ void TestTextNumbers::readsDates_data()
         {"de iso", "de_DE", "1998-03-05", QDate(1998, 3, 5)},
         {"de us order", "de_DE", "3/15/98", QDate()},
         {"de next week", "de_DE", "nächste Woche", QDate()},
+        {"fr day first", "fr_FR", "06/01/1997", QDate(1997, 1, 6)},
+        {"fr iso", "fr_FR", "1997-06-01", QDate(1997, 6, 1)},
+        {"us month first", "en_US", "06/01/1997", QDate(1997, 6, 1)},
+        {"eg own digits and marks", "ar_EG",
+         "\u0661\u0665\u200f/\u0661\u200f/\u0661\u0669\u0669\u0665", QDate(1995, 1, 15)},
+        {"eg iso", "ar_EG", "1995-01-15", QDate(1995, 1, 15)},
+        {"ir own digits", "fa_IR", "\u06f1\u06f9\u06f9\u06f5/\u06f1/\u06f1\u06f5",
+         QDate(1995, 1, 15)},
+        {"ir iso", "fa_IR", "2012-11-04", QDate(2012, 11, 4)},
+        {"bg year word", "bg_BG", "15.01.95 \u0433.", QDate(1995, 1, 15)},
         {"c month first", "C", "1/15/1995", QDate(1995, 1, 15)},
         {"c two-digit year", "C", "06/15/97", QDate(1997, 6, 15)},
         {"c day-month order is not c", "C", "15/1/1995", QDate()},
@@ -474,6 +526,95 @@ void TestTextNumbers::roundsHalfToEven()
     QCOMPARE(RoundHalfEvenToInt16(value).has_value(), fits16);
     if (fits16)
         QCOMPARE(qint64(*RoundHalfEvenToInt16(value)), rounded);
+}
+
+void TestTextNumbers::dateHintFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("us") << "en_US"
+                        << "(mm/dd/yr)";
+    QTest::newRow("c") << "C"
+                       << "(mm/dd/yr)";
+    QTest::newRow("de") << "de_DE"
+                        << "(dd.mm.yr)";
+    QTest::newRow("fr") << "fr_FR"
+                        << "(dd/mm/yr)";
+    QTest::newRow("se iso order") << "sv_SE"
+                                  << "(yr-mm-dd)";
+    QTest::newRow("kr blank after stop") << "ko_KR"
+                                         << "(yr. mm. dd)";
+    QTest::newRow("eg without direction marks") << "ar_EG"
+                                                << "(dd/mm/yr)";
+    QTest::newRow("bg without year word") << "bg_BG"
+                                          << "(dd.mm.yr)";
+}
+
+void TestTextNumbers::dateHintFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, hint);
+    const QLocale l = LocaleNamed(locale);
+    QCOMPARE(DateHintText(l), hint);
+    // The hint tells the truth: 15 January 1995 written in its order reads as that date.
+    QString text = hint.mid(1, hint.size() - 2);
+    text.replace(QLatin1String("dd"), QLatin1String("15"))
+        .replace(QLatin1String("mm"), QLatin1String("01"))
+        .replace(QLatin1String("yr"), QLatin1String("95"));
+    QCOMPARE(ReadDate(text, l), std::optional<QDate>(QDate(1995, 1, 15)));
+}
+
+void TestTextNumbers::scientificExampleReadsInItsLocaleOnly()
+{
+    QCOMPARE(ScientificExampleText(kUs), QStringLiteral("1.0E-3"));
+    QCOMPARE(ScientificExampleText(kDe), QStringLiteral("1,0E-3"));
+    QCOMPARE(TextToNumber(ScientificExampleText(kUs), kUs), 1e-3);
+    QCOMPARE(TextToNumber(ScientificExampleText(kDe), kDe), 1e-3);
+    // Each form is ambiguous in the other locale, so neither reads there.
+    QVERIFY(!IsNumberText(ScientificExampleText(kUs), kDe));
+    QVERIFY(!IsNumberText(ScientificExampleText(kDe), kUs));
+}
+
+void TestTextNumbers::everyLocaleReadsBackWhatItWrites()
+{
+    // What the boxes are rewritten with must read as the same value in the same locale, for
+    // every locale the system has, whatever its digits, signs, separators and grouping.
+    const QLocale c = QLocale::c();
+    const double values[] = {0.000352, 1.5e-7, -0.125, 12.5, 5000, 1234.5, 1234567.891, 6.02e23};
+    const QDate dates[] = {QDate(1995, 1, 15), QDate(2012, 11, 4), QDate(1925, 1, 1),
+                           QDate(100, 1, 1), QDate(9999, 12, 31)};
+    QStringList faults;
+    auto expect = [&](const QLocale& l, const QString& what, bool ok) {
+        if (!ok)
+            faults << l.name() + u' ' + what;
+    };
+    QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    locales << c;
+    for (const QLocale& l : locales) {
+        for (double v : values) {
+            const QString general = NumberText(v, l);
+            expect(l, general, IsNumberText(general, l) && TextToNumber(general, l) == v);
+            // Seven digits do not always carry a single; the same digits are read everywhere.
+            const QString single = NumberText(float(v), l);
+            expect(l, single, TextToSingle(single, l) == TextToSingle(NumberText(float(v), c), c));
+            const QString scientific = ScientificText(v, l);
+            expect(l, scientific,
+                   TextToNumber(scientific, l) == TextToNumber(ScientificText(v, c), c));
+            const QString standard = StandardText(v, l);
+            expect(l, standard,
+                   IsNumberText(standard, l) &&
+                       TextToNumber(standard, l) == TextToNumber(StandardText(v, c), c));
+        }
+        for (QDate d : dates) {
+            const QString shortText = ShortDateText(d.toString(Qt::ISODate), l);
+            expect(l, shortText, ReadDate(shortText, l) == d);
+            const QString longText = LongDateText(d, l);
+            expect(l, longText, ReadDate(longText, l) == d);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, first: ").arg(faults.size()) +
+                                          faults.mid(0, 200).join(QLatin1String(" | "))));
 }
 
 QTEST_GUILESS_MAIN(TestTextNumbers)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# An installed copy cannot write beside its executable: started from a read-only bin folder, the
+# An installed copy never writes into its own folder. Started from a read-only bin folder, the
 # program must create Sav.txt in the user's configuration folder, and a later start must keep
-# the levels saved there. Root writes anywhere, so as root the program runs as nobody.
+# the levels saved there. Root writes anywhere, so as root that part runs as nobody; then root
+# itself starts a second installed copy, whose prefix must stay exactly as installed.
 #   check_installed_copy.sh <build-folder>
 set -euo pipefail
 build="$1"
@@ -21,10 +22,13 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 
-# Starts the program, waits until its settings file exists, then ends it.
+# Starts <bin>/ombrelix with <home> as the user's home, waits until its settings file exists,
+# then ends it.
 start() {
+  local bin="$1" home="$2"
+  shift 2
   env -i HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen \
-    PATH=/usr/bin:/bin "${as_user[@]}" "$bin/ombrelix" >"$work/out.log" 2>&1 &
+    PATH=/usr/bin:/bin "$@" "$bin/ombrelix" >"$work/out.log" 2>&1 &
   local pid=$! i
   for i in $(seq 1 200); do
     found="$(find "$home/.config" -name Sav.txt 2>/dev/null | head -n 1 || true)"
@@ -38,14 +42,31 @@ start() {
   [ -n "$found" ] || fail "no Sav.txt in the configuration folder after the start"
 }
 
-start
+start "$bin" "$home" "${as_user[@]}"
 [ ! -e "$bin/Sav.txt" ] || fail "Sav.txt was written beside the executable"
 [ "$(od -An -tx1 "$found" | tr -d ' \n')" = 37302c3130300d0a ] ||
   fail "the first start wrote $(od -c "$found")"
 
 # What the dialog's OK writes; the second start must find and keep it.
 printf '12.5,0.2\r\n' >"$found"
-start
+start "$bin" "$home" "${as_user[@]}"
 [ "$(cat "$found")" = $'12.5,0.2\r' ] || fail "the second start changed the saved levels"
 [ ! -e "$found.bad" ] || fail "the second start set the saved levels aside"
 echo "the installed copy keeps its levels in ${found#"$home/"}"
+
+# Root can write into the installed bin folder, and still the copy must leave its prefix alone.
+if [ "$(id -u)" -eq 0 ]; then
+  DESTDIR="$work/rootrun" cmake --install "$build" --prefix /usr --component ombrelix >/dev/null
+  listing() { (cd "$work/rootrun" && find . -printf '%p %y %m %s\n' | LC_ALL=C sort); }
+  before="$(listing)"
+  mkdir -p "$work/roothome"
+  start "$work/rootrun/usr/bin" "$work/roothome"
+  after="$(listing)"
+  [ "$before" = "$after" ] ||
+    fail "run as root, the installed copy wrote under its prefix:"$'\n'"$(diff <(echo "$before") <(echo "$after") || true)"
+  [ "$(od -An -tx1 "$found" | tr -d ' \n')" = 37302c3130300d0a ] ||
+    fail "run as root, the installed copy wrote $(od -c "$found")"
+  echo "run as root, the installed copy keeps its levels in ${found#"$work/roothome/"}"
+else
+  echo "not root: the run as root is left out"
+fi

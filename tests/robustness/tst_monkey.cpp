@@ -11,6 +11,7 @@
 #include "tests/support/clickpoint.h"
 #include "tests/support/fakemessageboxes.h"
 #include "ui/commands.h"
+#include "ui/filechooser.h"
 #include "ui/hydropage.h"
 #include "ui/mainwindow.h"
 #include "ui/printcommand.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,6 +43,15 @@ using namespace ombrelix::settings;
 using namespace ombrelix::ui;
 
 namespace {
+
+// Seeds up to 2^32 - 1 give the sequences that earlier runs logged; larger ones use both halves.
+QRandomGenerator MonkeyGenerator(quint64 seed)
+{
+    if (seed <= 0xFFFFFFFFu)
+        return QRandomGenerator(quint32(seed));
+    const quint32 halves[] = {quint32(seed), quint32(seed >> 32)};
+    return QRandomGenerator(std::begin(halves), std::end(halves));
+}
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
@@ -170,6 +181,14 @@ public:
     int asked = 0;
 };
 
+// The File menu's dialogs, always cancelled: a click on the menu bar never waits for a person.
+class CancellingFileChooser : public FileChooser {
+public:
+    std::optional<QString> openSite(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveSite(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> savePdf(QWidget*, const QString&) override { return std::nullopt; }
+};
+
 // Aborts the whole process when one action does not return: a hang shows as a failure that
 // names the action and the seed instead of a test killed by its timeout.
 class Watchdog {
@@ -236,6 +255,7 @@ private:
     QStringList m_plausible;
     QStringList m_failures;
     CancellingChooser m_chooser;
+    CancellingFileChooser m_files;
     int m_runs = 0;
 };
 
@@ -430,14 +450,21 @@ void TestMonkey::checkRun()
 
 void TestMonkey::randomUse()
 {
-    const quint32 seed = qEnvironmentVariableIsSet("OMBRELIX_MONKEY_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("OMBRELIX_MONKEY_SEED"))
-                             : QRandomGenerator::global()->generate();
+    // The whole 64-bit seed: read as an int, a seed above 2^31 - 1 became 0 and replayed
+    // another run.
+    quint64 seed = QRandomGenerator::global()->generate64();
+    if (qEnvironmentVariableIsSet("OMBRELIX_MONKEY_SEED")) {
+        bool ok = false;
+        seed = qEnvironmentVariable("OMBRELIX_MONKEY_SEED").trimmed().toULongLong(&ok, 10);
+        if (!ok)
+            QFAIL("OMBRELIX_MONKEY_SEED must be a whole number from 0 to 18446744073709551615");
+    }
     const int actions = qEnvironmentVariableIsSet("OMBRELIX_MONKEY_ACTIONS")
                             ? qEnvironmentVariableIntValue("OMBRELIX_MONKEY_ACTIONS")
                             : 5000;
-    qInfo("monkey: seed %u, %d actions (OMBRELIX_MONKEY_SEED=%u replays it)", seed, actions, seed);
-    m_random.seed(seed);
+    qInfo("monkey: seed %llu, %d actions (OMBRELIX_MONKEY_SEED=%llu replays it)",
+          static_cast<unsigned long long>(seed), actions, static_cast<unsigned long long>(seed));
+    m_random = MonkeyGenerator(seed);
     m_texts = HostileTexts();
     m_plausible = PlausibleTexts();
 
@@ -454,6 +481,7 @@ void TestMonkey::randomUse()
     m_window = std::make_unique<MainWindow>(
         messages, [] { return QDate(2020, 6, 15); }, m_path, kEnglish);
     m_window->commands()->setPrinterChooser(&m_chooser);
+    m_window->setFileChooser(&m_files);
     connect(m_window->resultsPage(), &ResultsPage::runRequested, this, &TestMonkey::checkRun);
     m_window->show();
     QApplication::setActiveWindow(m_window.get());

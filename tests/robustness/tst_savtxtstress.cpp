@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,8 @@ private slots:
     void startUpFile_data();
     void startUpFile();
     void unreadableFile();
+    void fifoNeverBlocks_data();
+    void fifoNeverBlocks();
     void saveReplacesSymlink();
     void savedLevelsReadBack_data();
     void savedLevelsReadBack();
@@ -304,6 +307,75 @@ void TestSavTxtStress::unreadableFile()
     // The user's file is kept aside with its bytes; a fresh default file replaces it.
     QCOMPARE(ReadAll(path), kDefaultBytes);
     QCOMPARE(ReadAll(path + QStringLiteral(".bad")), userBytes);
+}
+
+// A FIFO in Sav.txt's place, at start-up, before a RUN's load, before the dialog's read or
+// save, or beside an installed copy: opening it to read would wait for a writer forever. Each
+// call runs in a child with an alarm, so a hang fails the test instead of stopping it.
+void TestSavTxtStress::fifoNeverBlocks_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("start-up") << "load";
+    QTest::newRow("RUN after a save") << "save then load";
+    QTest::newRow("dialog read") << "read";
+    QTest::newRow("dialog save") << "save";
+    QTest::newRow("beside an installed copy") << "installed";
+}
+
+void TestSavTxtStress::fifoNeverBlocks()
+{
+    QFETCH(QString, step);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const bool installed = step == QLatin1String("installed");
+    const QString bin = installed ? dir.filePath(QStringLiteral("usr/bin")) : dir.path();
+    const QString config = dir.filePath(QStringLiteral("config"));
+    if (installed) {
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("usr/share/applications"))));
+        QVERIFY(WriteAll(
+            dir.filePath(QStringLiteral("usr/share/applications/org.ombrelix.Ombrelix.desktop")),
+            "[Desktop Entry]\n"));
+    }
+    const QString fifo = bin + QStringLiteral("/Sav.txt");
+    const QString path = installed ? config + QStringLiteral("/Sav.txt") : fifo;
+
+    const int status = InChild([&] {
+        ::alarm(10);
+        ActionLevelFile file = ActionLevelFile::forProgram(bin, config);
+        if (file.path() != path)
+            return 20;
+        if (step == QLatin1String("save then load") && !file.SaveActionLevels(kOld))
+            return 21;
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0 &&
+            (::unlink(QFile::encodeName(fifo).constData()) != 0 ||
+             ::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0))
+            return 22;
+        if (step == QLatin1String("read"))
+            return file.ReadActionLevels() ? 23 : 0;
+        if (step == QLatin1String("save"))
+            return file.SaveActionLevels(kOld) && file.LoadActionLevels() == kOld ? 0 : 24;
+        return file.LoadActionLevels() == kDefaults ? 0 : 25;
+    });
+    QVERIFY2(status != 128 + SIGALRM, "Sav.txt as a FIFO blocked the program");
+    QCOMPARE(status, 0);
+    const QFileInfo aside(fifo + QStringLiteral(".bad"));
+    struct stat info {};
+    if (step == QLatin1String("read")) {
+        // The dialog's read has no recovery: the FIFO stays as it is.
+        QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    } else if (step == QLatin1String("save")) {
+        QCOMPARE(ReadAll(path), ActionLevelFile::recordBytes(kOld));
+    } else if (installed) {
+        // Beside the program it is not the user's file: left alone, the defaults made per user.
+        QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        QCOMPARE(ReadAll(path), kDefaultBytes);
+    } else {
+        // Kept aside as it is, the defaults in its place.
+        QVERIFY(::lstat(QFile::encodeName(aside.filePath()).constData(), &info) == 0 &&
+                S_ISFIFO(info.st_mode));
+        QCOMPARE(ReadAll(path), kDefaultBytes);
+    }
 }
 
 // Saving over a symbolic link replaces the link by a file and leaves its target alone.

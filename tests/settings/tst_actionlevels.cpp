@@ -8,11 +8,13 @@
 #include <QTest>
 #include <limits>
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ombrelix::settings;
 
 Q_DECLARE_METATYPE(std::optional<ActionLevels>)
+Q_DECLARE_METATYPE(ActionLevels)
 
 namespace {
 
@@ -49,6 +51,16 @@ struct DefaultLocale {
 
 const char* const Locales[] = {"en_US", "de_DE"};
 
+// An install tree as `cmake --install` leaves it in a staging root: bin/ and the desktop entry.
+QString MakeInstallTree(const QString& prefix)
+{
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    QDir().mkpath(prefix + QStringLiteral("/share/applications"));
+    WriteAll(prefix + QStringLiteral("/share/applications/org.ombrelix.Ombrelix.desktop"),
+             "[Desktop Entry]\n");
+    return prefix + QStringLiteral("/bin");
+}
+
 } // namespace
 
 class TestActionLevels : public QObject {
@@ -74,6 +86,11 @@ private slots:
     void choosePath_data();
     void choosePath();
     void installedCopyKeepsLevelsInTheConfigFolder();
+    void isInstalledCopy_data();
+    void isInstalledCopy();
+    void fileBesideAnInstalledCopy_data();
+    void fileBesideAnInstalledCopy();
+    void readOnlyFolderFileIsUsed();
     void captions_data();
     void captions();
 };
@@ -491,6 +508,146 @@ void TestActionLevels::installedCopyKeepsLevelsInTheConfigFolder()
     QCOMPARE(secondStart.path(), config + QStringLiteral("/Sav.txt"));
     QCOMPARE(secondStart.LoadActionLevels(), (ActionLevels{12.5, 0.2}));
     QCOMPARE(ReadAll(secondStart.path()), QByteArray("12.5,0.2\r\n"));
+}
+
+void TestActionLevels::isInstalledCopy_data()
+{
+    QTest::addColumn<QString>("executableDir"); // absolute, or relative to a temporary folder
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("build folder") << QStringLiteral("build/ui") << false;
+    QTest::newRow("build folder named bin") << QStringLiteral("build/bin") << false;
+    QTest::newRow("staged install tree") << QStringLiteral("stage/usr/bin") << true;
+    QTest::newRow("home prefix") << QStringLiteral("home/.local/bin") << true;
+    QTest::newRow("system programs") << QStringLiteral("/usr/bin") << true;
+    QTest::newRow("local programs") << QStringLiteral("/usr/local/bin") << true;
+    QTest::newRow("add-on package") << QStringLiteral("/opt/ombrelix/bin") << true;
+    QTest::newRow("sources under /usr/local")
+        << QStringLiteral("/usr/local/src/ombrelix/build") << false;
+    QTest::newRow("no folder") << QString() << false;
+}
+
+void TestActionLevels::isInstalledCopy()
+{
+    QFETCH(QString, executableDir);
+    QFETCH(bool, installed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    MakeInstallTree(dir.filePath(QStringLiteral("stage/usr")));
+    MakeInstallTree(dir.filePath(QStringLiteral("home/.local")));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("build/ui"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("build/bin"))));
+    const QString folder = executableDir.isEmpty() || executableDir.startsWith(u'/')
+                               ? executableDir
+                               : dir.filePath(executableDir);
+    QCOMPARE(ActionLevelFile::isInstalledCopy(folder), installed);
+}
+
+// An installed copy never writes beside itself, even when it could (as root). The user's file
+// comes first; until it exists, a readable Sav.txt beside the program gives the levels without
+// being copied; else the defaults are created in the user's folder. Saves go there.
+void TestActionLevels::fileBesideAnInstalledCopy_data()
+{
+    QTest::addColumn<QByteArray>("beside"); // empty: none
+    QTest::addColumn<QByteArray>("user");   // empty: none
+    QTest::addColumn<ActionLevels>("levels");
+    QTest::addColumn<QByteArray>("userAfter"); // empty: still none
+
+    QTest::newRow("beside only") << QByteArray("12.5,0.2\r\n") << QByteArray()
+                                 << ActionLevels{12.5, 0.2} << QByteArray();
+    QTest::newRow("user's file first") << QByteArray("12.5,0.2\r\n") << QByteArray("5,6\r\n")
+                                       << ActionLevels{5, 6} << QByteArray("5,6\r\n");
+    QTest::newRow("beside unusable")
+        << QByteArray("high,low\r\n") << QByteArray() << ActionLevels{} << DefaultBytes;
+    QTest::newRow("neither") << QByteArray() << QByteArray() << ActionLevels{} << DefaultBytes;
+}
+
+void TestActionLevels::fileBesideAnInstalledCopy()
+{
+    QFETCH(QByteArray, beside);
+    QFETCH(QByteArray, user);
+    QFETCH(ActionLevels, levels);
+    QFETCH(QByteArray, userAfter);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bin = MakeInstallTree(dir.filePath(QStringLiteral("stage/usr")));
+    const QString config = dir.filePath(QStringLiteral("home/.config/Ombrelix"));
+    const QString besidePath = bin + QStringLiteral("/Sav.txt");
+    const QString userPath = config + QStringLiteral("/Sav.txt");
+    if (!beside.isEmpty())
+        WriteAll(besidePath, beside);
+    if (!user.isEmpty()) {
+        QVERIFY(QDir().mkpath(config));
+        WriteAll(userPath, user);
+    }
+
+    ActionLevelFile file = ActionLevelFile::forProgram(bin, config);
+    QCOMPARE(file.path(), userPath);
+    QCOMPARE(file.LoadActionLevels(), levels);
+    QCOMPARE(file.ReadActionLevels(), std::optional<ActionLevels>(levels));
+    if (userAfter.isEmpty())
+        QVERIFY(!QFileInfo::exists(userPath));
+    else
+        QCOMPARE(ReadAll(userPath), userAfter);
+
+    // The dialog's OK writes the user's file, which the next start and RUN read.
+    QVERIFY(file.SaveActionLevels({20, 0.2}));
+    QCOMPARE(ReadAll(userPath), QByteArray("20,0.2\r\n"));
+    QCOMPARE(ActionLevelFile::forProgram(bin, config).LoadActionLevels(), (ActionLevels{20, 0.2}));
+    // Nothing beside the program changed, nothing was added there.
+    const QStringList expected =
+        beside.isEmpty() ? QStringList() : QStringList{QStringLiteral("Sav.txt")};
+    QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    if (!beside.isEmpty())
+        QCOMPARE(ReadAll(besidePath), beside);
+}
+
+// A program folder the user cannot write, holding a readable Sav.txt: its levels are used.
+// Root writes everywhere, so as root the case runs in a child that has dropped to nobody.
+void TestActionLevels::readOnlyFolderFileIsUsed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bin = dir.filePath(QStringLiteral("program"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString config = home + QStringLiteral("/.config/Ombrelix");
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(home));
+    WriteAll(bin + QStringLiteral("/Sav.txt"), "12.5,0.2\r\n");
+    const auto everyoneReads = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                               QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                               QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), everyoneReads));
+    QVERIFY(QFile::setPermissions(bin, everyoneReads));
+    const bool root = RunningAsRoot();
+    if (root)
+        QVERIFY(::chown(QFile::encodeName(home).constData(), 65534, 65534) == 0);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        ActionLevelFile file = ActionLevelFile::forProgram(bin, config);
+        if (file.path() != config + QStringLiteral("/Sav.txt"))
+            ::_exit(11);
+        if (file.LoadActionLevels() != ActionLevels{12.5, 0.2})
+            ::_exit(12);
+        if (QFileInfo::exists(file.path()))
+            ::_exit(13); // nothing is created while the program's file serves
+        if (!file.SaveActionLevels({20, 0.2}) || file.LoadActionLevels() != ActionLevels{20, 0.2})
+            ::_exit(14);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadAll(bin + QStringLiteral("/Sav.txt")), QByteArray("12.5,0.2\r\n"));
+    QCOMPARE(ReadAll(config + QStringLiteral("/Sav.txt")), QByteArray("20,0.2\r\n"));
+    QFile::setPermissions(bin, everyoneReads | QFileDevice::WriteOwner);
+    QFile::setPermissions(dir.path(), everyoneReads | QFileDevice::WriteOwner);
 }
 
 void TestActionLevels::captions_data()

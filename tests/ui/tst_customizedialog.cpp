@@ -13,6 +13,7 @@ private slots:
     void failedSaveKeepsTheDialog();
     void fileGoneShowsTheWindowLevels();
     void closesWithTheMainWindow();
+    void installedCopyShowsAndSavesTheLevelsInForce();
 };
 
 namespace {
@@ -236,6 +237,58 @@ void TestCustomizeDialog::closesWithTheMainWindow()
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+// An installed copy with a Sav.txt beside it and no file of the user's yet: the captions, the
+// model and the dialog show that file's levels; OK saves to the user's file only.
+void TestCustomizeDialog::installedCopyShowsAndSavesTheLevelsInForce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bin = dir.filePath("usr/bin");
+    const QString config = dir.filePath("home/.config/Ombrelix");
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(dir.filePath("usr/share/applications")));
+    QFile entry(dir.filePath("usr/share/applications/org.ombrelix.Ombrelix.desktop"));
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    QFile beside(bin + "/Sav.txt");
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write("12.5,0.2\r\n");
+    beside.close();
+
+    FakeMessageBoxes messages;
+    MainWindow window(
+        messages, [] { return QDate(2000, 1, 1); },
+        ombrelix::settings::ActionLevelFile::forProgram(bin, config),
+        QLocale(QLocale::English, QLocale::UnitedStates));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.findChild<QRadioButton*>("MTBEOption(0)")->text(),
+             QString("MTBE (Action Level 12.5 ppb)"));
+    QCOMPARE(window.findChild<QRadioButton*>("MTBEOption(1)")->text(),
+             QString("TBA (Action Level 0.2 ppb)"));
+    QCOMPARE(window.state().MtbeActionLevel.toDouble(), 12.5);
+
+    window.tabs()->setCurrentIndex(ResultsTab);
+    QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    CustomizeDialog* dialog = window.commands()->dialog();
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(Box(dialog, "Text1")->text(), QString("12.5"));
+    QCOMPARE(Box(dialog, "Text2")->text(), QString("0.2"));
+    TypeInto(Box(dialog, "Text1"), "20");
+    ClickOk(dialog);
+    QCOMPARE(messages.texts(), QStringList());
+
+    QFile user(config + "/Sav.txt");
+    QVERIFY(user.open(QIODevice::ReadOnly));
+    QCOMPARE(user.readAll(), QByteArray("20,0.2\r\n"));
+    QVERIFY(beside.open(QIODevice::ReadOnly));
+    QCOMPARE(beside.readAll(), QByteArray("12.5,0.2\r\n"));
+    QCOMPARE(window.findChild<QRadioButton*>("MTBEOption(0)")->text(),
+             QString("MTBE (Action Level 20 ppb)"));
 }
 
 QTEST_MAIN(TestCustomizeDialog)

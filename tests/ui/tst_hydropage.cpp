@@ -23,6 +23,8 @@ private slots:
     void brokenEntryIsAnnounced_data();
     void brokenEntryIsAnnounced();
     void brokenEntryLeftForAnotherPage();
+    void commaLocaleReadsItsOwnFormOnly_data();
+    void commaLocaleReadsItsOwnFormOnly();
     void calculationPointsAtTheBox_data();
     void calculationPointsAtTheBox();
     void tooLargeVelocityPointsAtTheConductivity();
@@ -361,6 +363,52 @@ void TestHydroPage::tooLargeVelocityPointsAtTheConductivity()
     QCOMPARE(QApplication::focusWidget(), f.find<QLineEdit>("ConductivityBox"));
     QVERIFY(f.state().Vel2CondUnits == before.Vel2CondUnits);
     QVERIFY(f.state().Vel2CmSec == before.Vel2CmSec);
+}
+
+void TestHydroPage::commaLocaleReadsItsOwnFormOnly_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    // A full stop groups thousands under de_DE: the C form is ambiguous and refused, never
+    // read as 352.
+    QTest::newRow("velocity c form") << "GrdwtrVel1"
+                                     << "0.0000352"
+                                     << "0.0000352"
+                                     << "The Ground Water Velocity Must Be a Number";
+    QTest::newRow("velocity own form") << "GrdwtrVel1"
+                                       << "0,0000352"
+                                       << "3,52E-05" << QString();
+    QTest::newRow("conductivity c exponent") << "ConductivityBox"
+                                             << "1.0E-3"
+                                             << "1.0E-3"
+                                             << "Conductivity must be a number";
+    QTest::newRow("conductivity own exponent") << "ConductivityBox"
+                                               << "1,0E-3"
+                                               << "1,00E-03" << QString();
+}
+
+void TestHydroPage::commaLocaleReadsItsOwnFormOnly()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+
+    PagesFixture f({}, false, QLocale(QLocale::German, QLocale::Germany));
+    f.clickTab(HydroTab);
+    if (box == "GrdwtrVel1")
+        f.click("Option1");
+    else
+        f.click("Option2");
+    auto* edit = f.find<QLineEdit>(box);
+    // The tooltip's example is one the box takes.
+    QVERIFY2(edit->toolTip().endsWith(QStringLiteral("Scientific Notation:  1,0E-3")),
+             qPrintable(edit->toolTip()));
+    f.enter(box, typed);
+    QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(edit->text(), shown);
 }
 
 QTEST_MAIN(TestHydroPage)

@@ -40,6 +40,9 @@ private slots:
     void boxes();
     void questionAnswers_data();
     void questionAnswers();
+    void saveChangesAnswers_data();
+    void saveChangesAnswers();
+    void inform();
     void windowIsActiveAgainAfterTheBox();
 };
 
@@ -109,6 +112,42 @@ void TestMessages::questionAnswers()
     WhileUp(QMessageBox::StandardButton(press),
             [&] { got = boxes.AskYesNo(QStringLiteral("Are you sure?")); });
     QCOMPARE(got, answer);
+}
+
+void TestMessages::saveChangesAnswers_data()
+{
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Save") << int(QMessageBox::Save) << int(UnsavedAnswer::Save);
+    QTest::newRow("Discard") << int(QMessageBox::Discard) << int(UnsavedAnswer::Discard);
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << int(UnsavedAnswer::Cancel);
+}
+
+void TestMessages::saveChangesAnswers()
+{
+    QFETCH(int, press);
+    QFETCH(int, answer);
+    QtMessageBoxes boxes;
+    UnsavedAnswer got = UnsavedAnswer::Save;
+    const Seen seen = WhileUp(QMessageBox::StandardButton(press), [&] {
+        got = boxes.AskSaveChanges(QStringLiteral("Save the changes?"));
+    });
+    QCOMPARE(int(got), answer);
+    QCOMPARE(int(seen.icon), int(QMessageBox::Warning));
+    QCOMPARE(seen.title, QString("Ombrelix"));
+    QCOMPARE(int(seen.buttons),
+             int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel));
+}
+
+void TestMessages::inform()
+{
+    QtMessageBoxes boxes;
+    const Seen seen = WhileUp(QMessageBox::Ok, [&] {
+        boxes.Inform(QStringLiteral("About Ombrelix"), QStringLiteral("Ombrelix 1.1.0"));
+    });
+    QCOMPARE(int(seen.icon), int(QMessageBox::Information));
+    QCOMPARE(seen.title, QString("About Ombrelix"));
+    QCOMPARE(seen.text, QString("Ombrelix 1.1.0"));
 }
 
 // The keyboard must come back to the window the box covered, also where no window manager

@@ -1,3 +1,4 @@
+#include "model/textnumbers.h"
 #include "tests/ui/pagesfixture.h"
 
 // The program's main job end to end: a user types a site's data on the pages, presses RUN and
@@ -12,6 +13,8 @@ private slots:
     void refusedVelocityKeepsTheSolutions();
     void tbaUsesItsOwnLevel();
     void commaDecimalLocale();
+    void ownDigitsLocales_data();
+    void ownDigitsLocales();
 };
 
 namespace {
@@ -45,6 +48,23 @@ void EnterOption1Velocity(PagesFixture& f, const QString& cmPerSec)
     f.click("Option1");
     f.choose("Vel1Units", 3);
     f.enter("GrdwtrVel1", cmPerSec);
+}
+
+// Types any text into the focused control, one key event per character, as an input method
+// delivers text that no key of the keyboard carries.
+void TypeText(const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+}
+
+// Selects a box's text and types over it, then leaves it with Tab.
+void EnterText(PagesFixture& f, const QString& box, const QString& text)
+{
+    f.typeInto(box, QString());
+    TypeText(text);
+    f.pressTab();
 }
 
 } // namespace
@@ -192,6 +212,57 @@ void TestRunExamples::commaDecimalLocale()
     QCOMPARE(f.text("FinalWidth"), QString("283"));
     QCOMPARE(f.text("ExpirationDate"), QString("Nov. 4, 2012"));
     QCOMPARE(f.text("YearsLeft"), QString("12,9"));
+}
+
+// The same site typed in each locale's own digits and marks, as Qt writes them there: every
+// box reads what is typed and what it rewrites, and RUN gives the same solutions.
+void TestRunExamples::ownDigitsLocales_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("arabic digits") << "ar_EG";
+    QTest::newRow("persian digits") << "fa_IR";
+    QTest::newRow("day first") << "fr_FR";
+    QTest::newRow("indian groups") << "hi_IN";
+}
+
+void TestRunExamples::ownDigitsLocales()
+{
+    QFETCH(QString, locale);
+    const QLocale l(locale);
+    PagesFixture f({}, false, l);
+    f.clickTab(HydroTab);
+    f.click("Option1");
+    f.choose("Vel1Units", 3);
+    EnterText(f, "GrdwtrVel1", l.toString(0.0000352, 'f', 7));
+    QCOMPARE(f.text("GrdwtrVel1"), ScientificText(0.0000352, l));
+    f.clickTab(WellDataTab);
+    f.typeInto("DistanceBox", QString());
+    TypeText(l.toString(80));
+    const QString typed[] = {l.toString(5000), l.toString(QDate(1995, 1, 15), QLocale::ShortFormat),
+                             l.toString(1000),
+                             l.toString(QDate(1997, 6, 15), QLocale::ShortFormat)};
+    for (const QString& text : typed) {
+        f.pressTab();
+        TypeText(text);
+    }
+    f.pressTab();
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(f.text("HistoricalBox"), StandardText(5000, l));
+    QCOMPARE(ReadDate(f.text("HighestDateBox"), l), std::optional<QDate>(QDate(1995, 1, 15)));
+    // The rewritten texts are read again when the boxes are left again.
+    for (const char* box : {"HistoricalBox", "HighestDateBox", "RecentDateBox", "GrdwtrVel1"}) {
+        f.clickTab(QString(box) == "GrdwtrVel1" ? HydroTab : WellDataTab);
+        EnterText(f, box, f.text(box));
+    }
+    QCOMPARE(f.messages.texts(), QStringList());
+
+    f.clickTab(ResultsTab);
+    f.click("BtnRun");
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(f.text("FinalDistance"), QString("708"));
+    QCOMPARE(f.text("FinalWidth"), QString("283"));
+    QCOMPARE(ReadDate(f.text("ExpirationDate"), l), std::optional<QDate>(QDate(2012, 11, 4)));
+    QCOMPARE(TextToNumber(f.text("YearsLeft"), l), 12.9);
 }
 
 QTEST_MAIN(TestRunExamples)

@@ -1,4 +1,6 @@
 #include "model/textnumbers.h"
+#include "ombrelix/version.h"
+#include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
 #include "ui/filechooser.h"
@@ -12,8 +14,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewWidget>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <map>
 
 // The site as a document: saved, reopened, asked about before anything unsaved is lost, and bad
@@ -64,16 +68,18 @@ QStringList StateDifferences(const ModelState& a, const ModelState& b)
     if (!(a.name == b.name))                                                                       \
         out << QStringLiteral(#name);
     OMBRELIX_FIELD(Gradient)
-    OMBRELIX_FIELD(Porosity) OMBRELIX_FIELD(Conductivity) OMBRELIX_FIELD(Velocity)
-        OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits)
-            OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered)
-                OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm)
-                    OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime)
-                        OMBRELIX_FIELD(Expiration) OMBRELIX_FIELD(PeakExpiration)
-                            OMBRELIX_FIELD(RecentExpiration) OMBRELIX_FIELD(VelocityRejected)
-                                OMBRELIX_FIELD(VelocityReady) OMBRELIX_FIELD(LengthCoef)
-                                    OMBRELIX_FIELD(PlumeLength) OMBRELIX_FIELD(PlumeWidth)
-                                        OMBRELIX_FIELD(Reliability) OMBRELIX_FIELD(MtbeActionLevel)
+    OMBRELIX_FIELD(Porosity)
+    OMBRELIX_FIELD(Conductivity)
+    OMBRELIX_FIELD(Velocity) OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec)
+        OMBRELIX_FIELD(Vel2CondUnits) OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec)
+            OMBRELIX_FIELD(Vel1Entered) OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc)
+                OMBRELIX_FIELD(DistanceCm) OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass)
+                    OMBRELIX_FIELD(FinalTime) OMBRELIX_FIELD(Expiration)
+                        OMBRELIX_FIELD(PeakExpiration) OMBRELIX_FIELD(RecentExpiration)
+                            OMBRELIX_FIELD(VelocityRejected) OMBRELIX_FIELD(VelocityReady)
+                                OMBRELIX_FIELD(LengthCoef) OMBRELIX_FIELD(PlumeLength)
+                                    OMBRELIX_FIELD(PlumeWidth) OMBRELIX_FIELD(Reliability)
+                                        OMBRELIX_FIELD(MtbeActionLevel)
                                             OMBRELIX_FIELD(TbaActionLevel)
 #undef OMBRELIX_FIELD
                                                 return out;
@@ -266,6 +272,7 @@ private slots:
     void everyBoxRoundTrips();
     void wholeValuesBehindRoundedBoxesSurvive();
     void ruleMessagesGatheredInOneBox();
+    void distanceQuestionCountsAsYes();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
     void noQuestionWithoutChanges();
@@ -278,6 +285,8 @@ private slots:
     void recentFiles();
     void exportPdf();
     void f5RunsWithTheTextTyped();
+    void helpMenu();
+    void printPreviewShowsTheReport();
     void writtenFilesMatchTheSchema();
 };
 
@@ -523,6 +532,25 @@ void TestSiteDocument::ruleMessagesGatheredInOneBox()
     QVERIFY(!f.window->isWindowModified());
 }
 
+void TestSiteDocument::distanceQuestionCountsAsYes()
+{
+    DocumentFixture f;
+    f.writeFile("near.ombrelix", R"({"format": "ombrelix-site", "version": 1,
+        "well": {"distance_ft": 30}})");
+    f.open("near.ombrelix");
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].kind, FakeMessageBoxes::Kind::Warn);
+    QVERIFY2(f.messages.texts()[0].contains(
+                 "Distance from calibration well to source: The reliability of the calibration is "
+                 "less than 75%. Are you sure you want to use this well?"),
+             qPrintable(f.messages.texts()[0]));
+    // Answered Yes: the distance stands, with its reliability.
+    QCOMPARE(f.text("DistanceBox"), QString("30"));
+    QCOMPARE(f.state().DistanceCm.toDouble(), 30 * 30.48);
+    // 100 x (1 - 4.7203 x 30^-0.7246) = 59.9
+    QCOMPARE(f.find<QLabel>("RelyNumber")->text(), QString("60"));
+}
+
 void TestSiteDocument::unsavedChangesQuestion_data()
 {
     QTest::addColumn<QString>("command");
@@ -607,10 +635,8 @@ void TestSiteDocument::hostileFilesRefused_data()
     const QByteArray good =
         R"({"format": "ombrelix-site", "version": 1, "site": {"name": "Evil"}})";
     QTest::newRow("truncated") << good.left(30) << false << "not valid JSON";
-    QTest::newRow("binary") << QByteArray("\x7f"
-                                          "ELF\x02\x01\x01\0\0\0\xff\xfe",
-                                          14)
-                            << false << "not valid JSON";
+    QTest::newRow("binary") << QByteArray::fromHex("7f454c4602010100000000fffe00") << false
+                            << "not valid JSON";
     QTest::newRow("1 GiB sparse") << good << true << "larger than 1 MiB";
     QTest::newRow("deep nesting") << QByteArray(200000, '[') + QByteArray(200000, ']') << false
                                   << "not valid JSON";
@@ -808,12 +834,24 @@ void TestSiteDocument::exportPdf()
     DocumentFixture f;
     TypeExampleSite(f, false);
     f.run();
+    // A distance typed and not yet left counts as left first, as PRINT's click makes it.
+    f.clickTab(WellDataTab);
+    f.typeInto("DistanceBox", "100");
     f.chooser.pdfs << f.file("report.pdf");
     f.window->menus().exportPdf->trigger();
     QCOMPARE(f.messages.shown.size(), 0);
+    QCOMPARE(f.state().DistanceCm.toDouble(), 100 * 30.48);
+    QCOMPARE(f.find<QLabel>("RelyNumber")->text(), QString("83"));
     QCOMPARE(f.chooser.suggestions.last(), QDir::home().filePath("Corner Service Station.pdf"));
     const QByteArray pdf = f.readFile("report.pdf");
     QVERIFY(pdf.startsWith("%PDF"));
+    // The one page PRINT prints, with this site's name and solutions.
+    const PdfPages pages = ReadPdfWords(f.file("report.pdf"));
+    QCOMPARE(pages.count, 1);
+    QStringList words;
+    for (const PdfWord& word : pages.words[0])
+        words << word.text;
+    QVERIFY2(words.contains("Corner") && words.contains("708"), qPrintable(words.join(' ')));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QCOMPARE(QDir(f.dir.path()).entryList({".report.pdf*"}, QDir::Hidden | QDir::Files),
              QStringList());
@@ -847,6 +885,40 @@ void TestSiteDocument::f5RunsWithTheTextTyped()
     QCOMPARE(f.messages.texts(), QStringList{"Distance Must Be a Number"});
     QCOMPARE(f.currentTab(), int(WellDataTab));
     QCOMPARE(f.text("FinalDistance"), at100);
+}
+
+void TestSiteDocument::helpMenu()
+{
+    DocumentFixture f;
+    f.window->menus().userGuide->trigger();
+    QCOMPARE(f.currentTab(), int(BackgroundTab));
+    f.window->menus().about->trigger();
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString about = f.messages.texts()[0];
+    QVERIFY2(about.startsWith("About Ombrelix\nOmbrelix " OMBRELIX_VERSION "\n"),
+             qPrintable(about));
+    QVERIFY(about.contains("Licence: MIT"));
+    QVERIFY(about.contains(QString("Qt ") + qVersion()));
+}
+
+void TestSiteDocument::printPreviewShowsTheReport()
+{
+    DocumentFixture f;
+    TypeExampleSite(f, false);
+    // The preview is modal: looked at and closed once it is up.
+    QString shown;
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* preview = QApplication::activeModalWidget()) {
+            shown = preview->objectName();
+            if (auto* pagesShown = preview->findChild<QPrintPreviewWidget*>())
+                pages = pagesShown->pageCount();
+            preview->close();
+        }
+    });
+    f.window->menus().printPreview->trigger();
+    QCOMPARE(shown, QString("PrintPreview"));
+    QCOMPARE(pages, 1); // the same one page as PRINT
 }
 
 void TestSiteDocument::writtenFilesMatchTheSchema()

@@ -2,6 +2,8 @@
 #include "tests/ui/pagesfixture.h"
 #include "ui/controlnames.h"
 
+#include <QLabel>
+
 // A site filled headless from texts ends where a user typing the same texts into the window
 // ends: the same record, the same texts, the same solutions.
 class TestSiteFill : public QObject {

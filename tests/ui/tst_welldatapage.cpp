@@ -21,6 +21,8 @@ private slots:
     void onlyTheBoxTakenBackShowsASelection();
     void boxesTakeAnyLength_data();
     void boxesTakeAnyLength();
+    void localeForms_data();
+    void localeForms();
 };
 
 namespace {
@@ -297,6 +299,66 @@ void TestWellDataPage::boxesTakeAnyLength()
     const QString pasted(100000, u'7');
     edit->insert(pasted);
     QCOMPARE(edit->text().size(), pasted.size());
+}
+
+void TestWellDataPage::localeForms_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    const QString notANumber = "Concentration Must Be a Number";
+    QTest::newRow("de c form refused") << "de_DE"
+                                       << "(dd.mm.yr)"
+                                       << "HistoricalBox"
+                                       << "999.5"
+                                       << "999.5" << notANumber;
+    QTest::newRow("de groups of three") << "de_DE"
+                                        << "(dd.mm.yr)"
+                                        << "HistoricalBox"
+                                        << "1.000,5"
+                                        << "1.000,50" << QString();
+    QTest::newRow("us groups of three") << "en_US"
+                                        << "(mm/dd/yr)"
+                                        << "HistoricalBox"
+                                        << "1,000.5"
+                                        << "1,000.50" << QString();
+    QTest::newRow("us month first") << "en_US"
+                                    << "(mm/dd/yr)"
+                                    << "HighestDateBox"
+                                    << "06/01/1997"
+                                    << "6/1/1997" << QString();
+    QTest::newRow("fr day first") << "fr_FR"
+                                  << "(dd/mm/yr)"
+                                  << "HighestDateBox"
+                                  << "06/01/1997"
+                                  << "06/01/1997" << QString();
+    QTest::newRow("fr iso") << "fr_FR"
+                            << "(dd/mm/yr)"
+                            << "RecentDateBox"
+                            << "1997-06-01"
+                            << "01/06/1997" << QString();
+}
+
+void TestWellDataPage::localeForms()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, hint);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+
+    PagesFixture f({}, false, QLocale(locale));
+    f.clickTab(WellDataTab);
+    // Both date hints say the order the date boxes read.
+    QCOMPARE(f.find<QLabel>("Label26")->text(), hint);
+    QCOMPARE(f.find<QLabel>("Label30")->text(), hint);
+    f.enter(box, typed);
+    QCOMPARE(f.messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.text(box), shown);
 }
 
 QTEST_MAIN(TestWellDataPage)
