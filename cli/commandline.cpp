@@ -208,13 +208,15 @@ RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
         return settings;
     }
     // Read only: the window would repair a bad file, the tool leaves it as it is.
-    const ActionLevelFile file(defaults.actionLevelPath);
+    const ActionLevelFile file(defaults.actionLevelPath, defaults.actionLevelFallback);
     const ActionLevels levels = [&] {
         if (const std::optional<ActionLevels> read = file.ReadActionLevels())
             return *read;
-        if (QFileInfo::exists(file.path()))
-            Diagnose(io,
-                     QStringLiteral("%1 holds no action levels; using 70,100").arg(file.path()));
+        const QString used = QFileInfo::exists(file.path()) || file.fallbackPath().isEmpty()
+                                 ? file.path()
+                                 : file.fallbackPath();
+        if (QFileInfo::exists(used))
+            Diagnose(io, QStringLiteral("%1 holds no action levels; using 70,100").arg(used));
         return ActionLevels{};
     }();
     settings.mtbeLevel = levels.mtbe;

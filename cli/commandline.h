@@ -21,6 +21,8 @@ struct Streams {
 struct Defaults {
     QString actionLevelPath; // the Sav.txt the window would use
     QDate today;             // the local date
+    // The Sav.txt read while the window's own does not exist (an installed copy's folder).
+    QString actionLevelFallback;
 };
 
 // Exit statuses.

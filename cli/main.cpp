@@ -51,9 +51,12 @@ int main(int argc, char* argv[])
 
     ombrelix::cli::Defaults defaults;
     defaults.today = QDate::currentDate();
-    defaults.actionLevelPath = ombrelix::settings::ActionLevelFile::choosePath(
+    // The window's own rule for where its levels are, so that both read the same file.
+    const auto levelFile = ombrelix::settings::ActionLevelFile::forProgram(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    defaults.actionLevelPath = levelFile.path();
+    defaults.actionLevelFallback = levelFile.fallbackPath();
 
     const int status = ombrelix::cli::RunCommandLine(args, io, defaults);
     out.flush();

@@ -40,6 +40,7 @@ struct Outcome {
 struct Tool {
     QTemporaryDir dir;
     QString savPath = dir.filePath("Sav.txt");
+    QString savFallback;
     bool terminal = false;
 
     Outcome operator()(const QStringList& args, const QByteArray& input = {}) const
@@ -50,7 +51,7 @@ struct Tool {
         out.open(QIODevice::WriteOnly);
         err.open(QIODevice::WriteOnly);
         cli::Streams io{in, out, err, terminal};
-        cli::Defaults defaults{savPath, QDate(2000, 1, 1)};
+        cli::Defaults defaults{savPath, QDate(2000, 1, 1), savFallback};
         Outcome o;
         o.status = cli::RunCommandLine(args, io, defaults);
         o.out = out.data();
@@ -383,6 +384,12 @@ void TestTool::actionLevels()
     QVERIFY(o.errText().contains("holds no action levels"));
     QCOMPARE(Read(tool.savPath), QByteArray("seventy"));
     QVERIFY(!QFile::exists(tool.savPath + ".bad"));
+    // An installed copy's Sav.txt beside the program holds until the user's own exists.
+    QFile::remove(tool.savPath);
+    tool.savFallback = tool.write("beside.txt", "100,100\r\n");
+    QCOMPARE(length({}), 591);
+    tool.write("Sav.txt", "70,100\r\n");
+    QCOMPARE(length({}), 708);
     // A level of zero is RUN's refusal, not a usage error.
     const Outcome zero = tool({"batch", "-", "--format", "json", "--action-levels", "0,100"}, csv);
     QCOMPARE(zero.status, cli::ExitSiteFailed);
