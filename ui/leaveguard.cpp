@@ -8,6 +8,26 @@
 
 namespace ombrelix::ui {
 
+namespace {
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 LeaveGuard::LeaveGuard(QWidget* window) : QObject(window), m_window(window)
 {
     m_current = window->focusWidget();
@@ -46,6 +66,12 @@ void LeaveGuard::rearm(QWidget* control)
 
 bool LeaveGuard::eventFilter(QObject* watched, QEvent* event)
 {
+    // Input that arrives before the event loop turns comes after the page change is over: the
+    // pending rule runs first, or the leaves that input makes would find it still pending. Input
+    // the rule's message box answered is dropped, as it is when the rule runs in its turn.
+    if (m_deferred && !m_running && event->spontaneous() && IsUserInput(event->type()) &&
+        runDeferred())
+        return true;
     switch (event->type()) {
     case QEvent::FocusOut:
         if (watched->isWidgetType() && m_rules.contains(static_cast<QWidget*>(watched)))
@@ -123,25 +149,25 @@ void LeaveGuard::defer(QWidget* control)
     QMetaObject::invokeMethod(this, &LeaveGuard::runDeferred, Qt::QueuedConnection);
 }
 
-void LeaveGuard::runDeferred()
+bool LeaveGuard::runDeferred()
 {
     QWidget* left = m_deferred;
     m_deferred = nullptr;
     if (!left)
-        return;
+        return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus == left)
-        return;
+        return false;
     if (m_running || !windowHasFocusControls() || (focus && focus->window() != m_window)) {
         // Another window holds the focus now; the leave counts when the focus comes back to
         // another control of this window.
         m_current = left;
-        return;
+        return false;
     }
-    runRule(left, false);
+    return runRule(left, false);
 }
 
-void LeaveGuard::runRule(QWidget* control, bool fromMousePress)
+bool LeaveGuard::runRule(QWidget* control, bool fromMousePress)
 {
     const Rule rule = m_rules.value(control);
     const bool announce = !m_announced.value(control, false);
@@ -161,6 +187,7 @@ void LeaveGuard::runRule(QWidget* control, bool fromMousePress)
         QMetaObject::invokeMethod(
             this, [this] { m_dropPress = false; }, Qt::QueuedConnection);
     }
+    return tookBack || m_otherWindowDuringRule;
 }
 
 void LeaveGuard::reset()

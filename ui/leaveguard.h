@@ -37,10 +37,11 @@ protected:
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
     // Runs the rule of a control the focus left because a page change hid it, or because the
-    // window's focus was cleared, once the change is over.
-    void runDeferred();
+    // window's focus was cleared, once the change is over. Returns true when the rule announced
+    // a problem or another window took the focus.
+    bool runDeferred();
     void defer(QWidget* control);
-    void runRule(QWidget* control, bool fromMousePress);
+    bool runRule(QWidget* control, bool fromMousePress);
     // The control the focus is on, or will return to when the window is active again.
     QWidget* currentFocus() const;
     bool windowHasFocusControls() const;

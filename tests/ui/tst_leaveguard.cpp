@@ -80,6 +80,8 @@ private slots:
     void clickBehindARealMessageBoxIsDropped();
     void messageBoxOpeningRunsNoRule();
     void ruleOfAHiddenPageBringsItBackBeforeTakingTheFocus();
+    void ruleOfAHiddenPageRunsBeforeTheNextInput_data();
+    void ruleOfAHiddenPageRunsBeforeTheNextInput();
 };
 
 void TestLeaveGuard::ruleRunsOnceWhenTheFocusMovesOn_data()
@@ -287,6 +289,56 @@ void TestLeaveGuard::ruleOfAHiddenPageBringsItBackBeforeTakingTheFocus()
     QCOMPARE(f.tabs->currentIndex(), 0);
     QVERIFY(f.paged->hasFocus());
     QCOMPARE(f.messages.shown.size(), 1);
+}
+
+void TestLeaveGuard::ruleOfAHiddenPageRunsBeforeTheNextInput_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("accepted: the keys go on to the next page") << "ok";
+    QTest::newRow("warned: the key typed behind the message is dropped") << "bad";
+}
+
+// Keys that follow a page change before the event loop turns, as a burst of input does.
+void TestLeaveGuard::ruleOfAHiddenPageRunsBeforeTheNextInput()
+{
+    QFETCH(QString, entry);
+    Fixture f;
+    QList<int> pageWhenRuleRan;
+    f.guard->watch(f.paged, [&](bool announce) {
+        pageWhenRuleRan.append(f.tabs->currentIndex());
+        if (f.paged->text() == QLatin1String("ok") || !announce)
+            return false;
+        f.tabs->setCurrentIndex(0);
+        f.messages.Warn(QStringLiteral("broken"));
+        f.paged->setFocus();
+        return true;
+    });
+    int otherRuns = 0;
+    f.guard->watch(f.other, [&](bool) {
+        ++otherRuns;
+        return false;
+    });
+    f.paged->setFocus();
+    QTest::keyClicks(f.paged, entry);
+    f.tabs->setCurrentIndex(1);
+    QVERIFY(f.other->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCOMPARE(pageWhenRuleRan, QList<int>{1});
+    if (entry == QLatin1String("ok")) {
+        QCOMPARE(f.other->text(), QStringLiteral("x"));
+        // Leaving the next page's box runs its own rule.
+        QTest::keyClick(f.other, Qt::Key_Tab);
+        QCOMPARE(otherRuns, 1);
+        QVERIFY(f.messages.shown.isEmpty());
+    } else {
+        QCOMPARE(f.tabs->currentIndex(), 0);
+        QVERIFY(f.paged->hasFocus());
+        QCOMPARE(f.paged->text(), entry);
+        QVERIFY(f.other->text().isEmpty());
+        QCOMPARE(otherRuns, 0);
+        QCOMPARE(f.messages.shown.size(), 1);
+    }
 }
 
 QTEST_MAIN(TestLeaveGuard)
