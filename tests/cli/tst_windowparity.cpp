@@ -129,25 +129,17 @@ void Choose(PagesFixture& f, const QString& list, int index)
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
 }
 
-// Brings a page to the front and lets the window finish the change, as its event loop would
-// between a user's clicks: the rule of a box that the change hid runs only then.
-void ShowPage(PagesFixture& f, int tab)
-{
-    f.clickTab(tab);
-    QCoreApplication::processEvents();
-}
-
 // Types the site into the window page by page, as a user would, and presses RUN.
 void TypeIntoWindow(PagesFixture& f, const RandomSite& site)
 {
     using C = cli::Column;
     const QStringList units = RateUnitTexts();
-    ShowPage(f, AdminTab);
+    f.clickTab(AdminTab);
     if (const QString name = site.cell(C::SiteName); !name.isEmpty())
         f.enter("Text1", name);
     if (const QString degrees = site.cell(C::LatDeg); !degrees.isEmpty())
         f.enter("Text9", degrees);
-    ShowPage(f, HydroTab);
+    f.clickTab(HydroTab);
     if (site.cell(C::Option) == QLatin1String("1")) {
         f.click("Option1");
         f.enter("GrdwtrVel1", site.cell(C::Velocity));
@@ -161,13 +153,13 @@ void TypeIntoWindow(PagesFixture& f, const RandomSite& site)
         Choose(f, "Vel2Units", int(units.indexOf(site.cell(C::CalculatedVelocityUnit))));
         f.click("Option2Button");
     }
-    ShowPage(f, WellDataTab);
+    f.clickTab(WellDataTab);
     f.enter("DistanceBox", site.cell(C::DistanceFt));
     f.enter("HistoricalBox", site.cell(C::HighestPpb));
     f.enter("HighestDateBox", WindowDate(site.cell(C::HighestDate)));
     f.enter("RecentResultsBox", site.cell(C::RecentPpb));
     f.enter("RecentDateBox", WindowDate(site.cell(C::RecentDate)));
-    ShowPage(f, ResultsTab);
+    f.clickTab(ResultsTab);
     if (site.cell(C::Contaminant) == QLatin1String("TBA"))
         f.click("MTBEOption(1)");
     f.click("BtnRun");
@@ -340,7 +332,7 @@ void TestWindowParity::runEqualsTheWindowAfterOpening()
             opened.removeFirst();
             f.messages.clear();
         }
-        ShowPage(f, ResultsTab);
+        f.clickTab(ResultsTab);
         f.click("BtnRun");
 
         const QJsonArray messages = json["messages"].toArray();
