@@ -284,9 +284,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
     int status = ExitOk;
     bool first = true;
     for (const QString& file : o.files) {
-        PdfRequest pdf{o.pdf, o.force};
-        const SiteResult result =
-            RunSiteFile(file, ReadSite(file, io.in), settings, o.pdf.isEmpty() ? nullptr : &pdf);
+        const SiteOutputs outputs{o.pdf, o.force};
+        const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
@@ -297,8 +296,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
             for (const SiteResult::Message& m : result.messages)
                 Diagnose(io, file + QStringLiteral(": ") + m.text);
         }
-        if (result.reportFailed) {
-            Diagnose(io, result.reportFailed.value());
+        for (const QString& failure : result.outputFailures) {
+            Diagnose(io, failure);
             status = ExitSiteFailed;
         }
     }
@@ -389,18 +388,16 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
                     io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(problem));
             }
         } else if (!o.pdfDir.isEmpty()) {
-            const PdfRequest pdf{QDir(o.pdfDir).filePath(namer.nameFor(row.id)), o.force};
-            result = RunBatchRow(row, settings, &pdf);
+            const SiteOutputs outputs{QDir(o.pdfDir).filePath(namer.nameFor(row.id)), o.force};
+            result = RunBatchRow(row, settings, outputs);
         } else {
             result = RunBatchRow(row, settings);
         }
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
-        if (result.reportFailed) {
-            Diagnose(io, QStringLiteral("%1: row %2: %3")
-                             .arg(shownInput)
-                             .arg(row.row)
-                             .arg(*result.reportFailed));
+        for (const QString& failure : result.outputFailures) {
+            Diagnose(io,
+                     QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(failure));
             status = ExitSiteFailed;
         }
         out.write(FormatResult(result, format, "id"));

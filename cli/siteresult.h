@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,8 @@ struct SiteResult {
     std::optional<QString> calculatedVelocity;
     std::vector<Message> messages;
     Shown shown;
-    // Why the site's report could not be written, when one was asked for.
-    std::optional<QString> reportFailed;
+    // Why an output asked for (a report, a chart file) could not be written.
+    QStringList outputFailures;
 };
 
 QString StatusText(SiteResult::Status status);

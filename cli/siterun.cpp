@@ -81,7 +81,7 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
 
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
-                     const PdfRequest* pdf)
+                     const SiteOutputs& outputs)
 {
     SiteResult result;
     result.name = name;
@@ -104,9 +104,11 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     const model::ResultTexts& shown = filled.site.results();
     result.shown = {shown.finalDistance, shown.finalWidth, shown.expirationDate, shown.yearsLeft,
                     shown.currentDate};
-    if (pdf)
-        result.reportFailed =
-            WriteReportPdf(report::ReportInputsOf(filled.site), pdf->path, pdf->replace);
+    if (!outputs.pdf.isEmpty()) {
+        if (const auto failed =
+                WriteReportPdf(report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace))
+            result.outputFailures << *failed;
+    }
     return result;
 }
 
@@ -165,10 +167,10 @@ model::SiteTexts TextsOf(const BatchRow& row)
     return texts;
 }
 
-SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings, const PdfRequest* pdf)
+SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings, const SiteOutputs& outputs)
 {
     model::FilledSite filled = model::Site::filled(TextsOf(row), ToolLocale(), LevelsOf(settings));
-    return RunFilled(filled, row.id, settings, pdf);
+    return RunFilled(filled, row.id, settings, outputs);
 }
 
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
@@ -181,7 +183,7 @@ model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
 }
 
 SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
-                       const RunSettings& settings, const PdfRequest* pdf)
+                       const RunSettings& settings, const SiteOutputs& outputs)
 {
     if (const auto* error = std::get_if<model::SiteFileError>(&read)) {
         SiteResult result;
@@ -192,7 +194,7 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     }
     model::FilledSite filled = model::OpenSiteDocument(std::get<model::SiteDocument>(read),
                                                        ToolLocale(), LevelsOf(settings));
-    return RunFilled(filled, name, settings, pdf);
+    return RunFilled(filled, name, settings, outputs);
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)

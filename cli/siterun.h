@@ -19,25 +19,25 @@ struct RunSettings {
     double tbaLevel = 100;
 };
 
-// A report to write after the run, or nothing.
-struct PdfRequest {
-    QString path;
-    bool replace = false;
+// The files to write after a site's run; an empty name is not written.
+struct SiteOutputs {
+    QString pdf;          // the one-page summary report
+    bool replace = false; // an existing PDF is replaced (--force)
 };
 
 // The row's texts as the window's boxes, lists and choices would hold them once typed.
 model::SiteTexts TextsOf(const BatchRow& row);
 
 // Fills a fresh site from a batch row as if its texts had been typed, runs it, and writes its
-// report when asked (a report that cannot be written adds its message to the result).
+// outputs (one that cannot be written adds its reason to the result).
 SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings,
-                       const PdfRequest* pdf = nullptr);
+                       const SiteOutputs& outputs = {});
 // Reads a site file, or standard input for "-" (in), as the window opens one.
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in);
 // Fills a fresh site from a read site file as the window opens it, runs it, and writes its
-// report when asked; a file that could not be read is the result's error.
+// outputs; a file that could not be read is the result's error.
 SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
-                       const RunSettings& settings, const PdfRequest* pdf = nullptr);
+                       const RunSettings& settings, const SiteOutputs& outputs = {});
 // The problems of a site file, each a line starting with its name; empty for a good file.
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read);
 // What the window's rules would say of a good row's texts, each naming its column.
