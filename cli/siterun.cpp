@@ -192,9 +192,11 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
         result.messages.push_back({SiteResult::Message::Kind::InputError, error->problem});
         return result;
     }
-    model::FilledSite filled = model::OpenSiteDocument(std::get<model::SiteDocument>(read),
-                                                       ToolLocale(), LevelsOf(settings));
-    return RunFilled(filled, name, settings, outputs);
+    const model::SiteDocument& document = std::get<model::SiteDocument>(read);
+    model::FilledSite filled = model::OpenSiteDocument(document, ToolLocale(), LevelsOf(settings));
+    SiteOutputs placed = outputs;
+    placed.placement = document.plume;
+    return RunFilled(filled, name, settings, placed);
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)

@@ -2,6 +2,7 @@
 
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
+#include "model/placement.h"
 #include "model/site.h"
 #include "model/sitefile.h"
 
@@ -23,6 +24,8 @@ struct RunSettings {
 struct SiteOutputs {
     QString pdf;          // the one-page summary report
     bool replace = false; // an existing PDF is replaced (--force)
+    // Where the plume lies on a map: a site file's own, or north and west with no azimuth.
+    model::PlumePlacement placement;
 };
 
 // The row's texts as the window's boxes, lists and choices would hold them once typed.
