@@ -110,6 +110,7 @@ void Stages(const QString& csv, qint64 rows)
     reader.next(record);
     const cli::BatchHeader header = cli::ReadBatchHeader(record);
     std::vector<cli::BatchRow> batch;
+    batch.reserve(std::size_t(rows));
     auto start = Clock::now();
     while (qint64(batch.size()) < rows && reader.next(record) == cli::CsvReader::Status::Record)
         batch.push_back(cli::ReadBatchRow(header, record));
