@@ -4,9 +4,9 @@
 #include "model/textnumbers.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace ombrelix::model {
@@ -140,11 +140,9 @@ QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, con
 
 int ReliabilityPercent(double feet)
 {
-    const double percent = 100 * (1 - 4.7203 * std::pow(feet, -0.7246));
-    if (const auto whole = RoundHalfEvenToInt32(percent))
-        return *whole;
-    return percent < 0 ? std::numeric_limits<std::int32_t>::min()
-                       : std::numeric_limits<std::int32_t>::max();
+    // A percentage: the formula falls below 0 close to the source (and never reaches 100).
+    const double percent = std::clamp(100 * (1 - 4.7203 * std::pow(feet, -0.7246)), 0.0, 100.0);
+    return *RoundHalfEvenToInt32(percent);
 }
 
 DistanceOutcome LeaveDistanceBox(const QString& text, ModelState& state, const QLocale& locale)

@@ -46,8 +46,8 @@ RuleOutcome LeaveHistoricalBox(const QString& text, ModelState& state, const QLo
 RuleOutcome LeaveRecentResultsBox(const QString& text, ModelState& state, const QLocale& locale);
 RuleOutcome LeaveDateBox(const QString& text, const QLocale& locale);
 
-// The reliability of a calibration well d feet from the source, in per cent; distances so small
-// that the formula leaves the 32-bit range give its lowest value.
+// The reliability of a calibration well d feet from the source, in per cent from 0 to 100; a
+// distance whose formula gives less than 0 has 0.
 int ReliabilityPercent(double feet);
 
 // Customize Action Levels dialog: one rule for both boxes, on the dialog's own level.

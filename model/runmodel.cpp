@@ -128,6 +128,20 @@ std::optional<RunMessage> ComputeRecentExpiration(ModelState& state, const QStri
     return std::nullopt;
 }
 
+void ClearRunResults(ModelState& state)
+{
+    state.Velocity = Value();
+    state.PeakTime = Value();
+    state.SourceMass = Value();
+    state.LengthCoef = Value();
+    state.PlumeLength = 0;
+    state.PlumeWidth = 0;
+    state.FinalTime = Value();
+    state.PeakExpiration = Value();
+    state.RecentExpiration = Value();
+    state.Expiration = Value();
+}
+
 RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& locale)
 {
     RunTexts texts;
@@ -152,6 +166,7 @@ RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& loc
 RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
 {
     RunOutcome outcome;
+    ClearRunResults(state);
     state.VelocityRejected = Value::whole16(0);
     if (const std::optional<RunMessage> refused = CheckVelocity(state, inputs.option1Selected))
         outcome.messages.push_back(*refused);

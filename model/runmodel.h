@@ -41,8 +41,9 @@ struct RunTexts {
     std::optional<QString> yearsLeft;
 };
 
-// Why a run stopped before computing anything.
-enum class Refusal { Velocity, NoVelocity, ActionLevel, PlumeTooLong };
+// Why a run stopped before computing anything. Entry: a box or list it reads holds what its
+// rule refuses.
+enum class Refusal { Entry, Velocity, NoVelocity, ActionLevel, PlumeTooLong };
 
 struct RunOutcome {
     std::vector<RunMessage> messages;
@@ -70,6 +71,9 @@ std::optional<RunMessage> ComputePeakExpiration(ModelState& state, const QString
                                                 const QLocale& locale);
 std::optional<RunMessage> ComputeRecentExpiration(ModelState& state, const QString& recentDateText,
                                                   const QLocale& locale);
+// Empties every quantity a run computes, so that nothing of an earlier run can stand in for a
+// step that fails.
+void ClearRunResults(ModelState& state);
 // The texts of ExpirationDate, CurrentDate and YearsLeft (the other members stay empty).
 RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& locale);
 

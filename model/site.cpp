@@ -285,6 +285,14 @@ RuleOutcome Site::leave(Field field)
         m_texts.setText(field, *outcome.textAfter);
     else if (outcome.text)
         m_texts.setText(field, *outcome.text);
+    // A rule refuses by saying so without rewriting; a zero porosity is kept but refused.
+    const bool refused =
+        (outcome.message != RuleOutcome::Message::None && !outcome.text && !outcome.textAfter) ||
+        (field == Field::Porosity && outcome.message != RuleOutcome::Message::None);
+    if (refused)
+        m_accepted.erase(field);
+    else
+        m_accepted[field] = m_texts.text(field);
     return outcome;
 }
 
@@ -333,8 +341,145 @@ ActionLevelValues Site::actionLevels() const
     return {m_state.MtbeActionLevel.toDouble(), m_state.TbaActionLevel.toDouble()};
 }
 
+QString ChooseUnitsMessage()
+{
+    return QStringLiteral("Please choose the units from the list.");
+}
+
+bool Site::acceptedNow(Field field) const
+{
+    const auto accepted = m_accepted.find(field);
+    return accepted != m_accepted.end() && accepted->second == m_texts.text(field);
+}
+
+std::optional<FieldMessage> Site::readBox(Field field, std::vector<Field>& rewritten)
+{
+    if (acceptedNow(field))
+        return std::nullopt;
+    const QString before = m_texts.text(field);
+    const RuleOutcome outcome = leave(field);
+    if (m_texts.text(field) != before)
+        rewritten.push_back(field);
+    if (acceptedNow(field))
+        return std::nullopt;
+    return FieldMessage{field, {RunMessage::Kind::Warn, outcome.messageText}};
+}
+
+std::optional<FieldMessage> Site::readInputs(std::vector<Field>& rewritten)
+{
+    const auto listRefused = [this](Field field) -> std::optional<FieldMessage> {
+        if (m_texts.unit(field)->index >= 0)
+            return std::nullopt;
+        return FieldMessage{field, {RunMessage::Kind::Warn, ChooseUnitsMessage()}};
+    };
+    if (m_texts.option1) {
+        if (auto refused = readBox(Field::Velocity, rewritten))
+            return refused;
+        if (auto refused = listRefused(Field::VelocityUnit))
+            return refused;
+        // A list turned by the mouse wheel is never left: its unit counts all the same.
+        leave(Field::VelocityUnit);
+    } else {
+        // The boxes are checked by their own rules in page order; the calculation then reads
+        // them as they stand, rewriting none.
+        const auto boxRefused = [this](Field field) -> std::optional<FieldMessage> {
+            const QString text = m_texts.text(field);
+            RuleOutcome outcome;
+            if (field == Field::Conductivity)
+                outcome = LeaveConductivityBox(text, m_locale);
+            else if (field == Field::Gradient)
+                outcome = LeaveGradientBox(text, m_locale);
+            else
+                outcome = LeavePorosityBox(text, m_locale);
+            if (outcome.message == RuleOutcome::Message::None)
+                return std::nullopt;
+            return FieldMessage{field, {RunMessage::Kind::Warn, outcome.messageText}};
+        };
+        for (Field field : {Field::Conductivity, Field::ConductivityUnit, Field::Gradient,
+                            Field::Porosity, Field::CalculatedVelocityUnit}) {
+            const std::optional<FieldMessage> refused =
+                m_texts.unit(field) ? listRefused(field) : boxRefused(field);
+            if (refused)
+                return refused;
+        }
+        unitChosen(Field::ConductivityUnit);
+        const CalculateOutcome calculated = calculateVelocity();
+        if (calculated.field)
+            return FieldMessage{*calculated.field, {RunMessage::Kind::Warn, calculated.message}};
+    }
+    for (Field field : {Field::Distance, Field::Highest, Field::Recent}) {
+        if (auto refused = readBox(field, rewritten))
+            return refused;
+    }
+    return std::nullopt;
+}
+
+Site::RunReads Site::reads() const
+{
+    RunReads r;
+    r.option1 = m_texts.option1;
+    if (r.option1) {
+        r.velocity = m_texts.velocity;
+        r.velocityUnit = m_texts.velocityUnit;
+    } else {
+        r.conductivity = m_texts.conductivity;
+        r.conductivityUnit = m_texts.conductivityUnit;
+        r.gradient = m_texts.gradient;
+        r.porosity = m_texts.porosity;
+        r.calculatedVelocityUnit = m_texts.calculatedVelocityUnit;
+    }
+    r.distance = m_texts.distance;
+    r.highest = m_texts.highest;
+    r.highestDate = m_texts.highestDate;
+    r.recent = m_texts.recent;
+    r.recentDate = m_texts.recentDate;
+    r.contaminant = m_texts.contaminant;
+    r.actionLevel = r.contaminant == Contaminant::Mtbe ? m_state.MtbeActionLevel.toDouble()
+                                                       : m_state.TbaActionLevel.toDouble();
+    return r;
+}
+
+bool Site::solutionsCurrent() const
+{
+    return m_lastRun && reads() == m_lastReads;
+}
+
+std::optional<ResultTexts> Site::currentResults() const
+{
+    if (!solutionsCurrent())
+        return std::nullopt;
+    return m_results;
+}
+
+std::optional<RunResult> Site::currentRun() const
+{
+    if (!solutionsCurrent())
+        return std::nullopt;
+    return m_lastRun;
+}
+
 RunResult Site::run(QDate today)
 {
+    RunResult result;
+    m_lastRun.reset();
+    m_results = {};
+    // A refused run empties every solution box.
+    const auto refuse = [&] {
+        RunTexts& empty = result.outcome.texts;
+        empty.finalDistance = empty.finalWidth = empty.expirationDate = empty.yearsLeft =
+            empty.currentDate = QString();
+        ClearRunResults(m_state);
+        result.calculatedVelocity = m_texts.calculatedVelocity;
+        result.reliabilityPct = m_state.Reliability;
+        return result;
+    };
+    if (const std::optional<FieldMessage> refused = readInputs(result.rewritten)) {
+        result.outcome.messages.push_back(refused->message);
+        result.outcome.bringForward = refused->field;
+        result.outcome.refusal = Refusal::Entry;
+        return refuse();
+    }
+
     RunInputs inputs;
     inputs.option1Selected = m_texts.option1;
     inputs.contaminant = m_texts.contaminant;
@@ -343,34 +488,32 @@ RunResult Site::run(QDate today)
     inputs.today = today;
     inputs.locale = m_locale;
 
-    RunResult result;
     result.outcome = RunModel(m_state, inputs);
-    const RunTexts& shown = result.outcome.texts;
-    const auto keep = [](QString& box, const std::optional<QString>& text) {
-        if (text)
-            box = *text;
-    };
-    keep(m_results.finalDistance, shown.finalDistance);
-    keep(m_results.finalWidth, shown.finalWidth);
-    keep(m_results.expirationDate, shown.expirationDate);
-    keep(m_results.yearsLeft, shown.yearsLeft);
-    keep(m_results.currentDate, shown.currentDate);
+    if (result.outcome.refusal)
+        return refuse();
 
-    result.computed = !result.outcome.refusal;
+    const RunTexts& shown = result.outcome.texts;
+    m_results.finalDistance = shown.finalDistance.value_or(QString());
+    m_results.finalWidth = shown.finalWidth.value_or(QString());
+    m_results.expirationDate = shown.expirationDate.value_or(QString());
+    m_results.yearsLeft = shown.yearsLeft.value_or(QString());
+    m_results.currentDate = shown.currentDate.value_or(QString());
+
+    result.computed = true;
     result.reliabilityPct = m_state.Reliability;
     result.velocityCmPerSec = m_state.Velocity.toDouble();
     result.calculatedVelocity = m_texts.calculatedVelocity;
-    if (result.computed) {
-        result.lengthFt = m_state.PlumeLength;
-        result.widthFt = m_state.PlumeWidth;
-        result.asOf = today;
-        result.expiration = m_state.Expiration.toDate();
-        if (result.expiration) {
-            // The tenths ShowExpiration writes; dates span under 4 million days.
-            const auto tenths = RoundHalfEven(double(today.daysTo(*result.expiration)) / 36.5);
-            result.yearsLeft = double(*tenths) / 10.0;
-        }
+    result.lengthFt = m_state.PlumeLength;
+    result.widthFt = m_state.PlumeWidth;
+    result.asOf = today;
+    result.expiration = m_state.Expiration.toDate();
+    if (result.expiration) {
+        // The tenths ShowExpiration writes; dates span under 4 million days.
+        const auto tenths = RoundHalfEven(double(today.daysTo(*result.expiration)) / 36.5);
+        result.yearsLeft = double(*tenths) / 10.0;
     }
+    m_lastRun = result;
+    m_lastReads = reads();
     return result;
 }
 

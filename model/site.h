@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -105,7 +106,13 @@ struct RunResult {
     int reliabilityPct = 0;          // as RelyNumber shows it
     double velocityCmPerSec = 0;     // the velocity the run used
     QString calculatedVelocity;      // the text GrdwtrVel2 shows
+    // The boxes of the Hydro and Well Data pages whose text RUN rewrote as their leave would
+    // (a box not left since it was typed into or since the start is read by RUN itself).
+    std::vector<Field> rewritten;
 };
+
+// The message of RUN for a unit list left at a typed text instead of one of its entries.
+QString ChooseUnitsMessage();
 
 class Site;
 
@@ -153,10 +160,51 @@ public:
     void setActionLevels(ActionLevelValues levels);
     ActionLevelValues actionLevels() const;
 
-    // RUN, with the action levels already in force.
+    // RUN, with the action levels already in force. It first reads what it computes from,
+    // Hydro first (the chosen option's boxes and lists in page order), then the distance and
+    // the two concentrations: a box whose leave accepted its text keeps the value stored then,
+    // any other box is read as its leave would read it, silently. The first box its rule
+    // refuses, or list holding a typed text, stops the run (Refusal::Entry, bringForward the
+    // field) with nothing stored or computed. Under Option 1 the stored velocity is converted
+    // with the unit the list shows; under Option 2 the velocity is calculated from the boxes
+    // as they stand. Every solution starts the run empty, and a refused run leaves them so.
     RunResult run(QDate today);
 
+    // True when a RUN has computed since the start and since the last refused RUN.
+    bool hasSolutions() const { return m_lastRun.has_value(); }
+    // True when the solutions shown belong to the inputs shown: a RUN has computed and nothing
+    // it reads (the Hydro and Well Data texts but WellName, the chosen option's lists, the
+    // option, the contaminant and its action level in force) differs from what it read then.
+    // Typing an old text back makes them current again; Admin texts and WellName never count.
+    bool solutionsCurrent() const;
+    // The solutions shown, when they are current.
+    std::optional<ResultTexts> currentResults() const;
+    // The last RUN that computed, when its solutions are current.
+    std::optional<RunResult> currentRun() const;
+
 private:
+    // Everything a RUN reads, as the boxes and lists show it.
+    struct RunReads {
+        bool option1 = false;
+        QString velocity;
+        UnitChoice velocityUnit;
+        QString conductivity;
+        UnitChoice conductivityUnit;
+        QString gradient;
+        QString porosity;
+        UnitChoice calculatedVelocityUnit;
+        QString distance, highest, highestDate, recent, recentDate;
+        Contaminant contaminant = Contaminant::Mtbe;
+        double actionLevel = 0;
+        bool operator==(const RunReads&) const = default;
+    };
+    RunReads reads() const;
+    // RUN's first step; the refused field and its message, if any.
+    std::optional<FieldMessage> readInputs(std::vector<Field>& rewritten);
+    // Reads a Hydro or Well Data box as its leave would, unless its leave accepted this text.
+    std::optional<FieldMessage> readBox(Field field, std::vector<Field>& rewritten);
+    bool acceptedNow(Field field) const;
+
     explicit Site(QLocale locale) : m_locale(std::move(locale)) {}
 
     QLocale m_locale;
@@ -164,6 +212,11 @@ private:
     SiteTexts m_texts;
     ResultTexts m_results;
     QString m_relyCaption = QStringLiteral("00");
+    // The text each box showed when its leave last accepted it (what its stored value is of).
+    std::map<Field, QString> m_accepted;
+    // The last computing RUN and what it read; empty from the start and after a refused RUN.
+    std::optional<RunResult> m_lastRun;
+    RunReads m_lastReads;
 };
 
 struct FilledSite {

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace ombrelix::ui {
 
@@ -75,9 +76,14 @@ AdminPage::AdminPage(PageContext& context, QWidget* parent) : QWidget(parent)
         PlaceLabel(this, QStringLiteral("Label7"), ExplanationText, 240, 1200, 8535, 855, 9.75);
     explanation->setWordWrap(true);
 
-    for (const LabelRow& row : Labels)
-        PlaceLabel(this, QLatin1String(row.name), QString::fromUtf8(row.caption), row.x, row.y,
-                   row.width, 255);
+    for (const LabelRow& row : Labels) {
+        const QString caption = QString::fromUtf8(row.caption);
+        // The minute and second marks are single hairline strokes that antialiasing turns
+        // grey; in bold they are as dark as the text beside them.
+        const bool mark = !caption.contains(QRegularExpression(QStringLiteral("\\w")));
+        PlaceLabel(this, QLatin1String(row.name), caption, row.x, row.y, row.width, 255,
+                   {8.25, mark});
+    }
 
     for (const BoxRow& row : Boxes) {
         auto* box = new QLineEdit(this);

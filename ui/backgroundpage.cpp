@@ -1,6 +1,7 @@
 #include "ui/backgroundpage.h"
 
 #include "ui/hintline.h"
+#include "ui/mnemonics.h"
 #include "ui/pagewidgets.h"
 #include "ui/picturebox.h"
 #include "ui/pictures/pictures.h"
@@ -44,12 +45,14 @@ BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent)
     for (std::size_t i = 0; i < PictureRows.size(); ++i) {
         auto* picture = new PictureBox(Pictures::BackgroundPage(int(i) + 1), this);
         picture->setObjectName(QLatin1String(PictureRows[i].name));
+        picture->setAccessibleName(
+            QStringLiteral("Background, page %1 of %2").arg(i + 1).arg(PageCount));
         PlaceTwips(picture, 240, PictureRows[i].y, 8535, 4110);
         m_pictures[i] = picture;
     }
 
-    m_previous = PlaceButton(this, "BtnPrevPage", QStringLiteral("Previous Page"), 840, 5040);
-    m_next = PlaceButton(this, "BtnNextpage", QStringLiteral("Next Page"), 6240, 5040);
+    m_previous = PlaceButton(this, "BtnPrevPage", Mnemonic::PreviousPage, 840, 5040);
+    m_next = PlaceButton(this, "BtnNextpage", Mnemonic::NextPage, 6240, 5040);
     connect(m_previous, &QPushButton::clicked, this, &BackgroundPage::PreviousPage);
     connect(m_next, &QPushButton::clicked, this, &BackgroundPage::NextPage);
 

@@ -3,33 +3,87 @@
 #include "model/modelstate.h"
 #include "model/runmodel.h"
 #include "model/site.h"
+#include "report/report.h"
 #include "settings/actionlevels.h"
 #include "ui/customizedialog.h"
+#include "ui/hydropage.h"
 #include "ui/messages.h"
 #include "ui/pagecontext.h"
 #include "ui/printcommand.h"
 #include "ui/resultspage.h"
 #include "ui/rules.h"
+#include "ui/welldatapage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace ombrelix::ui {
 
-Commands::Commands(PageContext& context, ResultsPage* results, QObject* parent)
-    : QObject(parent), m_context(context), m_results(results)
+namespace {
+
+const QString RunBeforePrinting =
+    QStringLiteral("The solutions do not match the inputs shown. Run the model before printing?");
+
+// Gives a refused box or list the focus with its text selected.
+void FocusRefused(QWidget* control)
 {
-    connect(m_results, &ResultsPage::contaminantChosen, this,
-            [this](model::Contaminant c) { m_context.site.chooseContaminant(c); });
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        FocusBack(box);
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* list = qobject_cast<QComboBox*>(control); list && list->lineEdit())
+        list->lineEdit()->selectAll();
+}
+
+} // namespace
+
+Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData,
+                   ResultsPage* results, std::function<QWidget*(model::Field)> controlOf,
+                   QObject* parent)
+    : QObject(parent), m_context(context), m_hydro(hydro), m_wellData(wellData), m_results(results),
+      m_controlOf(std::move(controlOf))
+{
+    connect(m_results, &ResultsPage::contaminantChosen, this, [this](model::Contaminant c) {
+        m_context.site.chooseContaminant(c);
+        ShowSolutionsState();
+    });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
     connect(m_results, &ResultsPage::printRequested, this, &Commands::Print);
 }
 
-void Commands::Print()
+void Commands::ShowSolutionsState()
 {
+    m_results->showSolutionsCurrent(m_context.site.solutionsCurrent());
+}
+
+bool Commands::ConfirmSolutionsForReport()
+{
+    if (m_context.site.solutionsCurrent())
+        return true;
+    switch (m_context.messages.AskYesNoCancel(RunBeforePrinting)) {
+    case MessageBoxes::Answer::Yes:
+        return RunModel();
+    case MessageBoxes::Answer::No:
+        return true;
+    case MessageBoxes::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+PrintOutcome Commands::Print()
+{
+    if (!ConfirmSolutionsForReport())
+        return PrintOutcome::Cancelled;
     const report::ReportInputs inputs = report::ReportInputsOf(m_context.site);
-    if (m_printerChooser)
-        PrintReport(*m_results->window(), inputs, *m_printerChooser);
-    else
-        PrintReport(*m_results->window(), inputs);
+    PrintDialogChooser systemDialog;
+    PrinterChooser& chooser = m_printerChooser ? *m_printerChooser : systemDialog;
+    const PrintResult printed = PrintReport(*m_results->window(), inputs, chooser, m_aside);
+    if (printed.outcome == PrintOutcome::Failed)
+        m_context.messages.Warn(printed.failure);
+    return printed.outcome;
 }
 
 Commands::~Commands()
@@ -46,12 +100,27 @@ void Commands::LoadActionLevels()
                                       settings::TbaCaption(levels.tba, m_context.locale));
 }
 
-void Commands::RunModel()
+bool Commands::RunModel()
 {
     LoadActionLevels();
     const QDate today = m_context.today ? m_context.today() : QDate::currentDate();
     const model::RunResult result = m_context.site.run(today);
     const model::RunOutcome& outcome = result.outcome;
+    // RUN read the boxes not left since they were typed into as their leave would.
+    m_hydro->showSiteTexts();
+    m_wellData->showSiteTexts();
+
+    if (outcome.refusal == model::Refusal::Entry && outcome.bringForward) {
+        m_results->showRunTexts(outcome.texts);
+        ShowSolutionsState();
+        if (m_context.bringTabToFront)
+            m_context.bringTabToFront(TabOf(*outcome.bringForward));
+        for (const model::RunMessage& message : outcome.messages)
+            m_context.messages.Warn(message.text);
+        if (QWidget* control = m_controlOf ? m_controlOf(*outcome.bringForward) : nullptr)
+            FocusRefused(control);
+        return false;
+    }
 
     // The lengths are in their boxes before the date steps report, the dates after.
     model::RunTexts lengths;
@@ -70,7 +139,8 @@ void Commands::RunModel()
     dates.finalDistance.reset();
     dates.finalWidth.reset();
     m_results->showRunTexts(dates);
-    emit ran(result);
+    ShowSolutionsState();
+    return result.computed;
 }
 
 void Commands::OpenCustomize()
@@ -83,8 +153,11 @@ void Commands::OpenCustomize()
             new CustomizeDialog(m_context.messages, m_context.levelFile, m_context.locale, shown);
         connect(
             m_dialog, &CustomizeDialog::levelsSaved, this, [this](const settings::ActionLevels& l) {
+                // The saved levels are the ones in force from now on, as the captions say.
+                m_context.site.setActionLevels({l.mtbe, l.tba});
                 m_results->setContaminantCaptions(settings::MtbeCaption(l.mtbe, m_context.locale),
                                                   settings::TbaCaption(l.tba, m_context.locale));
+                ShowSolutionsState();
             });
     }
     m_dialog->setWindowState(m_dialog->windowState() & ~Qt::WindowMinimized);

@@ -1,33 +1,46 @@
 #pragma once
 
+#include "model/fields.h"
 #include "model/placement.h"
+#include "ui/printcommand.h"
 
 #include <QObject>
 #include <QPointer>
-
-namespace ombrelix::model {
-struct RunResult;
-}
+#include <functional>
 
 namespace ombrelix::ui {
 
 struct PageContext;
+class HydroPage;
+class WellDataPage;
 class ResultsPage;
 class CustomizeDialog;
 class PrinterChooser;
 
-// The window's commands that span pages: loading the action levels, RUN and CUSTOMIZE.
+// The window's commands that span pages: loading the action levels, RUN, CUSTOMIZE and PRINT.
 class Commands : public QObject {
     Q_OBJECT
 public:
-    Commands(PageContext& context, ResultsPage* results, QObject* parent = nullptr);
+    // controlOf gives the box or list of a Hydro or Well Data field.
+    Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellData, ResultsPage* results,
+             std::function<QWidget*(model::Field)> controlOf, QObject* parent = nullptr);
     ~Commands() override;
 
     // Reads the action-level file into the record and renews the contaminant captions.
     void LoadActionLevels();
-    void RunModel();
-    // PRINT: the report on the printer the chooser (or the system's dialog) gives.
-    void Print();
+    // RUN; true when it computed. A box or list it refuses comes to the front with its message,
+    // its text selected and the focus.
+    bool RunModel();
+    // Asked before the report goes anywhere (PRINT, and any other way of printing it): when no
+    // RUN has computed since the start or since the last refused RUN, or the inputs changed
+    // since, asks whether to run the model first. True when the report may go ahead: Yes and a
+    // RUN that computed, or No; false for Cancel or a refused RUN.
+    bool ConfirmSolutionsForReport();
+    // PRINT: the question above, the printer dialog and the report; a print that could not be
+    // written or sent is told in a Warn.
+    PrintOutcome Print();
+    // Marks the Results page's solutions as out of date or current.
+    void ShowSolutionsState();
     // Opens the Customize Action Levels dialog, or brings it to the front when it is open.
     void OpenCustomize();
     // Closes an open dialog (the main window is closing).
@@ -39,8 +52,6 @@ public:
     void setPlumePlacement(const model::PlumePlacement& placement);
 
 signals:
-    // A RUN has shown its solutions (or been refused).
-    void ran(const model::RunResult& result);
     // The user changed the placement in the plume window.
     void plumePlacementChanged(const model::PlumePlacement& placement);
 
@@ -50,10 +61,16 @@ public:
 
     // PRINT asks this chooser for the printer instead of the system's dialog (tests).
     void setPrinterChooser(PrinterChooser* chooser) { m_printerChooser = chooser; }
+    // PRINT writes a PDF file aside where this says (tests).
+    void setAsideFileMaker(AsideFileMaker aside) { m_aside = std::move(aside); }
 
 private:
     PageContext& m_context;
+    HydroPage* m_hydro;
+    WellDataPage* m_wellData;
     ResultsPage* m_results;
+    std::function<QWidget*(model::Field)> m_controlOf;
+    AsideFileMaker m_aside;
     QPointer<CustomizeDialog> m_dialog;
     PrinterChooser* m_printerChooser = nullptr;
     model::PlumePlacement m_placement;

@@ -8,6 +8,7 @@
 #include "ui/rules.h"
 #include "ui/twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,30 @@ void CustomizeDialog::watchBox(QLineEdit* box, double settings::ActionLevels::*l
             model::LeaveActionLevelBox(box->text(), m_levels.*level, m_locale);
         return ApplyRuleOutcome(box, outcome, announce, m_messages, {});
     });
+}
+
+void CustomizeDialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        // As a click would: the box being left runs its rule first, and a broken entry that
+        // took the focus back is not saved.
+        m_ok->setFocus(Qt::OtherFocusReason);
+        if (m_ok->hasFocus())
+            m_ok->click();
+        return;
+    case Qt::Key_Escape:
+        if (event->modifiers() != Qt::NoModifier)
+            break;
+        close();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CustomizeDialog::ok()

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +29,10 @@ public:
 signals:
     // OK saved the file; the main window relabels its contaminant choices.
     void levelsSaved(const settings::ActionLevels& levels);
+
+protected:
+    // Enter presses OK, from either box too; Esc closes the window and saves nothing.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void watchBox(QLineEdit* box, double settings::ActionLevels::*level);

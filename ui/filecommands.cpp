@@ -40,7 +40,7 @@ QString FileNameFor(const QString& name)
 FileCommands::FileCommands(DocumentWindow& window, MessageBoxes& messages, WindowMenus& menus,
                            QObject* parent)
     : QObject(parent), m_window(window), m_messages(messages), m_menus(menus),
-      m_chooser(new DialogFileChooser), m_ownChooser(m_chooser)
+      m_ownChooser(std::make_unique<DialogFileChooser>()), m_chooser(m_ownChooser.get())
 {
     connect(m_menus.newSite, &QAction::triggered, this, &FileCommands::newSite);
     connect(m_menus.open, &QAction::triggered, this, &FileCommands::open);
@@ -52,14 +52,11 @@ FileCommands::FileCommands(DocumentWindow& window, MessageBoxes& messages, Windo
     fillRecentMenu();
 }
 
-FileCommands::~FileCommands()
-{
-    delete m_ownChooser;
-}
+FileCommands::~FileCommands() = default;
 
 void FileCommands::setFileChooser(FileChooser* chooser)
 {
-    m_chooser = chooser ? chooser : m_ownChooser;
+    m_chooser = chooser ? chooser : m_ownChooser.get();
 }
 
 void FileCommands::setRecentFiles(RecentFiles* recent)
@@ -220,7 +217,7 @@ QString FileCommands::suggestedPath(const QString& suffix) const
 
 void FileCommands::exportPdf()
 {
-    if (!m_window.leaveFocusedBox())
+    if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
         return;
     const std::optional<QString> chosen =
         m_chooser->savePdf(m_window.documentWidget(), suggestedPath(QStringLiteral("pdf")));
@@ -259,7 +256,7 @@ void FileCommands::exportPdf()
 
 void FileCommands::printPreview()
 {
-    if (!m_window.leaveFocusedBox())
+    if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ombrelix summary report"));

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -31,6 +32,8 @@ public:
     // Lets the box that holds the focus be left, as a click on a button would, so the report
     // shows what its rule makes of the text; false when the rule took the focus back.
     virtual bool leaveFocusedBox() = 0;
+    // Asked before the report goes anywhere, as PRINT asks; false when it must not.
+    virtual bool confirmReport() = 0;
     // Paints the one-page report on the printer; false when painting failed.
     virtual bool paintReport(QPrinter& printer) = 0;
 };
@@ -84,8 +87,8 @@ private:
     DocumentWindow& m_window;
     MessageBoxes& m_messages;
     WindowMenus& m_menus;
+    std::unique_ptr<FileChooser> m_ownChooser; // the file dialogs
     FileChooser* m_chooser;
-    FileChooser* m_ownChooser;
     RecentFiles* m_recent = nullptr;
     QString m_path;
 };

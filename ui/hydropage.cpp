@@ -9,6 +9,7 @@
 #include "ui/hintline.h"
 #include "ui/leaveguard.h"
 #include "ui/messages.h"
+#include "ui/mnemonics.h"
 #include "ui/pagecontext.h"
 #include "ui/pagewidgets.h"
 #include "ui/picturebox.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdint>
+#include <utility>
 
 namespace ombrelix::ui {
 
@@ -84,7 +86,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_grdwtrVel1->setAccessibleName("Ground Water Velocity");
     PlaceTwips(m_grdwtrVel1, 2040, 480, 1095, 285);
     m_vel1Units = MakeUnitList(m_frmOption1, ControlName(model::Field::VelocityUnit), {});
-    m_vel1Units->setAccessibleName("Option 1 units");
+    m_vel1Units->setSpokenName("Ground water velocity units");
     PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
 
     m_frmOption2 = MakeFrame(this, "FrmOption2", "Option 2", {9.75, true});
@@ -100,7 +102,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceTwips(m_conductivityBox, 2040, 480, 1095, 285);
     m_condUnits = MakeUnitList(m_frmOption2, ControlName(model::Field::ConductivityUnit),
                                "Choose the units you want for conductivity");
-    m_condUnits->setAccessibleName("Conductivity units");
+    m_condUnits->setSpokenName("Hydraulic conductivity units");
     PlaceTwips(m_condUnits, 3240, 480, 1095, 315);
     m_label22 = MakeLabel(m_frmOption2, "Label22", "Hydraulic Gradient");
     PlaceTwips(m_label22, 240, 960, 1695, 255);
@@ -116,7 +118,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
                             "Input a number between 0 and 1");
     m_porosityBox->setAccessibleName("Porosity");
     PlaceTwips(m_porosityBox, 2040, 1200, 1095, 285);
-    m_option2Button = new WrapButton("Calculate Groundwater Velocity", m_frmOption2);
+    m_option2Button = new WrapButton(Mnemonic::Calculate, m_frmOption2);
     m_option2Button->setObjectName("Option2Button");
     m_option2Button->setFont(SansFont());
     m_option2Button->setToolTip(
@@ -132,7 +134,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_vel2Units =
         MakeUnitList(m_frmOption2, ControlName(model::Field::CalculatedVelocityUnit),
                      "Choose the units you like to see the Ground water velocity results in.");
-    m_vel2Units->setAccessibleName("Option 2 units");
+    m_vel2Units->setSpokenName("Calculated ground water velocity units");
     PlaceTwips(m_vel2Units, 3240, 1800, 1095, 315);
 
     const char* chartNames[] = {"Conductpicftday", "Conductpicftsec", "Conductpicftyr",
@@ -140,12 +142,14 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     for (int i = 0; i < 6; ++i) {
         auto* chart = new PictureBox(Pictures::ConductivityChart(i), this);
         chart->setObjectName(chartNames[i]);
+        chart->setAccessibleName("Hydraulic conductivity chart, " + model::RateUnitTexts()[i]);
         PlaceTwips(chart, 5400, 2160, 3015, 1890);
         chart->setVisible(i == 0);
         m_charts[i] = chart;
     }
     auto* porosity = new PictureBox(Pictures::PorosityChart(), this);
     porosity->setObjectName("ImagePorosity");
+    porosity->setAccessibleName("Effective porosity chart");
     PlaceTwips(porosity, 5400, 4320, 3015, 1485);
 
     PlaceHintLine(this, "Label47", "Click on Well Data tab to continue entering data", 2040, 5880,
@@ -157,6 +161,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
         m_context.site.chooseOption1(on);
         if (on)
             chooseOption1();
+        m_context.notifyInputsChanged();
     });
     connect(m_option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -173,10 +178,11 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     watchBox(m_conductivityBox, model::Field::Conductivity);
     watchBox(m_gradientBox, model::Field::Gradient);
     watchBox(m_porosityBox, model::Field::Porosity);
-    MirrorBox(m_grdwtrVel2, m_context.site, model::Field::CalculatedVelocity);
-    MirrorList(m_vel1Units, m_context.site, model::Field::VelocityUnit);
-    MirrorList(m_condUnits, m_context.site, model::Field::ConductivityUnit);
-    MirrorList(m_vel2Units, m_context.site, model::Field::CalculatedVelocityUnit);
+    const auto changed = [this] { m_context.notifyInputsChanged(); };
+    MirrorBox(m_grdwtrVel2, m_context.site, model::Field::CalculatedVelocity, changed);
+    MirrorList(m_vel1Units, m_context.site, model::Field::VelocityUnit, changed);
+    MirrorList(m_condUnits, m_context.site, model::Field::ConductivityUnit, changed);
+    MirrorList(m_vel2Units, m_context.site, model::Field::CalculatedVelocityUnit, changed);
     // Choosing in Vel1Units takes effect only when the focus leaves the list.
     m_context.leaveGuard.watch(m_vel1Units, [this](bool) {
         ConvertVel1();
@@ -186,7 +192,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
 
 void HydroPage::watchBox(QLineEdit* box, model::Field field)
 {
-    MirrorBox(box, m_context.site, field);
+    MirrorBox(box, m_context.site, field, [this] { m_context.notifyInputsChanged(); });
     m_context.leaveGuard.watch(box, [this, box, field](bool announce) {
         return ApplyRuleOutcome(box, m_context.site.leave(field), announce, m_context.messages,
                                 m_context.bringTabToFront);
@@ -227,7 +233,7 @@ void HydroPage::showCalculated(const model::CalculateOutcome& outcome)
 {
     if (!outcome.field) {
         if (outcome.calculatedVelocityText)
-            m_grdwtrVel2->setText(*outcome.calculatedVelocityText);
+            ShowValue(m_grdwtrVel2, *outcome.calculatedVelocityText);
         return;
     }
     QLineEdit* box = m_conductivityBox;
@@ -254,6 +260,20 @@ void HydroPage::showChart(int unitIndex)
         chart->hide();
     if (unitIndex >= 0 && unitIndex < int(m_charts.size()))
         m_charts[unitIndex]->show();
+}
+
+void HydroPage::showSiteTexts()
+{
+    const model::SiteTexts& texts = m_context.site.texts();
+    for (auto [box, field] : {std::pair{m_grdwtrVel1, model::Field::Velocity},
+                              std::pair{m_conductivityBox, model::Field::Conductivity},
+                              std::pair{m_gradientBox, model::Field::Gradient},
+                              std::pair{m_porosityBox, model::Field::Porosity}}) {
+        if (box->text() != texts.text(field))
+            box->setText(texts.text(field));
+    }
+    if (m_grdwtrVel2->text() != texts.calculatedVelocity)
+        ShowValue(m_grdwtrVel2, texts.calculatedVelocity);
 }
 
 void HydroPage::chooseOption1()

@@ -53,6 +53,8 @@ public:
     // Shows another site's option, texts and lists (opening a file, New); runs no rule and no
     // calculation.
     void showSite(const model::Site& site);
+    // Shows the site's texts in the boxes whose text the site changed itself (RUN read them).
+    void showSiteTexts();
 
 private:
     void chooseOption1();

@@ -11,6 +11,7 @@ IntroPage::IntroPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("IntroPage"));
     auto* picture = new PictureBox(Pictures::Intro(), this);
     picture->setObjectName(QStringLiteral("Image5"));
+    picture->setAccessibleName(QStringLiteral("Ombrelix title picture"));
     PlaceTwips(picture, 120, 480, 8775, 5655);
 }
 

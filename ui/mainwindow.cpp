@@ -14,6 +14,7 @@
 #include "ui/intropage.h"
 #include "ui/leaveguard.h"
 #include "ui/messages.h"
+#include "ui/mnemonics.h"
 #include "ui/pictures/pictures.h"
 #include "ui/printcommand.h"
 #include "ui/resultspage.h"
@@ -112,17 +113,6 @@ QString FieldName(model::Field field)
     return QString();
 }
 
-// What RUN reads: the texts but the Admin page's and the well's name, which only the report
-// prints.
-model::SiteTexts WhatRunReads(model::SiteTexts texts)
-{
-    const model::SiteTexts start;
-    for (int f = int(model::Field::SiteName); f <= int(model::Field::LongitudeSeconds); ++f)
-        texts.setText(model::Field(f), start.text(model::Field(f)));
-    texts.wellName.clear();
-    return texts;
-}
-
 QIcon WindowIcon()
 {
     QIcon icon;
@@ -175,22 +165,51 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     PlaceTwips(m_tabs, 120, 120, 9015, 6255);
 
     m_intro = new IntroPage(m_tabs);
-    m_tabs->addPage(m_intro, QStringLiteral("Intro"));
+    m_tabs->addPage(m_intro, Mnemonic::IntroTab);
     m_background = new BackgroundPage(m_tabs);
-    m_tabs->addPage(m_background, QStringLiteral("Background"));
+    m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
     m_admin = new AdminPage(m_context, m_tabs);
-    m_tabs->addPage(m_admin, QStringLiteral("Admin"));
+    m_tabs->addPage(m_admin, Mnemonic::AdminTab);
     m_hydro = new HydroPage(m_context, m_tabs);
-    m_tabs->addPage(m_hydro, QStringLiteral("Hydro"));
+    m_tabs->addPage(m_hydro, Mnemonic::HydroTab);
     m_wellData = new WellDataPage(m_context, m_tabs);
-    m_tabs->addPage(m_wellData, QStringLiteral("Well Data"));
+    m_tabs->addPage(m_wellData, Mnemonic::WellDataTab);
     m_results = new ResultsPage(m_tabs);
-    m_tabs->addPage(m_results, QStringLiteral("Results"));
-
-    m_commands = new Commands(m_context, m_results, this);
+    m_tabs->addPage(m_results, Mnemonic::ResultsTab);
 
     const HydroPage::Controls hydro = m_hydro->controls();
     const WellDataPage::Controls well = m_wellData->controls();
+    const auto controlOf = [hydro, well](model::Field field) -> QWidget* {
+        using F = model::Field;
+        switch (field) {
+        case F::Velocity:
+            return hydro.velocity;
+        case F::VelocityUnit:
+            return hydro.velocityUnit;
+        case F::Conductivity:
+            return hydro.conductivity;
+        case F::ConductivityUnit:
+            return hydro.conductivityUnit;
+        case F::Gradient:
+            return hydro.gradient;
+        case F::Porosity:
+            return hydro.porosity;
+        case F::CalculatedVelocity:
+            return hydro.calculatedVelocity;
+        case F::CalculatedVelocityUnit:
+            return hydro.calculatedVelocityUnit;
+        case F::Distance:
+            return well.distance;
+        case F::Highest:
+            return well.highest;
+        case F::Recent:
+            return well.recent;
+        default:
+            return nullptr;
+        }
+    };
+    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, controlOf, this);
+    m_context.inputsChanged = [this] { m_commands->ShowSolutionsState(); };
     const ResultsPage::Controls results = m_results->controls();
     // The Admin boxes have their own Enter convention, installed by their page.
     for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
@@ -236,6 +255,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     ApplyFocusOrder(stops);
     MakeSingleStop(hydro.option1, hydro.option2);
     MakeSingleStop(results.mtbe, results.tba);
+    MakeMnemonicsLeaveFirst(this);
 
     m_files = new FileCommands(*this, messages, m_menus, this);
     connect(m_files, &FileCommands::siteReplaced, this, [this] { m_guard->reset(); });
@@ -245,7 +265,6 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     connect(m_menus.userGuide, &QAction::triggered, this,
             [this] { m_tabs->setCurrentIndex(BackgroundTab); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(m_commands, &Commands::ran, this, &MainWindow::rememberRun);
     // The plume window's edits of the placement are edits of the site.
     connect(m_commands, &Commands::plumePlacementChanged, m_files, &FileCommands::markModified);
     watchEdits();
@@ -258,6 +277,7 @@ MainWindow::~MainWindow()
 {
     // The pages and their rules refer to the record and the context, which go before the
     // window's children: no rule may run while they are taken down.
+    m_context.inputsChanged = nullptr;
     delete m_guard;
     delete m_commands;
     delete m_tabs;
@@ -314,20 +334,6 @@ void MainWindow::setPlumePlacement(const model::PlumePlacement& placement)
     m_files->markModified();
 }
 
-bool MainWindow::solutionsCurrent() const
-{
-    return m_lastRun && WhatRunReads(m_site.texts()) == m_lastRunTexts &&
-           m_site.actionLevels().mtbe == m_lastRunLevels.mtbe &&
-           m_site.actionLevels().tba == m_lastRunLevels.tba;
-}
-
-void MainWindow::rememberRun(const model::RunResult& result)
-{
-    m_lastRun = model::RecordOfRun(result, m_site);
-    m_lastRunTexts = WhatRunReads(m_site.texts());
-    m_lastRunLevels = m_site.actionLevels();
-}
-
 QString MainWindow::siteName() const
 {
     return m_site.texts().siteName;
@@ -335,8 +341,10 @@ QString MainWindow::siteName() const
 
 model::SiteDocument MainWindow::document() const
 {
+    // The results are written while they belong to the inputs shown, for the record only.
+    const std::optional<model::RunResult> run = m_site.currentRun();
     return model::DocumentOfSite(m_site, m_commands->plumePlacement(),
-                                 solutionsCurrent() ? m_lastRun : std::nullopt);
+                                 run ? model::RecordOfRun(*run, m_site) : std::nullopt);
 }
 
 QStringList MainWindow::showDocument(const model::SiteDocument& document)
@@ -345,7 +353,6 @@ QStringList MainWindow::showDocument(const model::SiteDocument& document)
         model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
     showSite(filled.site);
     m_commands->setPlumePlacement(document.plume);
-    m_lastRun.reset();
     QStringList said;
     for (const model::FieldMessage& m : filled.messages) {
         QString text = m.message.text;
@@ -367,6 +374,7 @@ void MainWindow::showSite(const model::Site& site)
     // The pages' controls wrote into the window's site as they changed; the shown one replaces
     // it whole, record included.
     m_site = site;
+    m_commands->ShowSolutionsState();
     m_tabs->setCurrentIndex(AdminTab);
     m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
     m_replacing = false;
@@ -410,6 +418,11 @@ bool MainWindow::leaveFocusedBox()
         return true;
     strip->setFocus(Qt::ShortcutFocusReason);
     return QApplication::focusWidget() == strip;
+}
+
+bool MainWindow::confirmReport()
+{
+    return m_commands->ConfirmSolutionsForReport();
 }
 
 void MainWindow::runFromKeyboard()

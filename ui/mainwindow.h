@@ -72,8 +72,6 @@ public:
     // Where the plume lies on a map; kept in the site file. Setting another one is an edit.
     const model::PlumePlacement& plumePlacement() const;
     void setPlumePlacement(const model::PlumePlacement& placement);
-    // Whether the last RUN computed and the inputs are still those it read.
-    bool solutionsCurrent() const;
 
     // DocumentWindow
     QWidget* documentWidget() override { return this; }
@@ -82,6 +80,7 @@ public:
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
     bool leaveFocusedBox() override;
+    bool confirmReport() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,7 +93,6 @@ private:
     void runFromKeyboard();
     void printFromKeyboard();
     void showAbout();
-    void rememberRun(const model::RunResult& result);
 
     model::Site m_site;
     settings::ActionLevelFile m_levelFile;
@@ -112,10 +110,6 @@ private:
     MessageBoxes& m_messages;
     WindowMenus m_menus;
     FileCommands* m_files = nullptr;
-    // The last RUN that computed, and what it read; nothing after a refused one.
-    std::optional<model::RecordedResults> m_lastRun;
-    model::SiteTexts m_lastRunTexts;
-    model::ActionLevelValues m_lastRunLevels;
     bool m_replacing = false; // another site is being shown: no change counts as an edit
 };
 

@@ -70,4 +70,17 @@ void QtMessageBoxes::Inform(const QString& title, const QString& text)
     Show(QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+MessageBoxes::Answer QtMessageBoxes::AskYesNoCancel(const QString& text)
+{
+    switch (Show(QMessageBox::Warning, ProgramTitle, text,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 } // namespace ombrelix::ui

@@ -21,6 +21,10 @@ public:
     virtual UnsavedAnswer AskSaveChanges(const QString& text) = 0;
     // Information icon, OK, the given title.
     virtual void Inform(const QString& title, const QString& text) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // Exclamation icon, Yes, No and Cancel (Esc and the close button answer Cancel), title
+    // "Ombrelix".
+    virtual Answer AskYesNoCancel(const QString& text) = 0;
 };
 
 // The real boxes, modal, shown over the active window.
@@ -31,6 +35,7 @@ public:
     bool AskYesNo(const QString& text) override;
     UnsavedAnswer AskSaveChanges(const QString& text) override;
     void Inform(const QString& title, const QString& text) override;
+    Answer AskYesNoCancel(const QString& text) override;
 };
 
 } // namespace ombrelix::ui

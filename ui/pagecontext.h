@@ -28,6 +28,15 @@ struct PageContext {
     std::function<void(int tabIndex)> bringTabToFront;
     QLocale locale;
     std::function<QDate()> today;
+    // Called whenever something RUN reads may have changed (a box's text, a list, the option,
+    // the contaminant, the action levels), so the Results page can mark old solutions.
+    std::function<void()> inputsChanged = {};
+
+    void notifyInputsChanged() const
+    {
+        if (inputsChanged)
+            inputsChanged();
+    }
 };
 
 } // namespace ombrelix::ui

@@ -1,6 +1,7 @@
 #include "ui/pagewidgets.h"
 
 #include "ui/fonts.h"
+#include "ui/theme.h"
 #include "ui/twips.h"
 
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <algorithm>
@@ -21,11 +23,8 @@ namespace {
 void ApplyStyle(QWidget* widget, const TextStyle& style)
 {
     widget->setFont(SansFont(style.points, style.bold));
-    if (style.colour.isValid()) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, style.colour);
-        widget->setPalette(palette);
-    }
+    if (style.colour.isValid())
+        SetDesignedTextColour(widget, style.colour);
 }
 
 } // namespace
@@ -53,6 +52,39 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,
     if (!toolTip.isEmpty())
         box->setToolTip(toolTip);
     return box;
+}
+
+namespace {
+
+// The property keeping a value box's own tooltip while the tooltip shows its value.
+constexpr char HintProperty[] = "ombrelixHint";
+
+} // namespace
+
+bool ShowsWholeText(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins margins = box->textMargins();
+    // QLineEdit keeps two pixels free on each side of its text.
+    const int room = contents.width() - margins.left() - margins.right() - 4;
+    return QFontMetrics(box->font()).horizontalAdvance(box->text()) <= room;
+}
+
+void ShowValue(QLineEdit* box, const QString& value)
+{
+    if (!box->property(HintProperty).isValid())
+        box->setProperty(HintProperty, box->toolTip());
+    const QString hint = box->property(HintProperty).toString();
+    box->setText(value);
+    box->setCursorPosition(0);
+    if (ShowsWholeText(box) || value.isEmpty())
+        box->setToolTip(hint);
+    else
+        box->setToolTip(hint.isEmpty() ? value : value + QLatin1Char('\n') + hint);
 }
 
 namespace {

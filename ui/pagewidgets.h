@@ -20,7 +20,7 @@ struct TextStyle {
     }
     double points;
     bool bold;
-    QColor colour; // invalid: the palette's text colour
+    QColor colour; // invalid: the palette's text colour; else the designed one, kept readable
 };
 
 // The navy caption at the top of a data page.
@@ -30,6 +30,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text,
                   const TextStyle& style = {});
 QLineEdit* MakeBox(QWidget* parent, const QString& name, const QString& text,
                    const QString& toolTip = {});
+// Shows a value in a read-only box: its start, never a scrolled tail, and, when the box is too
+// narrow for all of it, the whole value in the tooltip above the box's own hint.
+void ShowValue(QLineEdit* box, const QString& value);
+// Whether the box shows the whole of its text.
+bool ShowsWholeText(const QLineEdit* box);
 QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& title,
                      const TextStyle& style);
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,

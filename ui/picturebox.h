@@ -16,12 +16,18 @@ public:
 
     // The picture's own size plus the border.
     QSize sizeHint() const override;
+    // What the picture says, read from it when a screen reader first asks; its accessible
+    // description unless one is set.
+    QString spokenText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QSvgRenderer* m_renderer;
+    QString m_resource;
+    mutable QString m_spokenText;
+    mutable bool m_spokenTextRead = false;
 };
 
 } // namespace ombrelix::ui

@@ -3,8 +3,15 @@
 #include "report/pagecanvas.h"
 #include "report/printercanvas.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <cups/cups.h>
+#include <optional>
 
 namespace ombrelix::ui {
 
@@ -15,26 +22,131 @@ bool PrintDialogChooser::choose(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
-                         PrinterChooser& chooser)
+QString PdfNotWrittenMessage(const QString& pdfFile)
+{
+    return QStringLiteral("The report could not be written to %1. The disk may be full or the "
+                          "folder may not be writable. No report was saved.")
+        .arg(QDir::toNativeSeparators(pdfFile));
+}
+
+QString PrintNotSentMessage(const QString& printerName, const QString& reason)
+{
+    QString text =
+        QStringLiteral("The report could not be sent to the printer %1.").arg(printerName);
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    return text + QStringLiteral(" Nothing was printed.");
+}
+
+namespace {
+
+// A new empty file beside the PDF file, named so that nobody takes it for a report.
+QString DefaultAside(const QString& pdfFile)
+{
+    const QFileInfo target(pdfFile);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    return file.fileName();
+}
+
+// A PDF file written to its end: the header and the end-of-file marker are both there.
+bool IsCompletePdf(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(5);
+    const qint64 size = file.size();
+    if (head != "%PDF-" || size < 32 || !file.seek(size - 32))
+        return false;
+    return file.read(32).trimmed().endsWith("%%EOF");
+}
+
+// Hands a finished PDF file to a print queue; the queue's reason when it does not take it.
+// Qt's own print engine hands its file over the same way but drops the answer.
+std::optional<QString> SendToQueue(const QString& printerName, const QString& pdf,
+                                   const QString& title)
+{
+    // An instance ("queue/instance") prints on its queue.
+    const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdf).constData(),
+                                  title.toUtf8().constData(), 0, nullptr);
+    if (job > 0)
+        return std::nullopt;
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+// Removes what was written aside, never anything but a regular file.
+void DropAside(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+} // namespace
+
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
+                        PrinterChooser& chooser, const AsideFileMaker& aside)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ombrelix summary report"));
     printer.setFullPage(false);
     if (!chooser.choose(printer, &window))
-        return PrintOutcome::Cancelled;
+        return {};
     // One copy of one upright page, whatever else the dialog offered: the layout is portrait
     // and would lose its lower sections on a landscape page.
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageOrientation(QPageLayout::Portrait);
 
+    const QString pdfFile = printer.outputFileName();
+    const QString printerName = printer.printerName();
+    QString written;
+    std::optional<QTemporaryFile> spool;
+    if (!pdfFile.isEmpty()) {
+        written = aside ? aside(pdfFile) : DefaultAside(pdfFile);
+        if (written.isEmpty())
+            return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};
+    } else {
+        // For a queue the report is made into a PDF file first, so that the queue's answer to
+        // it can be heard.
+        spool.emplace(QDir::tempPath() + QStringLiteral("/ombrelix-report-XXXXXX.pdf"));
+        if (printerName.isEmpty() || !spool->open())
+            return {PrintOutcome::Failed, PrintNotSentMessage(printerName, {})};
+        written = spool->fileName();
+        spool->close();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    }
+    printer.setOutputFileName(written);
+
     const QList<report::ReportItem> items = report::ComposeReport(inputs);
-    report::PrinterCanvas canvas(printer);
-    return report::EmitReport(items, canvas) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    bool printed = false;
+    {
+        report::PrinterCanvas canvas(printer);
+        printed = report::EmitReport(items, canvas);
+    }
+    // Qt reports no failed write of the file: the file itself shows whether all of it is there.
+    const bool complete = printed && IsCompletePdf(written);
+    if (pdfFile.isEmpty()) {
+        if (!complete)
+            return {PrintOutcome::Failed, PrintNotSentMessage(printerName, {})};
+        if (const std::optional<QString> refused =
+                SendToQueue(printerName, written, printer.docName()))
+            return {PrintOutcome::Failed, PrintNotSentMessage(printerName, *refused)};
+        return {PrintOutcome::Printed, {}};
+    }
+    // The finished file then replaces the chosen one at once (rename is atomic on one disk).
+    if (complete && std::rename(QFile::encodeName(written).constData(),
+                                QFile::encodeName(pdfFile).constData()) == 0)
+        return {PrintOutcome::Printed, {}};
+    DropAside(written);
+    return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};
 }
 
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs)
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs)
 {
     PrintDialogChooser chooser;
     return PrintReport(window, inputs, chooser);

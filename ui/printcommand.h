@@ -2,6 +2,9 @@
 
 #include "report/report.h"
 
+#include <QString>
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -23,12 +26,30 @@ public:
 
 enum class PrintOutcome { Cancelled, Printed, Failed };
 
+// Where a report printed to a PDF file is written until it is complete: by default a new
+// hidden file in the file's own folder, so the finished file replaces the old one in one step.
+// Tests give another place (a full device, a folder that cannot be written).
+using AsideFileMaker = std::function<QString(const QString& pdfFile)>;
+
+// What PRINT did, and when it failed, what to tell the user.
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::Cancelled;
+    QString failure; // the Warn text when the outcome is Failed
+};
+
+// The Warn texts of a failed print.
+QString PdfNotWrittenMessage(const QString& pdfFile);
+// reason: what the print service said, if anything.
+QString PrintNotSentMessage(const QString& printerName, const QString& reason);
+
 // PRINT: asks for a printer (its dialog over window) and prints the one-page summary report of
 // these inputs on it. Cancel prints nothing; a failure of the printing service ends the command
-// with the job aborted. Never shows a message and changes nothing in the window or the record.
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs,
-                         PrinterChooser& chooser);
+// with the job aborted. A PDF file is written aside and takes the chosen name only once it is
+// complete, so a failed one neither replaces an earlier file nor is left behind. Shows no
+// message and changes nothing in the window or the record.
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
+                        PrinterChooser& chooser, const AsideFileMaker& aside = {});
 // The same with the system's printer dialog.
-PrintOutcome PrintReport(QWidget& window, const report::ReportInputs& inputs);
+PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs);
 
 } // namespace ombrelix::ui

@@ -2,6 +2,7 @@
 
 #include "model/site.h"
 #include "ui/fonts.h"
+#include "ui/mnemonics.h"
 #include "ui/pagewidgets.h"
 #include "ui/twips.h"
 
@@ -18,8 +19,10 @@ namespace {
 
 constexpr double SentencePoints = 9.75;
 
+// A box at least widthTwips wide and wide enough for the longest value it ordinarily shows; a
+// longer one shows its start and the whole value in its tooltip.
 QLineEdit* MakeSolutionBox(QWidget* parent, const QString& name, const QString& accessibleName,
-                           int widthTwips, int heightTwips)
+                           int widthTwips, int heightTwips, const QString& longestOrdinary)
 {
     QLineEdit* box = MakeBox(parent, name, {});
     // The user may select and copy a solution but not change it.
@@ -27,6 +30,10 @@ QLineEdit* MakeSolutionBox(QWidget* parent, const QString& name, const QString& 
     box->setFocusPolicy(Qt::StrongFocus);
     box->setAccessibleName(accessibleName);
     box->resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    box->setText(longestOrdinary);
+    for (int widest = box->width() * 4; !ShowsWholeText(box) && box->width() < widest;)
+        box->resize(box->width() + 1, box->height());
+    box->clear();
     return box;
 }
 
@@ -64,7 +71,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the CUSTOMIZE button to change the default Action Levels for "
                          "the MTBE and TBA buttons to the left. "),
                4020, 405, 2475, 855);
-    m_customize = MakeButton(frame5, "Command1", "CUSTOMIZE");
+    m_customize = MakeButton(frame5, "Command1", Mnemonic::Customize);
     PlaceTwips(m_customize, 6720, 480, 1575, 495);
 
     QGroupBox* frame6 = MakeFrame(this, "Frame6", "Calculate", {9.75, true});
@@ -73,7 +80,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the RUN button to recalculate the solutions each time you "
                          "change any of the variables."),
                120, 360, 2655, 855);
-    m_run = MakeButton(frame6, "BtnRun", "RUN");
+    m_run = MakeButton(frame6, "BtnRun", Mnemonic::Run);
     PlaceTwips(m_run, 2910, 480, 975, 495);
 
     QGroupBox* frame8 = MakeFrame(this, "Frame8", "Report", {9.75, true});
@@ -82,33 +89,44 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                          "Click on the PRINT button to print out a summary report presenting the "
                          "information you supplied and the results of the model's calculations."),
                120, 360, 2655, 855);
-    m_print = MakeButton(frame8, "BtnPrint", "PRINT");
+    m_print = MakeButton(frame8, "BtnPrint", Mnemonic::Print);
     PlaceTwips(m_print, 3000, 480, 975, 495);
 
     QGroupBox* frame7 = MakeFrame(this, "Frame7", "Solutions", {9.75, true});
     PlaceTwips(frame7, 240, 4080, 8535, 1935);
-    m_finalDistance = MakeSolutionBox(frame7, "FinalDistance", "Maximum plume length", 615, 285);
-    m_finalWidth = MakeSolutionBox(frame7, "FinalWidth", "Maximum plume width", 615, 285);
-    m_expirationDate = MakeSolutionBox(frame7, "ExpirationDate", "Expiration date", 1215, 285);
-    m_yearsLeft = MakeSolutionBox(frame7, "YearsLeft", "Years left", 495, 285);
-    m_currentDate = MakeSolutionBox(frame7, "CurrentDate", "Current date", 1215, 285);
+    m_staleNotice = MakeLabel(frame7, "StaleNotice",
+                              "The inputs have changed since the last RUN. Press RUN to update "
+                              "the solutions.",
+                              {8.25, true});
+    m_staleNotice->setWordWrap(false);
+    PlaceTwips(m_staleNotice, 120, 250, 8295, 255);
+    m_staleNotice->hide();
+    m_finalDistance =
+        MakeSolutionBox(frame7, "FinalDistance", "Maximum plume length", 615, 285, "888,888");
+    m_finalWidth =
+        MakeSolutionBox(frame7, "FinalWidth", "Maximum plume width", 615, 285, "888,888");
+    m_expirationDate =
+        MakeSolutionBox(frame7, "ExpirationDate", "Expiration date", 1215, 285, "Sept. 30, 2088");
+    m_yearsLeft = MakeSolutionBox(frame7, "YearsLeft", "Years left", 495, 285, "-8888.8");
+    m_currentDate =
+        MakeSolutionBox(frame7, "CurrentDate", "Current date", 1215, 285, "Sept. 30, 2088");
     // The sentences are cut where their boxes lie, so each box sits in its gap whatever the
     // face's widths; the first piece keeps the sentence's name.
     layOutSentence({MakePiece(frame7, "Label42", "The plume will travel a maximum distance of"),
                     m_finalDistance,
                     MakePiece(frame7, "Label42_2", "feet downgradient from the source.")},
-                   120, 480);
+                   120, 600);
     layOutSentence({MakePiece(frame7, "Label41", "The plume will achieve a maximum width of"),
                     m_finalWidth, MakePiece(frame7, "Label41_2", "feet.")},
-                   120, 840);
+                   120, 930);
     layOutSentence(
         {MakePiece(frame7, "Label43", "The plume will remain above the Action Level until"),
          m_expirationDate, MakePiece(frame7, "Label43_2", ",")},
-        120, 1200);
+        120, 1260);
     layOutSentence({MakePiece(frame7, "Label44", "which is"), m_yearsLeft,
                     MakePiece(frame7, "Label44_2", "years from"), m_currentDate,
                     MakePiece(frame7, "Label44_3", ".")},
-                   240, 1560);
+                   240, 1590);
 
     FitLabels(this);
 
@@ -171,7 +189,7 @@ void ResultsPage::showRunTexts(const model::RunTexts& texts)
         {&texts.currentDate, m_currentDate}};
     for (const auto& [text, box] : boxes) {
         if (*text)
-            box->setText(**text);
+            ShowValue(box, **text);
     }
 }
 
@@ -184,6 +202,35 @@ void ResultsPage::showSite(const model::Site& site)
     m_expirationDate->setText(r.expirationDate);
     m_yearsLeft->setText(r.yearsLeft);
     m_currentDate->setText(r.currentDate);
+}
+
+void ResultsPage::showSolutionsCurrent(bool current)
+{
+    const bool anyShown = !(m_finalDistance->text().isEmpty() && m_finalWidth->text().isEmpty() &&
+                            m_expirationDate->text().isEmpty() && m_yearsLeft->text().isEmpty() &&
+                            m_currentDate->text().isEmpty());
+    const bool stale = !current && anyShown;
+    for (QLineEdit* box :
+         {m_finalDistance, m_finalWidth, m_expirationDate, m_yearsLeft, m_currentDate}) {
+        if (stale) {
+            // Greyed as a disabled box is, yet still selectable and copyable.
+            QPalette greyed = box->parentWidget()->palette();
+            greyed.setColor(QPalette::Active, QPalette::Text,
+                            greyed.color(QPalette::Disabled, QPalette::Text));
+            greyed.setColor(QPalette::Inactive, QPalette::Text,
+                            greyed.color(QPalette::Disabled, QPalette::Text));
+            box->setPalette(greyed);
+        } else {
+            box->setPalette(QPalette());
+        }
+    }
+    m_staleNotice->setVisible(stale);
+}
+
+bool ResultsPage::solutionsGreyed() const
+{
+    return m_finalDistance->palette().color(QPalette::Active, QPalette::Text) ==
+           m_finalDistance->palette().color(QPalette::Disabled, QPalette::Text);
 }
 
 } // namespace ombrelix::ui

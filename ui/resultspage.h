@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -37,6 +38,10 @@ public:
     void showRunTexts(const model::RunTexts& texts);
     // Shows another site's contaminant and solutions (opening a file, New).
     void showSite(const model::Site& site);
+    // Marks the solutions shown as out of date (greyed, with StaleNotice) unless current; an
+    // empty page is never marked.
+    void showSolutionsCurrent(bool current);
+    bool solutionsGreyed() const;
 
 signals:
     void contaminantChosen(model::Contaminant contaminant);
@@ -59,6 +64,7 @@ private:
     QLineEdit* m_expirationDate;
     QLineEdit* m_yearsLeft;
     QLineEdit* m_currentDate;
+    QLabel* m_staleNotice;
 };
 
 } // namespace ombrelix::ui

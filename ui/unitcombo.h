@@ -13,6 +13,10 @@ class UnitCombo : public QComboBox {
 public:
     explicit UnitCombo(QWidget* parent = nullptr);
 
+    // Names the list and its text field alike for assistive technology: by the label it
+    // stands for, not by the unit it shows.
+    void setSpokenName(const QString& name);
+
 private:
     void onTextEdited(const QString& text);
 };

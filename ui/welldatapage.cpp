@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 namespace ombrelix::ui {
 
@@ -68,6 +69,7 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
                480, 2400, 4215, 975);
     auto* chart = new PictureBox(Pictures::ReliabilityChart(), this);
     chart->setObjectName("Image1");
+    chart->setAccessibleName("Reliability of calibration chart");
     PlaceTwips(chart, 4800, 600, 3975, 2775);
 
     QLabel* label60 = MakeLabel(this, "Label60", "Well used to calibrate model (e.g. MW-2)");
@@ -138,7 +140,7 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
 
 void WellDataPage::watchBox(QLineEdit* box, model::Field field)
 {
-    MirrorBox(box, m_context.site, field);
+    MirrorBox(box, m_context.site, field, [this] { m_context.notifyInputsChanged(); });
     m_context.leaveGuard.watch(box, [this, box, field](bool announce) {
         const model::RuleOutcome outcome = m_context.site.leave(field);
         const bool tookFocus =
@@ -148,6 +150,21 @@ void WellDataPage::watchBox(QLineEdit* box, model::Field field)
             showReliability(m_context.site.reliabilityCaption());
         return tookFocus;
     });
+}
+
+void WellDataPage::showSiteTexts()
+{
+    const model::SiteTexts& texts = m_context.site.texts();
+    for (auto [box, field] : {std::pair{m_distanceBox, model::Field::Distance},
+                              std::pair{m_historicalBox, model::Field::Highest},
+                              std::pair{m_highestDateBox, model::Field::HighestDate},
+                              std::pair{m_recentResultsBox, model::Field::Recent},
+                              std::pair{m_recentDateBox, model::Field::RecentDate}}) {
+        if (box->text() != texts.text(field))
+            box->setText(texts.text(field));
+    }
+    if (m_relyNumber->text() != m_context.site.reliabilityCaption())
+        showReliability(m_context.site.reliabilityCaption());
 }
 
 void WellDataPage::showReliability(const QString& caption)

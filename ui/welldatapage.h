@@ -33,6 +33,10 @@ public:
     // Shows another site's texts and reliability (opening a file, New); runs no rule.
     void showSite(const model::Site& site);
 
+    // Shows the site's texts in the boxes whose text the site changed itself (RUN read them),
+    // and its reliability.
+    void showSiteTexts();
+
 private:
     void watchBox(QLineEdit* box, model::Field field);
     // The reliability caption, with the line it stands in laid out to its width.

@@ -16,8 +16,12 @@ void WrapButton::paintEvent(QPaintEvent*)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
-                         caption, QPalette::ButtonText);
+    // The access letter is underlined where the style underlines them, as on its other buttons.
+    const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)
+                             ? Qt::TextShowMnemonic
+                             : Qt::TextHideMnemonic;
+    painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap | mnemonic, option.palette,
+                         isEnabled(), caption, QPalette::ButtonText);
 }
 
 } // namespace ombrelix::ui

@@ -67,9 +67,11 @@ bool NoTexts(const RunTexts& t)
     return !t.finalDistance && !t.finalWidth && !t.expirationDate && !t.currentDate && !t.yearsLeft;
 }
 
-// The record as a refused run may leave it: only Velocity and VelocityRejected differ.
-bool OnlyVelocityChanged(ModelState after, const ModelState& before)
+// The record as a refused run may leave it: every run result emptied, and otherwise only
+// Velocity and VelocityRejected differ.
+bool OnlyVelocityChanged(ModelState after, ModelState before)
 {
+    ClearRunResults(before);
     after.Velocity = before.Velocity;
     after.VelocityRejected = before.VelocityRejected;
     return after == before;
@@ -96,7 +98,7 @@ private slots:
     void refusesPlumeTooLong();
     void runsRecentAnchorFromTheActionLevelUp_data();
     void runsRecentAnchorFromTheActionLevelUp();
-    void keepsDatesOfEarlierRun();
+    void emptiesDatesOfEarlierRun();
     void addsDaysHalfToEven_data();
     void addsDaysHalfToEven();
     void showsYearsLeft_data();
@@ -395,22 +397,25 @@ void TestRunModel::runsRecentAnchorFromTheActionLevelUp()
     QCOMPARE(s.Expiration, s.PeakExpiration);
 }
 
-void TestRunModel::keepsDatesOfEarlierRun()
+void TestRunModel::emptiesDatesOfEarlierRun()
 {
     ModelState s = WellState(0.001);
     RunModel(s, WellInputs());
     QCOMPARE(s.RecentExpiration, Value::date(QDate(1998, 1, 2)));
 
-    // Both date boxes emptied: both steps fail, in order, and the earlier dates stay.
+    // Both date boxes emptied: both steps fail, in order, and no date of the earlier run stands
+    // in for theirs.
     RunInputs in = WellInputs();
     in.highestDateText = QString();
     in.recentDateText = QStringLiteral("next week");
     const RunOutcome out = RunModel(s, in);
     QCOMPARE(out.messages, (std::vector<RunMessage>{InputError(PeakExpirationMessage()),
                                                     InputError(RecentExpirationMessage())}));
-    QCOMPARE(s.PeakExpiration, Value::date(QDate(1995, 8, 25)));
-    QCOMPARE(s.RecentExpiration, Value::date(QDate(1998, 1, 2)));
-    QCOMPARE(out.texts.expirationDate, std::optional<QString>(QStringLiteral("Jan. 2, 1998")));
+    QCOMPARE(s.PeakExpiration, Value());
+    QCOMPARE(s.RecentExpiration, Value());
+    QCOMPARE(s.Expiration, Value());
+    QCOMPARE(out.texts.expirationDate, std::optional<QString>(QString()));
+    QCOMPARE(out.texts.yearsLeft, std::optional<QString>(QString()));
 }
 
 void TestRunModel::addsDaysHalfToEven_data()

@@ -352,7 +352,7 @@ void TestPrintCommand::cancelPrintsNothing()
     const QStringList before = window.snapshot();
     FileChooser chooser{QString()};
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Cancelled);
     QCOMPARE(chooser.calls, 1);
     QCOMPARE(chooser.parent, &window);
@@ -379,7 +379,7 @@ void TestPrintCommand::dialogCancelPrintsNothing()
         dialog->reject();
     });
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))).outcome,
              PrintOutcome::Cancelled);
     QCOMPARE(name, QStringLiteral("CommonDialog1"));
     QVERIFY(modal);
@@ -396,7 +396,7 @@ void TestPrintCommand::printsOnePage()
     const QStringList before = window.snapshot();
     FileChooser chooser(pdf);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Printed);
     QCOMPARE(ReadPdfWords(pdf).count, 1);
     const QStringList words = Words(pdf);
@@ -414,7 +414,7 @@ void TestPrintCommand::dialogSettingsIgnored()
     Fixture window;
     FileChooser chooser(pdf, true);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Printed);
     const PdfPages pages = ReadPdfWords(pdf);
     QCOMPARE(pages.count, 1);
@@ -432,7 +432,7 @@ void TestPrintCommand::failureEndsQuietly()
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     FileChooser chooser(pdf);
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English)), chooser).outcome,
              PrintOutcome::Failed);
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
@@ -464,7 +464,7 @@ void TestPrintCommand::throughPrintQueue()
         dialog->accept();
     });
     const ModelState state = LoadedState();
-    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))),
+    QCOMPARE(PrintReport(window, Gather(window, state, QLocale(QLocale::English))).outcome,
              PrintOutcome::Printed);
     QCOMPARE(chosen, QStringLiteral("PDF"));
 

@@ -159,8 +159,8 @@ void TestPrintWindow::beforeAnyRun()
              qPrintable(w.line(20)));
 }
 
-// New levels saved in the Customize window show in the captions at once, but the report prints
-// the record's levels until the next RUN loads the file.
+// New levels saved in the Customize window are in force at once: the captions and the report
+// show them.
 void TestPrintWindow::levelAfterCustomizeBeforeRun()
 {
     Window w;
@@ -176,9 +176,9 @@ void TestPrintWindow::levelAfterCustomizeBeforeRun()
     QTRY_COMPARE(w.control<QRadioButton>("MTBEOption(0)")->text(),
                  QStringLiteral("MTBE (Action Level 55 ppb)"));
 
-    QCOMPARE(w.line(32), QStringLiteral("Contaminant modeled: MTBE    Action Level: 70 ppb"));
+    QCOMPARE(w.line(32), QStringLiteral("Contaminant modeled: MTBE    Action Level: 55 ppb"));
     w.control<QRadioButton>("MTBEOption(1)")->setChecked(true);
-    QCOMPARE(w.line(32), QStringLiteral("Contaminant modeled: TBA     Action Level: 100 ppb"));
+    QCOMPARE(w.line(32), QStringLiteral("Contaminant modeled: TBA     Action Level: 66 ppb"));
 
     w.window->commands()->RunModel();
     QCOMPARE(w.line(32), QStringLiteral("Contaminant modeled: TBA     Action Level: 66 ppb"));
@@ -188,6 +188,8 @@ void TestPrintWindow::levelAfterCustomizeBeforeRun()
 void TestPrintWindow::printButtonCancel()
 {
     Window w;
+    // No RUN yet: PRINT asks first; No prints the page as it stands.
+    w.messages.threeWayAnswers = {MessageBoxes::Answer::No};
     w.control<QLineEdit>("Text1")->setText("Corner Service Station");
     const QStringList before = w.snapshot();
     const double mtbe = w.window->state().MtbeActionLevel.toDouble();
@@ -206,7 +208,8 @@ void TestPrintWindow::printButtonCancel()
     QVERIFY(isPrintDialog);
     QCOMPARE(w.snapshot(), before);
     QCOMPARE(w.window->state().MtbeActionLevel.toDouble(), mtbe);
-    QVERIFY(w.messages.shown.isEmpty());
+    QCOMPARE(w.messages.shown.size(), 1);
+    QCOMPARE(w.messages.shown.first().kind, FakeMessageBoxes::Kind::QuestionWithCancel);
 }
 
 // The example site typed in, PRINT pressed and the PDF queue chosen: one page with its data.
@@ -229,6 +232,7 @@ void TestPrintWindow::printButtonToQueue()
     for (const auto& [name, text] : site)
         w.control<QLineEdit>(name)->setText(text);
 
+    w.messages.threeWayAnswers = {MessageBoxes::Answer::No};
     AnswerNextDialog([](QDialog* dialog) {
         for (auto* list : dialog->findChildren<QComboBox*>())
             if (list->findText("PDF") >= 0)
@@ -247,7 +251,10 @@ void TestPrintWindow::printButtonToQueue()
     for (const char* word : {"Ombrelix", "Corner", "Station", "Springfield", "98-03-11-1342",
                              "MW-3", "MW-3:", "6/12/2003", "70", "downgradient"})
         QVERIFY2(words.contains(word), word);
-    QVERIFY(w.messages.shown.isEmpty());
+    // Only the question before printing, which No answered.
+    QCOMPARE(w.messages.texts(),
+             QStringList{"The solutions do not match the inputs shown. Run the model before "
+                         "printing?"});
     QFile::remove(file);
 }
 

@@ -317,12 +317,19 @@ void TestExtremes::extremeEntry()
     // The record stays consistent whatever the run did.
     const ModelState& state = session.window().state();
     QCOMPARE(state.PlumeWidth, RoundHalfEvenToInt32(0.4 * state.PlumeLength).value_or(-1));
-    auto* option1 = session.find<QAbstractButton>(QStringLiteral("Option1"));
-    QCOMPARE(state.Velocity, option1->isChecked() ? state.Vel1CmSec : state.Vel2CmSec);
-    QCOMPARE(session.find<QLineEdit>("FinalDistance")->text(),
-             NumberText(double(state.PlumeLength), kEnglish));
-    QCOMPARE(session.find<QLineEdit>("FinalWidth")->text(),
-             NumberText(double(state.PlumeWidth), kEnglish));
+    if (session.find<QLineEdit>("FinalDistance")->text().isEmpty()) {
+        // Refused before computing: every solution is empty, none kept from the first run.
+        QCOMPARE(session.results(), QStringList(kResultBoxes.size(), QString()));
+        QCOMPARE(state.PlumeLength, 0);
+        QVERIFY(state.Expiration.isEmpty());
+    } else {
+        auto* option1 = session.find<QAbstractButton>(QStringLiteral("Option1"));
+        QCOMPARE(state.Velocity, option1->isChecked() ? state.Vel1CmSec : state.Vel2CmSec);
+        QCOMPARE(session.find<QLineEdit>("FinalDistance")->text(),
+                 NumberText(double(state.PlumeLength), kEnglish));
+        QCOMPARE(session.find<QLineEdit>("FinalWidth")->text(),
+                 NumberText(double(state.PlumeWidth), kEnglish));
+    }
     QCOMPARE(session.find<QLabel>("RelyNumber")->text().toLongLong(), qint64(state.Reliability));
     QFile file(session.path());
     QVERIFY(file.open(QIODevice::ReadOnly));

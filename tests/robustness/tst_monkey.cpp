@@ -427,13 +427,24 @@ void TestMonkey::checkRun()
         broken << QStringLiteral("width %1 for length %2")
                       .arg(state.PlumeWidth)
                       .arg(state.PlumeLength);
-    const bool option1 = m_window->hydroPage()->option1Selected();
-    if (!(state.Velocity == (option1 ? state.Vel1CmSec : state.Vel2CmSec)))
-        broken << QStringLiteral("Velocity %1 is not the option %2 velocity")
-                      .arg(state.Velocity.toDouble())
-                      .arg(option1 ? 1 : 2);
     const auto* length = m_window->findChild<QLineEdit*>(QStringLiteral("FinalDistance"));
     const auto* width = m_window->findChild<QLineEdit*>(QStringLiteral("FinalWidth"));
+    // A run that computed fills the length box; a refused one empties all five boxes.
+    if (length->text().isEmpty()) {
+        QStringList kept;
+        for (const char* name : {"FinalWidth", "ExpirationDate", "YearsLeft", "CurrentDate"}) {
+            if (!m_window->findChild<QLineEdit*>(QLatin1String(name))->text().isEmpty())
+                kept << QLatin1String(name);
+        }
+        if (!kept.isEmpty())
+            broken << QStringLiteral("a refused run kept %1").arg(kept.join(QStringLiteral(", ")));
+    } else {
+        const bool option1 = m_window->hydroPage()->option1Selected();
+        if (!(state.Velocity == (option1 ? state.Vel1CmSec : state.Vel2CmSec)))
+            broken << QStringLiteral("Velocity %1 is not the option %2 velocity")
+                          .arg(state.Velocity.toDouble())
+                          .arg(option1 ? 1 : 2);
+    }
     if (state.PlumeLength != 0 &&
         (length->text() != NumberText(double(state.PlumeLength), kEnglish) ||
          width->text() != NumberText(double(state.PlumeWidth), kEnglish)))

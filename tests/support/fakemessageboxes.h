@@ -13,7 +13,7 @@ using namespace ombrelix::ui;
 // window does meanwhile.
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    enum class Kind { Warn, InputError, Question, SaveChanges, Inform };
+    enum class Kind { Warn, InputError, Question, QuestionWithCancel, SaveChanges, Inform };
     struct Shown {
         Kind kind;
         QString text;
@@ -41,6 +41,15 @@ public:
         record(Kind::Inform, title + QLatin1Char('\n') + text);
     }
 
+    // Answered from its own queue (Yes when it is empty).
+    Answer AskYesNoCancel(const QString& text) override
+    {
+        record(Kind::QuestionWithCancel, text);
+        if (threeWayAnswers.isEmpty())
+            return Answer::Yes;
+        return threeWayAnswers.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList out;
@@ -53,6 +62,7 @@ public:
     QList<Shown> shown;
     QList<bool> answers;
     QList<UnsavedAnswer> saveAnswers;
+    QList<Answer> threeWayAnswers;
     std::function<void(const Shown&)> whileShown;
 
 private:

@@ -26,7 +26,8 @@ using namespace ombrelix::ui;
 // (unless told otherwise) and a fixed clock, driven by keys and clicks as a user would.
 struct PagesFixture {
     explicit PagesFixture(const QByteArray& savContent = {}, bool savIsFolder = false,
-                          const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates))
+                          const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates),
+                          QDate today = QDate(2000, 1, 1))
     {
         path = dir.filePath("Sav.txt");
         if (savIsFolder)
@@ -37,7 +38,7 @@ struct PagesFixture {
             file.write(savContent);
         }
         window = std::make_unique<MainWindow>(
-            messages, [] { return QDate(2000, 1, 1); }, path, locale);
+            messages, [today] { return today; }, path, locale);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))

@@ -159,10 +159,14 @@ void TestCustomizeDialog::leaveRulesAndOk()
     QTRY_VERIFY(!f.window->commands()->dialog());
     QCOMPARE(Caption(f, "MTBEOption(0)"), mtbeCaption);
     QCOMPARE(Caption(f, "MTBEOption(1)"), tbaCaption);
-    // The record keeps its levels and the boxes their solutions until the next RUN.
-    QCOMPARE(f.state().MtbeActionLevel.toDouble(), 70.0);
-    QCOMPARE(f.state().TbaActionLevel.toDouble(), 100.0);
+    // The saved levels are in force at once, as the captions say; the boxes keep their
+    // solutions until the next RUN, marked out of date when the MTBE run's level changed.
+    const auto inForce = ombrelix::settings::ActionLevelFile::parse(saved);
+    QVERIFY(inForce);
+    QCOMPARE(f.state().MtbeActionLevel.toDouble(), inForce->mtbe);
+    QCOMPARE(f.state().TbaActionLevel.toDouble(), inForce->tba);
     QCOMPARE(f.text("FinalDistance"), lengthBefore);
+    QCOMPARE(f.find("StaleNotice")->isVisible(), inForce->mtbe != 70.0);
 }
 
 void TestCustomizeDialog::customizeAgainKeepsTypedTexts()

@@ -9,8 +9,8 @@ private slots:
     void dateExamples_data();
     void dateExamples();
     void runRightAfterStartUp();
-    void refusedVelocityKeepsTheSolutions_data();
-    void refusedVelocityKeepsTheSolutions();
+    void refusedVelocityEmptiesTheSolutions_data();
+    void refusedVelocityEmptiesTheSolutions();
     void tbaUsesItsOwnLevel();
     void commaDecimalLocale();
     void ownDigitsLocales_data();
@@ -125,7 +125,7 @@ void TestRunExamples::runRightAfterStartUp()
     QCOMPARE(f.currentTab(), int(ResultsTab));
 }
 
-void TestRunExamples::refusedVelocityKeepsTheSolutions_data()
+void TestRunExamples::refusedVelocityEmptiesTheSolutions_data()
 {
     QTest::addColumn<QString>("velocity");
     QTest::addColumn<QString>("message");
@@ -139,7 +139,7 @@ void TestRunExamples::refusedVelocityKeepsTheSolutions_data()
         << " Ground water velocity must be less than 5170 ft/yr (5E-03 cm/sec)";
 }
 
-void TestRunExamples::refusedVelocityKeepsTheSolutions()
+void TestRunExamples::refusedVelocityEmptiesTheSolutions()
 {
     QFETCH(QString, velocity);
     QFETCH(QString, message);
@@ -159,10 +159,10 @@ void TestRunExamples::refusedVelocityKeepsTheSolutions()
     QCOMPARE(f.messages.texts(), QStringList{message});
     QCOMPARE(f.messages.shown.first().kind, FakeMessageBoxes::Kind::Warn);
     QCOMPARE(f.currentTab(), int(HydroTab));
-    QCOMPARE(f.text("FinalDistance"), QString("708"));
-    QCOMPARE(f.text("FinalWidth"), QString("283"));
-    QCOMPARE(f.text("ExpirationDate"), QString("Jan. 2, 1998"));
-    QCOMPARE(f.text("YearsLeft"), QString("-2"));
+    // No solution of the earlier run stays beside the refused velocity.
+    for (const char* name :
+         {"FinalDistance", "FinalWidth", "ExpirationDate", "YearsLeft", "CurrentDate"})
+        QCOMPARE(f.text(name), QString());
 }
 
 void TestRunExamples::tbaUsesItsOwnLevel()

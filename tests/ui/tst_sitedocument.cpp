@@ -70,19 +70,19 @@ QStringList StateDifferences(const ModelState& a, const ModelState& b)
     OMBRELIX_FIELD(Gradient)
     OMBRELIX_FIELD(Porosity)
     OMBRELIX_FIELD(Conductivity)
-    OMBRELIX_FIELD(Velocity) OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec)
-        OMBRELIX_FIELD(Vel2CondUnits) OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec)
-            OMBRELIX_FIELD(Vel1Entered) OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc)
-                OMBRELIX_FIELD(DistanceCm) OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass)
-                    OMBRELIX_FIELD(FinalTime) OMBRELIX_FIELD(Expiration)
-                        OMBRELIX_FIELD(PeakExpiration) OMBRELIX_FIELD(RecentExpiration)
-                            OMBRELIX_FIELD(VelocityRejected) OMBRELIX_FIELD(VelocityReady)
-                                OMBRELIX_FIELD(LengthCoef) OMBRELIX_FIELD(PlumeLength)
-                                    OMBRELIX_FIELD(PlumeWidth) OMBRELIX_FIELD(Reliability)
-                                        OMBRELIX_FIELD(MtbeActionLevel)
-                                            OMBRELIX_FIELD(TbaActionLevel)
+    OMBRELIX_FIELD(Velocity)
+    OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits)
+        OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered)
+            OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm)
+                OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime)
+                    OMBRELIX_FIELD(Expiration) OMBRELIX_FIELD(PeakExpiration)
+                        OMBRELIX_FIELD(RecentExpiration) OMBRELIX_FIELD(VelocityRejected)
+                            OMBRELIX_FIELD(VelocityReady) OMBRELIX_FIELD(LengthCoef)
+                                OMBRELIX_FIELD(PlumeLength) OMBRELIX_FIELD(PlumeWidth)
+                                    OMBRELIX_FIELD(Reliability) OMBRELIX_FIELD(MtbeActionLevel)
+                                        OMBRELIX_FIELD(TbaActionLevel)
 #undef OMBRELIX_FIELD
-                                                return out;
+                                            return out;
 }
 
 // Two texts a box can show for the same entry: equal, or the same number in the locale (a box
@@ -837,11 +837,17 @@ void TestSiteDocument::exportPdf()
     // A distance typed and not yet left counts as left first, as PRINT's click makes it.
     f.clickTab(WellDataTab);
     f.typeInto("DistanceBox", "100");
+    // The solutions then no longer match: asked as PRINT asks, Yes runs the model first.
+    f.messages.clear();
+    f.messages.threeWayAnswers = {MessageBoxes::Answer::Yes};
     f.chooser.pdfs << f.file("report.pdf");
     f.window->menus().exportPdf->trigger();
-    QCOMPARE(f.messages.shown.size(), 0);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].kind, FakeMessageBoxes::Kind::QuestionWithCancel);
     QCOMPARE(f.state().DistanceCm.toDouble(), 100 * 30.48);
     QCOMPARE(f.find<QLabel>("RelyNumber")->text(), QString("83"));
+    const QString length = f.text("FinalDistance");
+    QVERIFY(length != "708");
     QCOMPARE(f.chooser.suggestions.last(), QDir::home().filePath("Corner Service Station.pdf"));
     const QByteArray pdf = f.readFile("report.pdf");
     QVERIFY(pdf.startsWith("%PDF"));
@@ -851,16 +857,26 @@ void TestSiteDocument::exportPdf()
     QStringList words;
     for (const PdfWord& word : pages.words[0])
         words << word.text;
-    QVERIFY2(words.contains("Corner") && words.contains("708"), qPrintable(words.join(' ')));
+    QVERIFY2(words.contains("Corner") && words.contains(length), qPrintable(words.join(' ')));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QCOMPARE(QDir(f.dir.path()).entryList({".report.pdf*"}, QDir::Hidden | QDir::Files),
              QStringList());
 
+    // Cancel exports nothing.
+    f.messages.clear();
+    f.clickTab(WellDataTab);
+    f.enter("DistanceBox", "90");
+    f.messages.threeWayAnswers = {MessageBoxes::Answer::Cancel};
+    f.window->menus().exportPdf->trigger();
+    QCOMPARE(f.chooser.suggestions.size(), 1); // no file was asked for
+
     // A PDF that cannot be written says so and leaves nothing.
+    f.messages.clear();
+    f.messages.threeWayAnswers = {MessageBoxes::Answer::No};
     f.chooser.pdfs << f.file("no such folder/report.pdf");
     f.window->menus().exportPdf->trigger();
-    QCOMPARE(f.messages.shown.size(), 1);
-    QVERIFY(f.messages.texts()[0].contains("could not be written"));
+    QCOMPARE(f.messages.shown.size(), 2);
+    QVERIFY(f.messages.texts()[1].contains("could not be written"));
 }
 
 void TestSiteDocument::f5RunsWithTheTextTyped()

@@ -45,7 +45,7 @@ void TestWellDataPage::distanceRules_data()
     QTest::newRow("empty") << "" << true << ""
                            << "Distance Must Be a Number" << true << "00" << 1.0;
     QTest::newRow("zero") << "0" << true << "1"
-                          << "The well must be at least 20 feet from the source" << true << "-372"
+                          << "The well must be at least 20 feet from the source" << true << "0"
                           << 30.48;
     QTest::newRow("19.99") << "19.99" << true << "19.99"
                            << "The well must be at least 20 feet from the source" << true << "46"
@@ -102,12 +102,17 @@ void TestWellDataPage::reliabilityCaptionIsFullyShown_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("two digits") << "80"
                                 << "80";
+    // A percentage, from 0 (where the formula falls below it) to 100.
     QTest::newRow("zero feet") << "0"
-                               << "-372";
+                               << "0";
     QTest::newRow("a hundredth of a foot") << "0.01"
-                                           << "-13179";
+                                           << "0";
     QTest::newRow("below the 32-bit range") << "1e-300"
-                                            << "-2147483648";
+                                            << "0";
+    QTest::newRow("a mile") << "5280"
+                            << "99";
+    QTest::newRow("beyond any well") << "1e12"
+                                     << "100";
 }
 
 void TestWellDataPage::reliabilityCaptionIsFullyShown()

@@ -69,17 +69,20 @@ void TestWellDataRules::distance_data()
                          << "200"
                          << "" << no << 90 << 200 * 30.48;
     QTest::newRow("zero becomes one") << "0"
-                                      << "1" << Under20 << yes << -372 << 30.48;
+                                      << "1" << Under20 << yes << 0 << 30.48;
+    // Where the formula falls below 0 (under about 8.5 ft) the reliability is 0 %.
+    QTest::newRow("8 ft") << "8"
+                          << "8" << Under20 << yes << 0 << 8 * 30.48;
+    QTest::newRow("9 ft") << "9"
+                          << "9" << Under20 << yes << 4 << 9 * 30.48;
     QTest::newRow("negative") << "-75"
                               << "75"
                               << "" << no << 79 << 75 * 30.48;
     QTest::newRow("exponent") << "8E1"
                               << "80"
                               << "" << no << 80 << 80 * 30.48;
-    // Below about 6.5E-10 feet the formula leaves the 32-bit range: its lowest value is kept.
-    QTest::newRow("tiny distance")
-        << "1e-300"
-        << "1E-300" << Under20 << yes << std::numeric_limits<std::int32_t>::min() << 1e-300 * 30.48;
+    QTest::newRow("tiny distance") << "1e-300"
+                                   << "1E-300" << Under20 << yes << 0 << 1e-300 * 30.48;
 }
 
 void TestWellDataRules::distance()

@@ -99,8 +99,9 @@ void TestWindow::windowAndTabs()
     QCOMPARE(tabs->geometry(), TwipsRect(120, 120, 9015, 6255));
     const QStringList captions = {"Intro", "Background", "Admin", "Hydro", "Well Data", "Results"};
     QCOMPARE(tabs->count(), captions.size());
+    // Shown as designed; the '&' only marks the underlined access letter.
     for (int i = 0; i < captions.size(); ++i)
-        QCOMPARE(tabs->tabText(i), captions[i]);
+        QCOMPARE(QString(tabs->tabText(i)).remove('&'), captions[i]);
 
     // Every page's coordinates are the tab control's, whatever the style does with the strip.
     w.window->show();

@@ -23,6 +23,12 @@ QString Icon32();
 // serif or sans face instead of the default one. Safe to call more than once.
 void InstallFontFallbacks();
 
+// What a picture says, for a screen reader: its texts in reading order, one paragraph a line, a
+// sentence wrapped over several rows joined again; a group of texts with a description of its
+// own (an equation) is read as that description, and a picture with one of its own is read as
+// it. Empty for a path that is not a readable picture.
+QString SpokenText(const QString& path);
+
 // Every SVG picture, for tools and tests that treat them all alike.
 QStringList AllSvgPictures();
 
