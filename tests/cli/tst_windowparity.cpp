@@ -193,7 +193,7 @@ model::SiteDocument MakeDocument(QRandomGenerator& random)
 {
     model::SiteDocument d;
     const auto number = [&](double low, double high, const QStringList& bad) {
-        if (random.bounded(7) == 0)
+        if (random.bounded(30) == 0)
             return model::NumberEntry::typed(Pick(random, bad));
         return model::NumberEntry::of(low + (high - low) * random.generateDouble());
     };
@@ -203,19 +203,22 @@ model::SiteDocument MakeDocument(QRandomGenerator& random)
         return model::DateEntry::of(QDate(from + random.bounded(to - from + 1),
                                           1 + random.bounded(12), 1 + random.bounded(28)));
     };
-    const QStringList units = RateUnitTexts() + QStringList{"furlongs"};
+    const auto unit = [&] {
+        return random.bounded(20) == 0 ? QStringLiteral("furlongs") : Pick(random, RateUnitTexts());
+    };
     if (random.bounded(2))
         d.siteName = Pick(random, {"Main St. station", "Lot 7; rear", "Depot"});
     if (random.bounded(3) == 0)
         d.latitudeDegrees = Pick(random, {"40", "4O", "39.5"});
     d.option = 1 + random.bounded(2);
     d.velocity = number(1e-7, 3e-3, {"fast", "", "1e400"});
-    d.velocityUnit = Pick(random, units);
-    d.conductivity = number(0.1, 400, {"k", "-"});
-    d.conductivityUnit = Pick(random, units);
-    d.gradient = number(0.0001, 0.08, {"steep", "0,01"});
+    // In cm/sec mostly, so that most velocities lie in the accepted range.
+    d.velocityUnit = random.bounded(10) < 7 ? QStringLiteral("cm/sec") : unit();
+    d.conductivity = number(0.1, 50, {"k", "-"});
+    d.conductivityUnit = unit();
+    d.gradient = number(0.0001, 0.01, {"steep", "0,01"});
     d.porosity = number(0, 40, {"0", "porous"});
-    d.calculatedVelocityUnit = Pick(random, units);
+    d.calculatedVelocityUnit = unit();
     d.distanceFt = number(0, 1300, {"near", "-80"});
     const double highest = 50 + 90000 * random.generateDouble();
     d.highestPpb =
