@@ -125,6 +125,7 @@ private slots:
     void pdfReports();
     void twoIdsOnePdfName();
     void realProgramWithStandardStreams();
+    void readmeSampleHoldsTrue();
 };
 
 void TestTool::runExamples_data()
@@ -632,6 +633,21 @@ void TestTool::realProgramWithStandardStreams()
         QCOMPARE(full.exitCode(), 1);
         QVERIFY(full.readAllStandardError().contains("cannot write the results"));
     }
+}
+
+// The README's batch example is what the sample CSV in the repository gives.
+void TestTool::readmeSampleHoldsTrue()
+{
+    const QString readme = QString::fromUtf8(Read(OMBRELIX_SOURCE_DIR "/README.md"));
+    const qsizetype start = readme.indexOf("```text\nid,status,");
+    QVERIFY(start >= 0);
+    const qsizetype end = readme.indexOf("```", start + 8);
+    const QString shown = readme.mid(start + 8, end - start - 8);
+    Tool tool;
+    const Outcome o = tool({"batch", OMBRELIX_SOURCE_DIR "/docs/examples/wells.csv", "--today",
+                            "2024-01-01", "--action-levels", "70,100"});
+    QCOMPARE(o.status, cli::ExitSiteFailed); // its last rows show a refusal and an error
+    QCOMPARE(QString::fromUtf8(o.out).replace("\r\n", "\n"), shown);
 }
 
 QTEST_MAIN(TestTool)
