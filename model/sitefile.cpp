@@ -11,8 +11,13 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <span>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ombrelix::model {
@@ -398,19 +403,31 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
 SiteFileResult ReadSiteFile(const QString& path)
 {
     using Kind = SiteFileError::Kind;
-    const QFileInfo info(path);
-    if (!info.exists())
+    if (!QFileInfo::exists(path))
         return Refuse(Kind::Unreadable, path, QStringLiteral("The file does not exist."));
-    // A FIFO or a device would block the open or never end; a folder has no content.
-    if (!info.isFile())
+    // Opened without waiting and checked on the open file itself: a FIFO or a device put in its
+    // place would block the open or never end, and a folder has no content.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Refuse(Kind::Unreadable, path,
+                      QStringLiteral("The file cannot be read: %1.")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
         return Refuse(Kind::Unreadable, path, QStringLiteral("It is not a regular file."));
-    if (info.size() > MaxSiteFileBytes)
+    }
+    if (status.st_size > MaxSiteFileBytes) {
+        ::close(fd);
         return Refuse(Kind::TooLarge, path,
                       QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Refuse(Kind::Unreadable, path,
                       QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+    }
     // One byte more than the cap tells a file that grew since the size check.
     const QByteArray bytes = file.read(MaxSiteFileBytes + 1);
     if (file.error() != QFileDevice::NoError)

@@ -80,7 +80,8 @@ PrintOutcome Commands::Print()
     const report::ReportInputs inputs = report::ReportInputsOf(m_context.site);
     PrintDialogChooser systemDialog;
     PrinterChooser& chooser = m_printerChooser ? *m_printerChooser : systemDialog;
-    const PrintResult printed = PrintReport(*m_results->window(), inputs, chooser, m_aside);
+    const PrintResult printed =
+        PrintReport(*m_results->window(), inputs, chooser, m_aside, m_context.locale);
     if (printed.outcome == PrintOutcome::Failed)
         m_context.messages.Warn(printed.failure);
     return printed.outcome;

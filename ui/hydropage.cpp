@@ -155,7 +155,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     PlaceHintLine(this, "Label47", "Click on Well Data tab to continue entering data", 2040, 5880,
                   5175, 255);
 
-    FitLabels(this);
+    FitLabelsWhenShown(this);
 
     connect(m_option1, &QRadioButton::toggled, this, [this](bool on) {
         m_context.site.chooseOption1(on);

@@ -13,6 +13,8 @@ IntroPage::IntroPage(QWidget* parent) : QWidget(parent)
     picture->setObjectName(QStringLiteral("Image5"));
     picture->setAccessibleName(QStringLiteral("Ombrelix title picture"));
     PlaceTwips(picture, 120, 480, 8775, 5655);
+    // The page in front at start: its picture is drawn while the rest of the window is built.
+    picture->drawInBackground(Pictures::IntroDrawnAt(picture->contentsRect().size()));
 }
 
 } // namespace ombrelix::ui

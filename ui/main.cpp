@@ -1,5 +1,6 @@
 #include "settings/actionlevels.h"
 #include "ui/commandline.h"
+#include "ui/firstpaint.h"
 #include "ui/mainwindow.h"
 #include "ui/messages.h"
 #include "ui/pictures/pictures.h"
@@ -26,7 +27,15 @@ int main(int argc, char* argv[])
         std::fputc('\n', stdout);
         return 0;
     }
+    if (const std::optional<QString> reply = MissingDisplayReply(argc, argv)) {
+        std::fputs(reply->toLocal8Bit().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 1;
+    }
+    // The application name is also the class of the window's WM_CLASS, which the menu entry's
+    // StartupWMClass names.
     QApplication::setApplicationName(QStringLiteral("Ombrelix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(OMBRELIX_DESKTOP_ID));
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
@@ -39,9 +48,13 @@ int main(int argc, char* argv[])
                        QStringLiteral("Ombrelix"));
     RecentFiles recent(settings);
     QtMessageBoxes messages;
+    // The window appears with its Intro page; the others are built right after.
     MainWindow window(
-        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale());
+        messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale(), nullptr,
+        MainWindow::Pages::AfterFirstPaint);
     window.fileCommands()->setRecentFiles(&recent);
+    if (qEnvironmentVariableIsSet("OMBRELIX_EXIT_AFTER_FIRST_PAINT"))
+        window.installEventFilter(new FirstPaintExit(&window));
     window.show();
     // The file opens once the window is up, so a refusal or the rules' messages stand over it.
     if (const std::optional<QString> file = SiteFileArgument(QApplication::arguments()))

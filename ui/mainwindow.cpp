@@ -28,13 +28,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 
 namespace ombrelix::ui {
 
@@ -113,6 +117,14 @@ QString FieldName(model::Field field)
     return QString();
 }
 
+// The one local file a drag carries, or nothing.
+std::optional<QString> DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile())
+        return std::nullopt;
+    return data->urls()[0].toLocalFile();
+}
+
 QIcon WindowIcon()
 {
     QIcon icon;
@@ -131,7 +143,8 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
 }
 
 MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
-                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent)
+                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent,
+                       Pages pages)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -153,6 +166,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ombrelix"));
     setWindowIcon(WindowIcon());
+    setAcceptDrops(true);
     setFont(SansFont());
     // The bar adds its height above the client area, whose layout stays as it is.
     const int barHeight = m_menus.bar->sizeHint().height();
@@ -168,14 +182,41 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_tabs->addPage(m_intro, Mnemonic::IntroTab);
     m_background = new BackgroundPage(m_tabs);
     m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
+    // The other tabs hold stand-ins until their pages are built.
+    for (const char* caption :
+         {Mnemonic::AdminTab, Mnemonic::HydroTab, Mnemonic::WellDataTab, Mnemonic::ResultsTab})
+        m_tabs->addPage(new QWidget(m_tabs), caption);
+
+    // The File menu works from the start; a command that needs the pages builds them first.
+    m_files = new FileCommands(*this, messages, m_menus, this);
+    connect(m_files, &FileCommands::siteReplaced, this, [this] { m_guard->reset(); });
+    connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
+    connect(m_menus.print, &QAction::triggered, this, &MainWindow::printFromKeyboard);
+    connect(m_menus.run, &QAction::triggered, this, &MainWindow::runFromKeyboard);
+    connect(m_menus.userGuide, &QAction::triggered, this,
+            [this] { m_tabs->setCurrentIndex(BackgroundTab); });
+    connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
+    m_files->updateTitle();
+
+    CentreOnScreen(this);
+    m_tabs->setCurrentIndex(IntroTab);
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+    if (pages == Pages::AtOnce)
+        buildPages();
+}
+
+void MainWindow::buildPages()
+{
+    if (pagesBuilt())
+        return;
     m_admin = new AdminPage(m_context, m_tabs);
-    m_tabs->addPage(m_admin, Mnemonic::AdminTab);
+    m_tabs->replacePage(AdminTab, m_admin);
     m_hydro = new HydroPage(m_context, m_tabs);
-    m_tabs->addPage(m_hydro, Mnemonic::HydroTab);
+    m_tabs->replacePage(HydroTab, m_hydro);
     m_wellData = new WellDataPage(m_context, m_tabs);
-    m_tabs->addPage(m_wellData, Mnemonic::WellDataTab);
+    m_tabs->replacePage(WellDataTab, m_wellData);
     m_results = new ResultsPage(m_tabs);
-    m_tabs->addPage(m_results, Mnemonic::ResultsTab);
+    m_tabs->replacePage(ResultsTab, m_results);
 
     const HydroPage::Controls hydro = m_hydro->controls();
     const WellDataPage::Controls well = m_wellData->controls();
@@ -257,20 +298,20 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     MakeSingleStop(results.mtbe, results.tba);
     MakeMnemonicsLeaveFirst(this);
 
-    m_files = new FileCommands(*this, messages, m_menus, this);
-    connect(m_files, &FileCommands::siteReplaced, this, [this] { m_guard->reset(); });
-    connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
-    connect(m_menus.print, &QAction::triggered, this, &MainWindow::printFromKeyboard);
-    connect(m_menus.run, &QAction::triggered, this, &MainWindow::runFromKeyboard);
-    connect(m_menus.userGuide, &QAction::triggered, this,
-            [this] { m_tabs->setCurrentIndex(BackgroundTab); });
-    connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     // The plume window's edits of the placement are edits of the site.
     connect(m_commands, &Commands::plumePlacementChanged, m_files, &FileCommands::markModified);
     watchEdits();
 
     StartUp();
     m_files->updateTitle();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // Once the first paint is done, the rest of the window is built.
+    if (event->type() == QEvent::Paint && !pagesBuilt())
+        QTimer::singleShot(0, this, &MainWindow::buildPages);
+    return QWidget::event(event);
 }
 
 MainWindow::~MainWindow()
@@ -290,12 +331,9 @@ QTabWidget* MainWindow::tabs() const
 
 void MainWindow::StartUp()
 {
-    CentreOnScreen(this);
     // The site starts fresh; the lists show its first units.
     m_hydro->SelectInitialUnits();
     m_commands->LoadActionLevels();
-    m_tabs->setCurrentIndex(IntroTab);
-    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -305,7 +343,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // An open Customize dialog goes with the window, saving nothing.
-    m_commands->CloseDialog();
+    if (m_commands)
+        m_commands->CloseDialog();
     event->accept();
 }
 
@@ -323,11 +362,13 @@ void MainWindow::setFileChooser(FileChooser* chooser)
 
 const model::PlumePlacement& MainWindow::plumePlacement() const
 {
-    return m_commands->plumePlacement();
+    static const model::PlumePlacement none;
+    return m_commands ? m_commands->plumePlacement() : none;
 }
 
 void MainWindow::setPlumePlacement(const model::PlumePlacement& placement)
 {
+    buildPages();
     if (placement == m_commands->plumePlacement())
         return;
     m_commands->setPlumePlacement(placement);
@@ -343,12 +384,13 @@ model::SiteDocument MainWindow::document() const
 {
     // The results are written while they belong to the inputs shown, for the record only.
     const std::optional<model::RunResult> run = m_site.currentRun();
-    return model::DocumentOfSite(m_site, m_commands->plumePlacement(),
+    return model::DocumentOfSite(m_site, plumePlacement(),
                                  run ? model::RecordOfRun(*run, m_site) : std::nullopt);
 }
 
 QStringList MainWindow::showDocument(const model::SiteDocument& document)
 {
+    buildPages();
     const model::FilledSite filled =
         model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
     showSite(filled.site);
@@ -382,6 +424,7 @@ void MainWindow::showSite(const model::Site& site)
 
 bool MainWindow::paintReport(QPrinter& printer)
 {
+    buildPages();
     const QList<report::ReportItem> items = report::ComposeReport(report::ReportInputsOf(m_site));
     report::PrinterCanvas canvas(printer);
     return report::EmitReport(items, canvas);
@@ -420,13 +463,37 @@ bool MainWindow::leaveFocusedBox()
     return QApplication::focusWidget() == strip;
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = DroppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    // Asked once the drop is over, so the drag source is not kept waiting by a message box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path = *file] {
+            if (m_files->maybeKeepChanges())
+                m_files->openFile(path);
+        },
+        Qt::QueuedConnection);
+}
+
 bool MainWindow::confirmReport()
 {
+    buildPages();
     return m_commands->ConfirmSolutionsForReport();
 }
 
 void MainWindow::runFromKeyboard()
 {
+    buildPages();
     if (!leaveFocusedBox())
         return;
     m_tabs->setCurrentIndex(ResultsTab);
@@ -435,6 +502,7 @@ void MainWindow::runFromKeyboard()
 
 void MainWindow::printFromKeyboard()
 {
+    buildPages();
     if (!leaveFocusedBox())
         return;
     m_commands->Print();

@@ -35,18 +35,29 @@ class WellDataPage;
 
 // Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the site
 // (its ModelState and texts), the leave-rule guard and the action-level file, and hands every page
-// the same PageContext. The start-up sequence runs in the constructor.
+// the same PageContext. The start-up sequence runs in the constructor, or for the pages behind
+// the Intro once the window has first painted.
 //
 // The menu bar sits above the tab control; the window is the tab control's client area plus the
 // bar's height. The site is a document: FileCommands saves and opens it.
 class MainWindow : public QWidget, public DocumentWindow {
     Q_OBJECT
 public:
+    // When the pages behind the Intro are built: in the constructor, or once the window has
+    // painted for the first time (the program's own start, so the window appears sooner).
+    enum class Pages { AtOnce, AfterFirstPaint };
+
     MainWindow(MessageBoxes& messages, std::function<QDate()> today, QString actionLevelPath,
                QLocale locale, QWidget* parent = nullptr);
     MainWindow(MessageBoxes& messages, std::function<QDate()> today,
-               settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent = nullptr);
+               settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent = nullptr,
+               Pages pages = Pages::AtOnce);
     ~MainWindow() override;
+
+    // Builds the pages behind the Intro now if they are still to come; anything that reaches
+    // for them before the first paint calls this first.
+    void buildPages();
+    bool pagesBuilt() const { return m_commands != nullptr; }
 
     QTabWidget* tabs() const;
     model::ModelState& state() { return m_site.state(); }
@@ -83,7 +94,11 @@ public:
     bool confirmReport() override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A site file dropped on the window opens as with Open..., after the unsaved-changes question.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void StartUp();

@@ -4,6 +4,7 @@
 #include "ui/theme.h"
 #include "ui/twips.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <qdrawutil.h>
@@ -181,4 +183,51 @@ void FitLabels(QWidget* root)
     }
 }
 
+namespace {
+
+// Runs a page's fitting once, on the first of its triggers, then goes.
+class DeferredFit final : public QObject {
+public:
+    DeferredFit(QWidget* page, std::function<void()> then)
+        : QObject(page), m_page(page), m_then(std::move(then))
+    {
+        page->installEventFilter(this);
+        if (page->window() != page)
+            page->window()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Show)
+            fit(); // before the page is drawn
+        else if (watched != m_page && event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { fit(); }); // once the paint is done
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_page->removeEventFilter(this);
+        m_page->window()->removeEventFilter(this);
+        FitLabels(m_page);
+        if (m_then)
+            m_then();
+        deleteLater();
+    }
+
+    QWidget* m_page;
+    std::function<void()> m_then;
+    bool m_done = false;
+};
+
+} // namespace
+
+void FitLabelsWhenShown(QWidget* page, std::function<void()> then)
+{
+    new DeferredFit(page, std::move(then));
+}
 } // namespace ombrelix::ui

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -46,5 +47,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 void FitLabelText(QLabel* label);
 // FitLabelText for every label under the widget.
 void FitLabels(QWidget* root);
+// FitLabels for a page, then `then`, put off until the page is first shown or its window has
+// painted for the first time, whichever comes first: fitting measures every caption in every
+// size it tries, which need not delay the window's appearance for pages not in front.
+void FitLabelsWhenShown(QWidget* page, std::function<void()> then = {});
 
 } // namespace ombrelix::ui

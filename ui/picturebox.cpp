@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 
 namespace ombrelix::ui {
@@ -34,8 +35,8 @@ QAccessibleInterface* PictureAccessibleFactory(const QString&, QObject* object)
 
 } // namespace
 
-PictureBox::PictureBox(const QString& resourcePath, QWidget* parent)
-    : QFrame(parent), m_renderer(new QSvgRenderer(resourcePath, this)), m_resource(resourcePath)
+PictureBox::PictureBox(QString resourcePath, QWidget* parent)
+    : QFrame(parent), m_path(std::move(resourcePath))
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(PictureAccessibleFactory);
@@ -48,16 +49,49 @@ PictureBox::PictureBox(const QString& resourcePath, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+PictureBox::~PictureBox()
+{
+    if (m_drawing.valid())
+        m_drawing.wait();
+}
+
+void PictureBox::drawInBackground(const QString& drawnAhead)
+{
+    const QSize size = contentsRect().size();
+    const qreal ratio = screen() ? screen()->devicePixelRatio() : 1.0;
+    const QString path = m_path;
+    const QString drawn = ratio == 1.0 ? drawnAhead : QString();
+    m_drawing = std::async(std::launch::async, [path, size, ratio, drawn] {
+        // The build's drawing, when it is of this size, is quicker to read than to draw again.
+        if (!drawn.isEmpty()) {
+            const QImage image(drawn);
+            if (image.size() == size)
+                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        QSvgRenderer renderer(path);
+        return Pictures::DrawPicture(renderer, size, ratio);
+    });
+}
+
+QSvgRenderer& PictureBox::renderer() const
+{
+    // Most pictures are on pages or behind choices not shown at start: they are read when first
+    // drawn or measured, not all at once while the window is built.
+    if (!m_renderer)
+        m_renderer = std::make_unique<QSvgRenderer>(m_path);
+    return *m_renderer;
+}
+
 QSize PictureBox::sizeHint() const
 {
     const int border = 2 * frameWidth();
-    return m_renderer->defaultSize() + QSize(border, border);
+    return renderer().defaultSize() + QSize(border, border);
 }
 
 QString PictureBox::spokenText() const
 {
     if (!m_spokenTextRead) {
-        m_spokenText = Pictures::SpokenText(m_resource);
+        m_spokenText = Pictures::SpokenText(m_path);
         m_spokenTextRead = true;
     }
     return m_spokenText;
@@ -65,12 +99,16 @@ QString PictureBox::spokenText() const
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
+    const QRect area = contentsRect();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(area.size()) * ratio).toSize();
+    if (m_drawing.valid())
+        m_drawn = m_drawing.get();
+    if (m_drawn.size() != pixels || m_drawn.devicePixelRatio() != ratio)
+        m_drawn = Pictures::DrawPicture(renderer(), area.size(), ratio);
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_renderer->render(&painter, QRectF(contentsRect()));
+        painter.drawImage(area.topLeft(), m_drawn);
     }
     // The border goes on top, so the picture never covers it.
     QFrame::paintEvent(event);

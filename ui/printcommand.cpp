@@ -1,11 +1,13 @@
 #include "ui/printcommand.h"
 
 #include "report/pagecanvas.h"
+#include "report/paper.h"
 #include "report/printercanvas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -65,18 +67,44 @@ bool IsCompletePdf(const QString& path)
     return file.read(32).trimmed().endsWith("%%EOF");
 }
 
+// The print service's calls, from its library loaded when a report first goes to a queue: linked
+// to the program it would bring a score of libraries to every start of the window.
+struct CupsCalls {
+    decltype(&cupsPrintFile) printFile = nullptr;
+    decltype(&cupsLastErrorString) lastError = nullptr;
+};
+
+const CupsCalls& Cups()
+{
+    static const CupsCalls calls = [] {
+        CupsCalls found;
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (library.load()) {
+            found.printFile =
+                reinterpret_cast<decltype(&cupsPrintFile)>(library.resolve("cupsPrintFile"));
+            found.lastError = reinterpret_cast<decltype(&cupsLastErrorString)>(
+                library.resolve("cupsLastErrorString"));
+        }
+        return found;
+    }();
+    return calls;
+}
+
 // Hands a finished PDF file to a print queue; the queue's reason when it does not take it.
 // Qt's own print engine hands its file over the same way but drops the answer.
 std::optional<QString> SendToQueue(const QString& printerName, const QString& pdf,
                                    const QString& title)
 {
+    const CupsCalls& cups = Cups();
+    if (!cups.printFile)
+        return QStringLiteral("The print service's library (libcups) could not be loaded.");
     // An instance ("queue/instance") prints on its queue.
     const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-    const int job = cupsPrintFile(queue.constData(), QFile::encodeName(pdf).constData(),
-                                  title.toUtf8().constData(), 0, nullptr);
+    const int job = cups.printFile(queue.constData(), QFile::encodeName(pdf).constData(),
+                                   title.toUtf8().constData(), 0, nullptr);
     if (job > 0)
         return std::nullopt;
-    return QString::fromUtf8(cupsLastErrorString());
+    return cups.lastError ? QString::fromUtf8(cups.lastError()) : QString();
 }
 
 // Removes what was written aside, never anything but a regular file.
@@ -89,11 +117,12 @@ void DropAside(const QString& path)
 } // namespace
 
 PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
-                        PrinterChooser& chooser, const AsideFileMaker& aside)
+                        PrinterChooser& chooser, const AsideFileMaker& aside, const QLocale& locale)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Ombrelix summary report"));
     printer.setFullPage(false);
+    printer.setPageSize(report::ReportPaper(locale));
     if (!chooser.choose(printer, &window))
         return {};
     // One copy of one upright page, whatever else the dialog offered: the layout is portrait

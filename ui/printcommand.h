@@ -2,6 +2,7 @@
 
 #include "report/report.h"
 
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -46,9 +47,11 @@ QString PrintNotSentMessage(const QString& printerName, const QString& reason);
 // these inputs on it. Cancel prints nothing; a failure of the printing service ends the command
 // with the job aborted. A PDF file is written aside and takes the chosen name only once it is
 // complete, so a failed one neither replaces an earlier file nor is left behind. Shows no
-// message and changes nothing in the window or the record.
+// message and changes nothing in the window or the record. The dialog offers the locale's usual
+// paper (report::ReportPaper).
 PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
-                        PrinterChooser& chooser, const AsideFileMaker& aside = {});
+                        PrinterChooser& chooser, const AsideFileMaker& aside = {},
+                        const QLocale& locale = QLocale());
 // The same with the system's printer dialog.
 PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs);
 

@@ -128,7 +128,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
                     MakePiece(frame7, "Label44_3", ".")},
                    240, 1590);
 
-    FitLabels(this);
+    FitLabelsWhenShown(this);
 
     connect(m_run, &QPushButton::clicked, this, &ResultsPage::runRequested);
     connect(m_customize, &QPushButton::clicked, this, &ResultsPage::customizeRequested);

@@ -113,6 +113,18 @@ int TabControl::addPage(QWidget* page, const QString& caption)
     return addTab(holder, caption);
 }
 
+void TabControl::replacePage(int index, QWidget* page)
+{
+    auto* holder = dynamic_cast<PageHolder*>(widget(index));
+    if (!holder)
+        return;
+    QWidget* standIn = holder->page();
+    holder->setPage(page);
+    page->show();
+    if (standIn != page)
+        delete standIn;
+}
+
 QWidget* TabControl::page(int index) const
 {
     auto* holder = dynamic_cast<PageHolder*>(widget(index));

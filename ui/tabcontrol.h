@@ -19,6 +19,8 @@ public:
     int addPage(QWidget* page, const QString& caption);
     // The page of a tab (not its holder).
     QWidget* page(int index) const;
+    // Puts the page in a tab added before with a stand-in, which goes.
+    void replacePage(int index, QWidget* page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

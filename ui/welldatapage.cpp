@@ -127,8 +127,8 @@ WellDataPage::WellDataPage(PageContext& context, QWidget* parent)
 
     PlaceHintLine(this, "Label49", "Click on Results tab to run the model ", 2520, 5880, 4215, 255);
 
-    FitLabels(this);
     showReliability(m_relyNumber->text());
+    FitLabelsWhenShown(this, [this] { showReliability(m_relyNumber->text()); });
 
     MirrorBox(m_wellName, m_context.site, model::Field::WellName);
     watchBox(m_distanceBox, model::Field::Distance);

@@ -14,6 +14,8 @@ private slots:
     void replyFromMainArguments();
     void siteFile_data();
     void siteFile();
+    void missingDisplay_data();
+    void missingDisplay();
 };
 
 void TestCommandLine::reply_data()
@@ -26,6 +28,11 @@ void TestCommandLine::reply_data()
     QTest::newRow("no arguments") << QStringList{"ombrelix"} << QString();
     QTest::newRow("version") << QStringList{"ombrelix", "--version"} << version;
     QTest::newRow("help") << QStringList{"ombrelix", "--help"} << help;
+    QTest::newRow("short help") << QStringList{"ombrelix", "-h"} << help;
+    QTest::newRow("short help before version")
+        << QStringList{"ombrelix", "-h", "--version"} << help;
+    QTest::newRow("short help with two dashes is another argument")
+        << QStringList{"ombrelix", "--h"} << QString();
     QTest::newRow("other arguments ignored")
         << QStringList{"ombrelix", "site.txt", "-x"} << QString();
     QTest::newRow("Qt's own arguments ignored")
@@ -88,6 +95,49 @@ void TestCommandLine::siteFile()
     QFETCH(QStringList, args);
     QFETCH(QString, file);
     QCOMPARE(SiteFileArgument(args).value_or(QString()), file);
+}
+
+void TestCommandLine::missingDisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("environment"); // NAME=value
+    QTest::addColumn<bool>("refused");
+
+    const QStringList plain{"ombrelix"};
+    QTest::newRow("nothing at all") << plain << QStringList{} << true;
+    QTest::newRow("empty displays count as none")
+        << plain << QStringList{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="} << true;
+    QTest::newRow("other variables")
+        << plain << QStringList{"HOME=/root", "XDG_SESSION_TYPE=x11"} << true;
+    QTest::newRow("a site file is no platform")
+        << QStringList{"ombrelix", "site.ombrelix"} << QStringList{} << true;
+    QTest::newRow("X display") << plain << QStringList{"DISPLAY=:0"} << false;
+    QTest::newRow("Wayland display") << plain << QStringList{"WAYLAND_DISPLAY=wayland-0"} << false;
+    QTest::newRow("platform variable")
+        << plain << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+    QTest::newRow("platform argument")
+        << QStringList{"ombrelix", "-platform", "offscreen"} << QStringList{} << false;
+    QTest::newRow("platform argument, two dashes")
+        << QStringList{"ombrelix", "--platform", "offscreen"} << QStringList{} << false;
+    QTest::newRow("the program's own name is no argument")
+        << QStringList{"-platform"} << QStringList{} << true;
+}
+
+void TestCommandLine::missingDisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, refused);
+
+    QProcessEnvironment env;
+    for (const QString& pair : environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    const std::optional<QString> reply = MissingDisplayReply(args, env);
+    QCOMPARE(reply.has_value(), refused);
+    if (reply) {
+        QVERIFY2(!reply->contains(QLatin1Char('\n')), qPrintable(*reply));
+        QVERIFY2(reply->contains(QLatin1String("graphical display")), qPrintable(*reply));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

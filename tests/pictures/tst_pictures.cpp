@@ -1,8 +1,10 @@
 #include "ui/pictures/pictures.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,6 +40,7 @@ private slots:
     void noPictureOutsideTheIndexes();
     void smallIcon();
     void reliabilityCurveFollowsTheFormula();
+    void versionAndReleaseDate();
 };
 
 void TestPictures::svgPicture_data()
@@ -162,6 +165,31 @@ void TestPictures::reliabilityCurveFollowsTheFormula()
     for (const QPointF& p : points)
         QVERIFY2(std::abs(p.y() - ReliabilityPercent(p.x())) < 0.1,
                  qPrintable(QStringLiteral("off the curve at %1 feet").arg(p.x())));
+}
+
+// The title page and the Intro picture show the build's version and the release's own date,
+// whatever day the program was built.
+void TestPictures::versionAndReleaseDate()
+{
+    const QStringList version = QStringLiteral(OMBRELIX_EXPECTED_VERSION).split(u'.');
+    QVERIFY(version.size() >= 2);
+    const QString shortVersion = version[0] + u'.' + version[1];
+    const QDate released = QDate::fromString(OMBRELIX_EXPECTED_RELEASE_DATE, Qt::ISODate);
+    QVERIFY(released.isValid());
+
+    auto text = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QRegularExpression titleLine(
+        QString::fromUtf8(">Version ([^ ]+) \u2013 released ([A-Z][a-z]+ \\d{1,2}, \\d{4})<"));
+    const QRegularExpressionMatch title = titleLine.match(text(Pictures::BackgroundPage(7)));
+    QVERIFY(title.hasMatch());
+    QCOMPARE(title.captured(1), shortVersion);
+    QCOMPARE(QLocale(QLocale::English, QLocale::UnitedStates)
+                 .toDate(title.captured(2), QStringLiteral("MMMM d, yyyy")),
+             released);
+    QVERIFY(text(Pictures::Intro()).contains(QStringLiteral(">v ") + shortVersion + u'<'));
 }
 
 QTEST_MAIN(TestPictures)

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -169,6 +171,7 @@ public:
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_path);
+        layout = printer.pageLayout();
         if (m_landscapeTwice) {
             printer.setPageOrientation(QPageLayout::Landscape);
             printer.setCopyCount(2);
@@ -177,6 +180,7 @@ public:
     }
     int calls = 0;
     QWidget* parent = nullptr;
+    QPageLayout layout; // the page the dialog was shown
 
 private:
     QString m_path;
@@ -230,6 +234,8 @@ private slots:
     void dialogCancelPrintsNothing();
     void printsOnePage();
     void dialogSettingsIgnored();
+    void paperOfTheLocale_data();
+    void paperOfTheLocale();
     void failureEndsQuietly();
     void throughPrintQueue();
 };
@@ -420,6 +426,71 @@ void TestPrintCommand::dialogSettingsIgnored()
     QCOMPARE(pages.count, 1);
     QVERIFY2(pages.sizes.first().height() > pages.sizes.first().width(), "landscape page");
     QVERIFY(Words(pdf).contains("[CurrentDate]."));
+}
+
+// The paper is the locale's usual one, and the report keeps its place in the printable area.
+void TestPrintCommand::paperOfTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSizeF>("points");
+
+    const QSizeF letter(612, 792); // 8.5 x 11 in
+    const QSizeF a4(595, 842);     // 210 x 297 mm, as pdfinfo rounds it
+    QTest::newRow("en_US") << "en_US" << letter;
+    QTest::newRow("en_CA") << "en_CA" << letter;
+    QTest::newRow("fr_CA") << "fr_CA" << letter;
+    QTest::newRow("es_MX") << "es_MX" << letter;
+    QTest::newRow("es_CO") << "es_CO" << letter;
+    QTest::newRow("fil_PH") << "fil_PH" << letter;
+    QTest::newRow("de_DE") << "de_DE" << a4;
+    QTest::newRow("en_GB") << "en_GB" << a4;
+    QTest::newRow("en_AU") << "en_AU" << a4;
+    QTest::newRow("es_ES") << "es_ES" << a4;
+    QTest::newRow("pt_BR") << "pt_BR" << a4;
+    QTest::newRow("C") << "C" << a4;
+}
+
+void TestPrintCommand::paperOfTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QSizeF, points);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    Fixture window;
+    FileChooser chooser(pdf);
+    const ModelState state = LoadedState();
+    QCOMPARE(
+        PrintReport(window, Gather(window, state, QLocale(locale)), chooser, {}, QLocale(locale))
+            .outcome,
+        PrintOutcome::Printed);
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(60000) && info.exitCode() == 0);
+    static const QRegularExpression sizeLine("Page size: +([\\d.]+) x ([\\d.]+) pts");
+    const auto size = sizeLine.match(QString::fromUtf8(info.readAllStandardOutput()));
+    QVERIFY(size.hasMatch());
+    QCOMPARE(qRound(size.captured(1).toDouble()), qRound(points.width()));
+    QCOMPARE(qRound(size.captured(2).toDouble()), qRound(points.height()));
+
+    // The title's top-left is one inch right of and 1040 twips below the printable area's
+    // corner, and every word lies inside that area.
+    const QRectF printable = chooser.layout.paintRectPoints();
+    QCOMPARE(chooser.layout.fullRectPoints().width(), qRound(points.width()));
+    const PdfPages pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.count, 1);
+    const PdfWord& title = pages.words.first().first();
+    QCOMPARE(title.text, QStringLiteral("Ombrelix"));
+    QVERIFY2(qAbs(title.xMin - (printable.left() + 72)) < 1,
+             qPrintable(QString::number(title.xMin)));
+    QVERIFY2(qAbs(title.yMin - (printable.top() + 52)) < 1,
+             qPrintable(QString::number(title.yMin)));
+    for (const PdfWord& word : pages.words.first())
+        QVERIFY2(
+            printable.adjusted(-1, -1, 1, 1)
+                .contains(QRectF(QPointF(word.xMin, word.yMin), QPointF(word.xMax, word.yMax))),
+            qPrintable(word.text));
 }
 
 // A printer that cannot be opened: the command ends without a message and writes nothing.

@@ -1,5 +1,6 @@
 #include "model/textnumbers.h"
 #include "ombrelix/version.h"
+#include "settings/actionlevels.h"
 #include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrintPreviewWidget>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -71,18 +73,20 @@ QStringList StateDifferences(const ModelState& a, const ModelState& b)
     OMBRELIX_FIELD(Porosity)
     OMBRELIX_FIELD(Conductivity)
     OMBRELIX_FIELD(Velocity)
-    OMBRELIX_FIELD(Vel1UnitIndex) OMBRELIX_FIELD(Vel1CmSec) OMBRELIX_FIELD(Vel2CondUnits)
-        OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered)
-            OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm)
-                OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime)
-                    OMBRELIX_FIELD(Expiration) OMBRELIX_FIELD(PeakExpiration)
-                        OMBRELIX_FIELD(RecentExpiration) OMBRELIX_FIELD(VelocityRejected)
-                            OMBRELIX_FIELD(VelocityReady) OMBRELIX_FIELD(LengthCoef)
-                                OMBRELIX_FIELD(PlumeLength) OMBRELIX_FIELD(PlumeWidth)
-                                    OMBRELIX_FIELD(Reliability) OMBRELIX_FIELD(MtbeActionLevel)
-                                        OMBRELIX_FIELD(TbaActionLevel)
+    OMBRELIX_FIELD(Vel1UnitIndex)
+    OMBRELIX_FIELD(Vel1CmSec)
+    OMBRELIX_FIELD(Vel2CondUnits)
+    OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered)
+        OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm)
+            OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime)
+                OMBRELIX_FIELD(Expiration) OMBRELIX_FIELD(PeakExpiration)
+                    OMBRELIX_FIELD(RecentExpiration) OMBRELIX_FIELD(VelocityRejected)
+                        OMBRELIX_FIELD(VelocityReady) OMBRELIX_FIELD(LengthCoef)
+                            OMBRELIX_FIELD(PlumeLength) OMBRELIX_FIELD(PlumeWidth)
+                                OMBRELIX_FIELD(Reliability) OMBRELIX_FIELD(MtbeActionLevel)
+                                    OMBRELIX_FIELD(TbaActionLevel)
 #undef OMBRELIX_FIELD
-                                            return out;
+                                        return out;
 }
 
 // Two texts a box can show for the same entry: equal, or the same number in the locale (a box
@@ -283,6 +287,8 @@ private slots:
     void resultsOnlyWhileCurrent();
     void plumePlacementKept();
     void recentFiles();
+    void droppedFileOpens();
+    void openedBeforeThePagesAreBuilt();
     void exportPdf();
     void f5RunsWithTheTextTyped();
     void helpMenu();
@@ -827,6 +833,65 @@ void TestSiteDocument::recentFiles()
     QCOMPARE(f.messages.shown.size(), 0);
     QCOMPARE(f.text("Text1"), QString("Site 7"));
     QCOMPARE(f.recent.files().first(), f.file("site7.ombrelix"));
+}
+
+void TestSiteDocument::droppedFileOpens()
+{
+    DocumentFixture f;
+    f.writeFile("dropped.ombrelix", R"({"format": "ombrelix-site", "version": 1,
+                                        "site": {"name": "Dropped"}})");
+    f.writeFile("other.ombrelix", R"({"format": "ombrelix-site", "version": 1})");
+    const auto drag = [&](const QStringList& names) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << QUrl::fromLocalFile(f.file(name));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.window.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.window.get(), &drop);
+        QCoreApplication::processEvents();
+        return true;
+    };
+    QVERIFY(!drag({"dropped.ombrelix", "other.ombrelix"})); // one file at a time
+    QVERIFY(drag({"dropped.ombrelix"}));
+    QCOMPARE(f.text("Text1"), QString("Dropped"));
+    QCOMPARE(f.files().filePath(), f.file("dropped.ombrelix"));
+    // Unsaved changes are asked about first; Cancel keeps them.
+    f.clickTab(AdminTab);
+    f.enter("Text2", "Edited");
+    f.messages.saveAnswers = {UnsavedAnswer::Cancel};
+    QVERIFY(drag({"other.ombrelix"}));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.text("Text1"), QString("Dropped"));
+}
+
+// The program builds the pages behind the Intro after its first paint; a file named on the
+// command line may be opened before that.
+void TestSiteDocument::openedBeforeThePagesAreBuilt()
+{
+    QTemporaryDir dir;
+    FakeMessageBoxes messages;
+    MainWindow window(
+        messages, [] { return QDate(2000, 1, 1); },
+        ombrelix::settings::ActionLevelFile(dir.filePath("Sav.txt")), English, nullptr,
+        MainWindow::Pages::AfterFirstPaint);
+    QVERIFY(!window.pagesBuilt());
+    QCOMPARE(window.windowTitle(), QString("Untitled[*] - Ombrelix"));
+    QFile file(dir.filePath("early.ombrelix"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "ombrelix-site", "version": 1, "site": {"name": "Early"},
+                  "well": {"distance_ft": 80}})");
+    file.close();
+    QVERIFY(window.fileCommands()->openFile(file.fileName()));
+    QVERIFY(window.pagesBuilt());
+    QCOMPARE(window.findChild<QLineEdit*>("Text1")->text(), QString("Early"));
+    QCOMPARE(window.state().DistanceCm.toDouble(), 80 * 30.48);
+    QCOMPARE(window.windowTitle(), QString("Early[*] - Ombrelix"));
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void TestSiteDocument::exportPdf()

@@ -7,9 +7,14 @@
 #include "ui/resultspage.h"
 #include "ui/twips.h"
 
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -75,6 +80,8 @@ private slots:
     void pageSurvivesTabChanges();
     void focusStartsOnTheTabStrip();
     void closingTheWindowClosesTheDialog();
+    void hiddenPagesFitOnceTheWindowHasPainted();
+    void pagesBuiltAfterThePaintAsAtOnce();
 };
 
 void TestWindow::windowAndTabs()
@@ -266,6 +273,110 @@ void TestWindow::closingTheWindowClosesTheDialog()
     QVERIFY(w.window->close());
     QTRY_COMPARE(visibleWindows(), 0);
     QVERIFY(w.messages.shown.isEmpty());
+}
+
+namespace {
+
+// The labels of a page whose caption does not fit its rectangle in the label's own font.
+QStringList Overflowing(const QWidget* page)
+{
+    QStringList names;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, label->width(), 1 << 20), flags, label->text());
+        if (needed.width() > label->width() || needed.height() > label->height())
+            names << label->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+// The pages behind the Intro are fitted once the window is on the screen, without being shown.
+void TestWindow::hiddenPagesFitOnceTheWindowHasPainted()
+{
+    Window w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    for (const char* name : {"HydroPage", "WellDataPage", "ResultsPage"}) {
+        const QWidget* page = w.control(name);
+        QVERIFY2(page && !page->isVisible(), name);
+        QTRY_VERIFY2(Overflowing(page).isEmpty(), qPrintable(Overflowing(page).join(u' ')));
+    }
+}
+
+namespace {
+
+// Every named control of a window with what it shows and whether it can be used, in the order
+// the focus walks them from the tab strip.
+QStringList Described(QWidget* window)
+{
+    QStringList lines;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        QString line = w->objectName() + u' ' + QString::fromLatin1(w->metaObject()->className()) +
+                       (w->isEnabled() ? u'+' : u'-') + (w->isVisibleTo(window) ? u'v' : u'h');
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            line += u' ' + box->text();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            line += u' ' + label->text();
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            line += QStringLiteral(" %1 %2").arg(list->currentIndex()).arg(list->currentText());
+        else if (auto* option = qobject_cast<QRadioButton*>(w))
+            line += option->isChecked() ? QStringLiteral(" on") : QStringLiteral(" off");
+        lines << line;
+    }
+    lines.sort();
+    QWidget* start = window->findChild<QTabBar*>();
+    QWidget* w = start;
+    int steps = 0;
+    do {
+        if (!w->objectName().isEmpty() && (w->focusPolicy() & Qt::TabFocus))
+            lines << QStringLiteral("focus ") + w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != start && ++steps < 1000);
+    return lines;
+}
+
+} // namespace
+
+// The program builds the pages behind the Intro after the first paint: the window it ends with
+// is the one built at once, controls, texts, focus order and site alike.
+void TestWindow::pagesBuiltAfterThePaintAsAtOnce()
+{
+    QTemporaryDir folder;
+    FakeMessageBoxes messages;
+    const auto today = [] { return QDate(2024, 3, 5); };
+    const QString path = folder.filePath(QStringLiteral("Sav.txt"));
+    MainWindow atOnce(messages, today, ombrelix::settings::ActionLevelFile(path), QLocale::c());
+    MainWindow later(messages, today, ombrelix::settings::ActionLevelFile(path), QLocale::c(),
+                     nullptr, MainWindow::Pages::AfterFirstPaint);
+    QVERIFY(!later.pagesBuilt());
+    QCOMPARE(later.tabs()->count(), 6);
+    QCOMPARE(later.tabs()->tabText(ResultsTab), atOnce.tabs()->tabText(ResultsTab));
+
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    QTRY_VERIFY(later.pagesBuilt());
+    atOnce.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&atOnce));
+    const QStringList described = Described(&atOnce);
+    QVERIFY(described.contains(QStringLiteral("focus Text1")) &&
+            described.contains(QStringLiteral("focus Command1")));
+    QCOMPARE(Described(&later), described);
+    QCOMPARE(later.state(), atOnce.state());
+    QCOMPARE(later.site().texts(), atOnce.site().texts());
+    QCOMPARE(later.tabs()->currentIndex(), IntroTab);
+
+    // Asked for before the paint, the pages are there at once.
+    MainWindow asked(messages, today, ombrelix::settings::ActionLevelFile(path), QLocale::c(),
+                     nullptr, MainWindow::Pages::AfterFirstPaint);
+    asked.buildPages();
+    QVERIFY(asked.pagesBuilt() && asked.resultsPage());
+    QCOMPARE(asked.state(), atOnce.state());
 }
 
 QTEST_MAIN(TestWindow)

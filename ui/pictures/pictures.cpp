@@ -29,6 +29,13 @@ QString Intro()
     return Resource("intro.svg");
 }
 
+QString IntroDrawnAt(QSize pixels)
+{
+    return pixels == QSize(OMBRELIX_INTRO_DRAWN_WIDTH, OMBRELIX_INTRO_DRAWN_HEIGHT)
+               ? Resource("intro-drawn.png")
+               : QString();
+}
+
 QString BackgroundPage(int page)
 {
     if (page < 1 || page > int(std::size(kBackgroundPages)))
@@ -61,15 +68,6 @@ QString Icon()
 QString Icon32()
 {
     return Resource("icon-32.png");
-}
-
-void InstallFontFallbacks()
-{
-    // The picture format takes one family name, so the fallback lives here instead.
-    QFont::insertSubstitutions(QStringLiteral("Liberation Serif"),
-                               {QStringLiteral("Times New Roman"), QStringLiteral("serif")});
-    QFont::insertSubstitutions(QStringLiteral("Liberation Sans"),
-                               {QStringLiteral("Arial"), QStringLiteral("sans-serif")});
 }
 
 QStringList AllSvgPictures()

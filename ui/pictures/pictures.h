@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/pictures/drawing.h"
+
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +22,9 @@ QString ReliabilityChart();
 QString Icon();
 QString Icon32();
 
-// The pictures name Liberation faces; where those are missing, text falls back to a generic
-// serif or sans face instead of the default one. Safe to call more than once.
-void InstallFontFallbacks();
+// The Intro picture drawn by the build at a size in pixels (at pixel ratio 1), or an empty path
+// when the build drew it at another size.
+QString IntroDrawnAt(QSize pixels);
 
 // What a picture says, for a screen reader: its texts in reading order, one paragraph a line, a
 // sentence wrapped over several rows joined again; a group of texts with a description of its
