@@ -32,7 +32,6 @@ done
 
 files="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)"
 expected="./usr/bin/ombrelix
-./usr/bin/ombrelix-cli
 ./usr/share/applications/$id.desktop
 ./usr/share/doc/ombrelix/changelog.gz
 ./usr/share/doc/ombrelix/copyright
