@@ -135,6 +135,13 @@ bool PrinterCanvas::endDocument()
         return false;
     if (!healthy())
         return false;
+    if (m_following) {
+        m_painter.save();
+        const bool painted = m_printer.newPage() && m_following(m_painter, m_printer);
+        m_painter.restore();
+        if (!painted || !healthy())
+            return fail();
+    }
     const bool sent = m_painter.end();
     m_state = sent ? State::Ended : State::Failed;
     return sent && m_printer.printerState() != QPrinter::Error;

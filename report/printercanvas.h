@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <functional>
 
 class QPrinter;
 
@@ -35,6 +36,11 @@ public:
     // Twips to the printer's device pixels.
     double toDevice(int twips) const;
 
+    // Pages painted after the report's own, before the document ends; each call starts on a new
+    // page. False from it aborts the job.
+    using FollowingPages = std::function<bool(QPainter& painter, QPrinter& printer)>;
+    void setFollowingPages(FollowingPages pages) { m_following = std::move(pages); }
+
 private:
     bool begin();
     bool healthy();
@@ -49,6 +55,7 @@ private:
     int m_points = 10;
     bool m_bold = false;
     int m_penWidth = 1;
+    FollowingPages m_following;
     enum class State { Idle, Painting, Ended, Failed } m_state = State::Idle;
 };
 

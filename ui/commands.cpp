@@ -9,6 +9,7 @@
 #include "ui/hydropage.h"
 #include "ui/messages.h"
 #include "ui/pagecontext.h"
+#include "ui/plumewindow.h"
 #include "ui/printcommand.h"
 #include "ui/resultspage.h"
 #include "ui/rules.h"
@@ -50,12 +51,19 @@ Commands::Commands(PageContext& context, HydroPage* hydro, WellDataPage* wellDat
     });
     connect(m_results, &ResultsPage::runRequested, this, &Commands::RunModel);
     connect(m_results, &ResultsPage::customizeRequested, this, &Commands::OpenCustomize);
+    connect(m_results, &ResultsPage::chartsRequested, this, &Commands::OpenPlumeCharts);
+    m_plumeMessage = PlumeWindow::noRunMessage();
     connect(m_results, &ResultsPage::printRequested, this, &Commands::Print);
 }
 
 void Commands::ShowSolutionsState()
 {
-    m_results->showSolutionsCurrent(m_context.site.solutionsCurrent());
+    const bool current = m_context.site.solutionsCurrent();
+    m_results->showSolutionsCurrent(current);
+    if (current)
+        markSolutionsCurrent();
+    else
+        markSolutionsOutOfDate(ResultsPage::staleNoticeText());
 }
 
 bool Commands::ConfirmSolutionsForReport()
@@ -89,8 +97,10 @@ PrintOutcome Commands::Print()
 
 Commands::~Commands()
 {
-    // The dialog has no owner window; it goes with the commands that opened it.
+    // The dialog and the plume window have no owner window; they go with the commands that
+    // opened them.
     delete m_dialog.data();
+    delete m_plume.data();
 }
 
 void Commands::LoadActionLevels()
@@ -107,6 +117,17 @@ bool Commands::RunModel()
     const QDate today = m_context.today ? m_context.today() : QDate::currentDate();
     const model::RunResult result = m_context.site.run(today);
     const model::RunOutcome& outcome = result.outcome;
+    if (result.computed) {
+        m_plumeFigures = model::ComputePlumeFigures(m_context.site);
+        m_plumeMessage = m_plumeFigures ? PlumeWindow::noRunMessage()
+                                        : QStringLiteral("This RUN gives no plume to draw: the "
+                                                         "charts need a highest concentration "
+                                                         "above zero and its date.");
+    } else {
+        // A refused RUN empties the solutions; the charts go with them.
+        m_plumeFigures.reset();
+        m_plumeMessage = PlumeWindow::noRunMessage();
+    }
     // RUN read the boxes not left since they were typed into as their leave would.
     m_hydro->showSiteTexts();
     m_wellData->showSiteTexts();
@@ -176,11 +197,63 @@ void Commands::CloseDialog()
 {
     if (m_dialog)
         m_dialog->close();
+    if (m_plume)
+        m_plume->close();
+}
+
+void Commands::OpenPlumeCharts()
+{
+    if (!m_plume) {
+        m_plume = new PlumeWindow(m_context.messages, m_context.locale);
+        m_plume->setPlacement(m_placement);
+        m_plume->setCoordinates([this] { return model::CoordinatesOf(m_context.site.texts()); });
+        connect(m_plume, &PlumeWindow::placementChanged, this,
+                [this](const model::PlumePlacement& p) {
+                    m_placement = p;
+                    emit plumePlacementChanged(p);
+                });
+        showPlumeState();
+    }
+    m_plume->setWindowState(m_plume->windowState() & ~Qt::WindowMinimized);
+    m_plume->show();
+    m_plume->raise();
+    m_plume->activateWindow();
+}
+
+PlumeWindow* Commands::plumeWindow() const
+{
+    return m_plume;
+}
+
+void Commands::markSolutionsOutOfDate(const QString& words)
+{
+    m_outOfDate = words;
+    showPlumeState();
+}
+
+void Commands::markSolutionsCurrent()
+{
+    m_outOfDate.reset();
+    showPlumeState();
 }
 
 void Commands::setPlumePlacement(const model::PlumePlacement& placement)
 {
     m_placement = placement;
+    if (m_plume)
+        m_plume->setPlacement(placement);
+}
+
+void Commands::showPlumeState()
+{
+    if (!m_plume)
+        return;
+    if (!m_plumeFigures)
+        m_plume->showMessage(m_plumeMessage);
+    else if (m_outOfDate)
+        m_plume->showMessage(*m_outOfDate);
+    else
+        m_plume->showFigures(*m_plumeFigures);
 }
 
 } // namespace ombrelix::ui

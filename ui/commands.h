@@ -2,11 +2,13 @@
 
 #include "model/fields.h"
 #include "model/placement.h"
+#include "model/plumefigures.h"
 #include "ui/printcommand.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 namespace ombrelix::ui {
 
@@ -16,6 +18,7 @@ class WellDataPage;
 class ResultsPage;
 class CustomizeDialog;
 class PrinterChooser;
+class PlumeWindow;
 
 // The window's commands that span pages: loading the action levels, RUN, CUSTOMIZE and PRINT.
 class Commands : public QObject {
@@ -59,6 +62,18 @@ public:
     // The open dialog, if any.
     CustomizeDialog* dialog() const;
 
+    // Opens the plume window, or brings it to the front when it is open. It shows the charts of
+    // the last RUN that computed, until the solutions are said to be out of date.
+    void OpenPlumeCharts();
+    PlumeWindow* plumeWindow() const;
+    // The solutions no longer follow the data: the plume window says so, in these words (the
+    // Results page's), instead of showing old curves, until they are current again.
+    void markSolutionsOutOfDate(const QString& words);
+    // The data are again those of the last RUN (a change undone): its charts come back.
+    void markSolutionsCurrent();
+    // The figures of the last RUN that computed.
+    const std::optional<model::PlumeFigures>& plumeFigures() const { return m_plumeFigures; }
+
     // PRINT asks this chooser for the printer instead of the system's dialog (tests).
     void setPrinterChooser(PrinterChooser* chooser) { m_printerChooser = chooser; }
     // PRINT writes a PDF file aside where this says (tests).
@@ -73,7 +88,13 @@ private:
     AsideFileMaker m_aside;
     QPointer<CustomizeDialog> m_dialog;
     PrinterChooser* m_printerChooser = nullptr;
+    QPointer<PlumeWindow> m_plume;
+    std::optional<model::PlumeFigures> m_plumeFigures;
+    QString m_plumeMessage;
+    std::optional<QString> m_outOfDate; // the words shown while the solutions are out of date
     model::PlumePlacement m_placement;
+
+    void showPlumeState();
 };
 
 } // namespace ombrelix::ui

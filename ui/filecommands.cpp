@@ -236,7 +236,8 @@ void FileCommands::exportPdf()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(aside.fileName());
         printer.setDocName(QStringLiteral("Ombrelix summary report"));
-        written = m_window.paintReport(printer) && printer.printerState() != QPrinter::Error;
+        written =
+            m_window.paintExportedReport(printer) && printer.printerState() != QPrinter::Error;
         written = written && QFileInfo(aside.fileName()).size() > 0;
     }
     if (written) {

@@ -36,6 +36,9 @@ public:
     virtual bool confirmReport() = 0;
     // Paints the one-page report on the printer; false when painting failed.
     virtual bool paintReport(QPrinter& printer) = 0;
+    // The report as "Export Report as PDF..." writes it: the one page, and a window that has
+    // charts of current solutions adds them on a second page.
+    virtual bool paintExportedReport(QPrinter& printer) { return paintReport(printer); }
 };
 
 // The File menu's commands and the document's state: its file, whether it has unsaved changes,

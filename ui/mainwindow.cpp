@@ -1,6 +1,8 @@
 #include "ui/mainwindow.h"
 
 #include "ombrelix/version.h"
+#include "plot/plumecharts.h"
+#include "report/chartspage.h"
 #include "report/pagecanvas.h"
 #include "report/printercanvas.h"
 #include "report/report.h"
@@ -198,6 +200,18 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     m_files->updateTitle();
 
+    // View > Plume Charts, Ctrl+G; it works from the start and builds the pages it needs.
+    m_plumeChartsAction = new QAction(QStringLiteral("Plume &Charts"), this);
+    m_plumeChartsAction->setObjectName(QStringLiteral("actionPlumeCharts"));
+    m_plumeChartsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_plumeChartsAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_plumeChartsAction);
+    insertMenu(QStringLiteral("&View"))->addAction(m_plumeChartsAction);
+    connect(m_plumeChartsAction, &QAction::triggered, this, [this] {
+        buildPages();
+        m_commands->OpenPlumeCharts();
+    });
+
     CentreOnScreen(this);
     m_tabs->setCurrentIndex(IntroTab);
     m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
@@ -342,7 +356,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // An open Customize dialog goes with the window, saving nothing.
+    // An open Customize dialog and the plume window go with the window, saving nothing.
     if (m_commands)
         m_commands->CloseDialog();
     event->accept();
@@ -428,6 +442,19 @@ bool MainWindow::paintReport(QPrinter& printer)
     const QList<report::ReportItem> items = report::ComposeReport(report::ReportInputsOf(m_site));
     report::PrinterCanvas canvas(printer);
     return report::EmitReport(items, canvas);
+}
+
+bool MainWindow::paintExportedReport(QPrinter& printer)
+{
+    buildPages();
+    // The charts go with the report only while they belong to the inputs it shows.
+    const std::optional<plot::PlumeCharts> charts =
+        m_site.solutionsCurrent() ? plot::BuildPlumeCharts(m_site, m_commands->plumePlacement())
+                                  : std::nullopt;
+    if (!charts)
+        return paintReport(printer);
+    return report::PrintReportWithCharts(report::ComposeReport(report::ReportInputsOf(m_site)),
+                                         printer, *charts);
 }
 
 void MainWindow::watchEdits()

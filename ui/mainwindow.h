@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -71,6 +72,8 @@ public:
     HydroPage* hydroPage() const { return m_hydro; }
     WellDataPage* wellDataPage() const { return m_wellData; }
     ResultsPage* resultsPage() const { return m_results; }
+    // View > Plume Charts, Ctrl+G: opens the plume window.
+    QAction* plumeChartsAction() const { return m_plumeChartsAction; }
 
     QMenuBar* menuBar() const { return m_menus.bar; }
     const WindowMenus& menus() const { return m_menus; }
@@ -90,6 +93,7 @@ public:
     model::SiteDocument document() const override;
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
+    bool paintExportedReport(QPrinter& printer) override;
     bool leaveFocusedBox() override;
     bool confirmReport() override;
 
@@ -122,6 +126,7 @@ private:
     WellDataPage* m_wellData = nullptr;
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
+    QAction* m_plumeChartsAction = nullptr;
     MessageBoxes& m_messages;
     WindowMenus m_menus;
     FileCommands* m_files = nullptr;

@@ -19,6 +19,7 @@ inline constexpr const char* Calculate = "&Calculate Groundwater Velocity";
 inline constexpr const char* Run = "R&UN";
 inline constexpr const char* Print = "&PRINT";
 inline constexpr const char* Customize = "&CUSTOMIZE";
+inline constexpr const char* Charts = "CHAR&TS";
 } // namespace Mnemonic
 
 // Alt and a push button's letter moves the focus to the button first, so the box being left runs

@@ -92,12 +92,18 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
     m_print = MakeButton(frame8, "BtnPrint", Mnemonic::Print);
     PlaceTwips(m_print, 3000, 480, 975, 495);
 
+    // In the free corner beside the page's title, above Frame5, so that no control moves; it
+    // stays out of the page's Tab order, and Ctrl+G opens the charts from the keyboard.
+    m_charts = MakeButton(this, "BtnCharts", Mnemonic::Charts);
+    m_charts->setFocusPolicy(Qt::ClickFocus);
+    m_charts->setToolTip(QStringLiteral("Plume Charts (Ctrl+G)"));
+    m_charts->setAccessibleDescription(
+        QStringLiteral("Opens the plume charts of the last RUN (Ctrl+G)."));
+    PlaceTwips(m_charts, 7560, 600, 1215, 435);
+
     QGroupBox* frame7 = MakeFrame(this, "Frame7", "Solutions", {9.75, true});
     PlaceTwips(frame7, 240, 4080, 8535, 1935);
-    m_staleNotice = MakeLabel(frame7, "StaleNotice",
-                              "The inputs have changed since the last RUN. Press RUN to update "
-                              "the solutions.",
-                              {8.25, true});
+    m_staleNotice = MakeLabel(frame7, "StaleNotice", staleNoticeText(), {8.25, true});
     m_staleNotice->setWordWrap(false);
     PlaceTwips(m_staleNotice, 120, 250, 8295, 255);
     m_staleNotice->hide();
@@ -133,6 +139,7 @@ ResultsPage::ResultsPage(QWidget* parent) : QWidget(parent)
     connect(m_run, &QPushButton::clicked, this, &ResultsPage::runRequested);
     connect(m_customize, &QPushButton::clicked, this, &ResultsPage::customizeRequested);
     connect(m_print, &QPushButton::clicked, this, &ResultsPage::printRequested);
+    connect(m_charts, &QPushButton::clicked, this, &ResultsPage::chartsRequested);
 }
 
 void ResultsPage::layOutSentence(const QList<QWidget*>& parts, int x, int y)
@@ -191,6 +198,12 @@ void ResultsPage::showRunTexts(const model::RunTexts& texts)
         if (*text)
             ShowValue(box, **text);
     }
+}
+
+QString ResultsPage::staleNoticeText()
+{
+    return QStringLiteral(
+        "The inputs have changed since the last RUN. Press RUN to update the solutions.");
 }
 
 void ResultsPage::showSite(const model::Site& site)

@@ -33,6 +33,9 @@ public:
                 m_finalDistance, m_finalWidth, m_expirationDate, m_yearsLeft, m_currentDate};
     }
 
+    // CHARTS: opens the plume window; not in the page's Tab order.
+    QPushButton* chartsButton() const { return m_charts; }
+
     model::Contaminant contaminant() const;
     void setContaminantCaptions(const QString& mtbe, const QString& tba);
     void showRunTexts(const model::RunTexts& texts);
@@ -41,6 +44,8 @@ public:
     // Marks the solutions shown as out of date (greyed, with StaleNotice) unless current; an
     // empty page is never marked.
     void showSolutionsCurrent(bool current);
+    // StaleNotice's words; the plume window says the same.
+    static QString staleNoticeText();
     bool solutionsGreyed() const;
 
 signals:
@@ -48,6 +53,7 @@ signals:
     void runRequested();
     void customizeRequested();
     void printRequested();
+    void chartsRequested();
 
 private:
     // One sentence of the solutions: its pieces of text and its boxes, left to right, each
@@ -59,6 +65,7 @@ private:
     QPushButton* m_customize;
     QPushButton* m_run;
     QPushButton* m_print;
+    QPushButton* m_charts;
     QLineEdit* m_finalDistance;
     QLineEdit* m_finalWidth;
     QLineEdit* m_expirationDate;

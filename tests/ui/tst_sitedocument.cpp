@@ -318,6 +318,8 @@ void TestSiteDocument::menus_data()
                           << "Ctrl+Q";
     QTest::newRow("About") << "actionAbout"
                            << "";
+    QTest::newRow("Plume Charts") << "actionPlumeCharts"
+                                  << "Ctrl+G";
     QTest::newRow("RUN") << "actionRun"
                          << "F5";
 }
@@ -331,12 +333,14 @@ void TestSiteDocument::menus()
     QVERIFY(action);
     QCOMPARE(action->shortcut().toString(), shortcut);
     const QList<QAction*> top = f.window->menuBar()->actions();
-    QCOMPARE(top.size(), 2);
+    QCOMPARE(top.size(), 3);
     QCOMPARE(top[0]->text(), QString("&File"));
-    QCOMPARE(top[1]->text(), QString("&Help"));
-    // A menu added later (View) goes before Help.
-    f.window->insertMenu("&View");
-    QCOMPARE(f.window->menuBar()->actions()[1]->text(), QString("&View"));
+    QCOMPARE(top[1]->text(), QString("&View"));
+    QCOMPARE(top[1]->menu()->actions(), QList<QAction*>{f.window->plumeChartsAction()});
+    QCOMPARE(top[2]->text(), QString("&Help"));
+    // A menu added later goes before Help.
+    f.window->insertMenu("&Tools");
+    QCOMPARE(f.window->menuBar()->actions()[2]->text(), QString("&Tools"));
 }
 
 void TestSiteDocument::exampleSiteSavedAndReopened_data()
@@ -916,13 +920,18 @@ void TestSiteDocument::exportPdf()
     QCOMPARE(f.chooser.suggestions.last(), QDir::home().filePath("Corner Service Station.pdf"));
     const QByteArray pdf = f.readFile("report.pdf");
     QVERIFY(pdf.startsWith("%PDF"));
-    // The one page PRINT prints, with this site's name and solutions.
+    // The page PRINT prints, with this site's name and solutions, then the plume charts of the
+    // same RUN.
     const PdfPages pages = ReadPdfWords(f.file("report.pdf"));
-    QCOMPARE(pages.count, 1);
+    QCOMPARE(pages.count, 2);
     QStringList words;
     for (const PdfWord& word : pages.words[0])
         words << word.text;
     QVERIFY2(words.contains("Corner") && words.contains(length), qPrintable(words.join(' ')));
+    QStringList charts;
+    for (const PdfWord& word : pages.words[1])
+        charts << word.text;
+    QVERIFY2(charts.join(' ').contains("Plan view"), qPrintable(charts.join(' ')));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QCOMPARE(QDir(f.dir.path()).entryList({".report.pdf*"}, QDir::Hidden | QDir::Files),
              QStringList());

@@ -1,0 +1,92 @@
+#include "model/plumefigures.h"
+
+#include "model/textnumbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ombrelix::model {
+
+std::optional<PlumeFigures> ComputePlumeFigures(const ModelState& state, Contaminant contaminant,
+                                                const QString& highestDateText,
+                                                const QString& recentDateText,
+                                                const QLocale& locale)
+{
+    const std::optional<PlumeField> field = PlumeField::fromState(state);
+    const double level =
+        (contaminant == Contaminant::Mtbe ? state.MtbeActionLevel : state.TbaActionLevel)
+            .toDouble();
+    if (!field || !(level > 0) || !std::isfinite(level))
+        return std::nullopt;
+    const std::optional<TimeAxis> axis =
+        DisplayedTimeAxis(state, level, highestDateText, recentDateText, locale);
+    if (!axis)
+        return std::nullopt;
+
+    PlumeFigures f(*field, *axis);
+    f.contaminant =
+        contaminant == Contaminant::Mtbe ? QStringLiteral("MTBE") : QStringLiteral("TBA");
+    f.actionLevel = level;
+    f.peakConc = state.PeakConc.toDouble();
+    f.recentConc = state.RecentConc.toDouble();
+    f.highestDate = ReadDate(highestDateText, locale);
+    f.recentDate = ReadDate(recentDateText, locale);
+    f.expiration = state.Expiration.toDate();
+    f.reportedLengthFt = state.PlumeLength;
+    f.reportedWidthFt = state.PlumeWidth;
+    f.envelope = field->envelope(level);
+    f.wellBelowTime = field->wellBelowTime(level);
+
+    using Reason = ChosenFootprint::Reason;
+    std::vector<std::pair<Reason, double>> times;
+    if (f.highestDate)
+        times.emplace_back(Reason::HighestResult, axis->timeAt(*f.highestDate));
+    if (f.recentDate)
+        times.emplace_back(Reason::RecentResult, axis->timeAt(*f.recentDate));
+    times.emplace_back(Reason::Widest, f.envelope.widestTime);
+    times.emplace_back(Reason::Farthest, f.envelope.reachTime);
+    std::stable_sort(times.begin(), times.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [reason, t] : times) {
+        Footprint fp = field->footprint(t, level);
+        if (!fp.ring.empty())
+            f.footprints.push_back({reason, std::move(fp)});
+    }
+    return f;
+}
+
+std::optional<PlumeFigures> ComputePlumeFigures(const Site& site)
+{
+    const SiteTexts& t = site.texts();
+    return ComputePlumeFigures(site.state(), t.contaminant, t.highestDate, t.recentDate,
+                               site.locale());
+}
+
+CoordinateTexts CoordinatesOf(const SiteTexts& t)
+{
+    return {t.latitudeDegrees,  t.latitudeMinutes,  t.latitudeSeconds,
+            t.longitudeDegrees, t.longitudeMinutes, t.longitudeSeconds};
+}
+
+QByteArray PlumeGeoJson(const PlumeFigures& f, const MapPlacement& placement)
+{
+    return PlumeGeoJson(f.envelope,
+                        {f.contaminant, f.actionLevel, f.reportedLengthFt, f.reportedWidthFt},
+                        placement);
+}
+
+SiteMap SiteGeoJson(const Site& site, const PlumePlacement& placement)
+{
+    const std::optional<PlumeFigures> figures = ComputePlumeFigures(site);
+    if (!figures)
+        return {{},
+                QStringLiteral("There is no plume to map: RUN the model with a highest "
+                               "concentration above zero and its date first.")};
+    const PlacementResult placed =
+        ReadMapPlacement(CoordinatesOf(site.texts()), placement, site.locale());
+    if (!placed.placement)
+        return {{}, placed.error};
+    return {PlumeGeoJson(*figures, *placed.placement), {}};
+}
+
+} // namespace ombrelix::model

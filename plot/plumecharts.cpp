@@ -1,0 +1,420 @@
+#include "plot/plumecharts.h"
+
+#include "model/textnumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csv.h>
+#include <string>
+
+namespace ombrelix::plot {
+
+using model::ChosenFootprint;
+using model::PlumeFigures;
+using namespace ombrelix::model;
+
+namespace {
+
+const QColor kCurve(0x1f, 0x4e, 0x9a);
+const QColor kLevel(0xc0, 0x10, 0x10);
+const QColor kExpiration(0xd0, 0x70, 0x00);
+const QColor kBelow(0x80, 0x30, 0xa0);
+const QColor kEnvelopeEdge(0xc0, 0x60, 0x10);
+const QColor kEnvelopeFill(0xff, 0xc8, 0x90, 0x90);
+
+QColor FootprintColour(ChosenFootprint::Reason reason)
+{
+    switch (reason) {
+    case ChosenFootprint::Reason::HighestResult:
+        return {0x1f, 0x77, 0xb4};
+    case ChosenFootprint::Reason::RecentResult:
+        return {0x2c, 0xa0, 0x2c};
+    case ChosenFootprint::Reason::Widest:
+        return {0x94, 0x67, 0xbd};
+    case ChosenFootprint::Reason::Farthest:
+        return {0x8c, 0x1c, 0x1c};
+    }
+    return Qt::black;
+}
+
+QString ReasonText(ChosenFootprint::Reason reason)
+{
+    switch (reason) {
+    case ChosenFootprint::Reason::HighestResult:
+        return QStringLiteral("highest result");
+    case ChosenFootprint::Reason::RecentResult:
+        return QStringLiteral("most recent result");
+    case ChosenFootprint::Reason::Widest:
+        return QStringLiteral("widest");
+    case ChosenFootprint::Reason::Farthest:
+        return QStringLiteral("farthest reach");
+    }
+    return {};
+}
+
+QString Feet(double v, const QLocale& locale, int decimals = 1)
+{
+    return locale.toString(v, 'f', decimals) + QStringLiteral(" ft");
+}
+
+QString Ppb(double v, const QLocale& locale)
+{
+    return locale.toString(v, 'f', v < 10 ? 2 : 0) + QStringLiteral(" ppb");
+}
+
+QString DateOf(const model::TimeAxis& axis, double t, const QLocale& locale)
+{
+    return LongDateText(axis.dateAt(t), locale);
+}
+
+QString AnchorText(const PlumeFigures& f, const QLocale& locale)
+{
+    return f.axis.recentAnchor ? QStringLiteral("anchored on the most recent result, %1")
+                                     .arg(LongDateText(f.axis.anchorDate, locale))
+                               : QStringLiteral("anchored on the highest result, %1")
+                                     .arg(LongDateText(f.axis.anchorDate, locale));
+}
+
+Series Line(QString name, std::vector<QPointF> points, QColor colour, double width = 1,
+            Qt::PenStyle style = Qt::SolidLine)
+{
+    Series s;
+    s.kind = Series::Kind::Line;
+    s.name = std::move(name);
+    s.points = std::move(points);
+    s.color = colour;
+    s.width = width;
+    s.style = style;
+    return s;
+}
+
+Series Across(Series::Kind kind, QString name, double at, QColor colour, Qt::PenStyle style)
+{
+    Series s = Line(std::move(name), {QPointF(at, at)}, colour, 1.5, style);
+    s.kind = kind;
+    return s;
+}
+
+Series Dot(QString name, QPointF p, Marker marker, QColor colour, QColor fill = Qt::transparent)
+{
+    Series s;
+    s.kind = Series::Kind::Points;
+    s.name = std::move(name);
+    s.points = {p};
+    s.color = colour;
+    s.marker = marker;
+    s.fill = fill;
+    return s;
+}
+
+// Decades around [lo, hi] for a log axis.
+std::pair<double, double> Decades(double lo, double hi)
+{
+    return {std::pow(10.0, std::floor(std::log10(lo))), std::pow(10.0, std::ceil(std::log10(hi)))};
+}
+
+std::vector<QPointF> Closed(std::vector<QPointF> ring)
+{
+    if (!ring.empty())
+        ring.push_back(ring.front());
+    return ring;
+}
+
+// Concentration along the centre line at time t, from the source to xMax.
+std::vector<QPointF> Profile(const PlumeFigures& f, double t, double xMax)
+{
+    std::vector<QPointF> pts;
+    const int n = 400;
+    for (int i = 1; i <= n; ++i) {
+        const double x = xMax * i / n;
+        pts.emplace_back(x, f.field.centreLine(x, t));
+    }
+    return pts;
+}
+
+} // namespace
+
+Chart WellChart(const PlumeFigures& f, const QLocale& locale)
+{
+    Chart c;
+    c.locale = locale;
+    c.title = QStringLiteral("At the well");
+    const double release = f.axis.julianDay(0);
+    double last = f.axis.julianDay(f.field.wellMaximumTime() * 3);
+    if (f.expiration)
+        last = std::max(last, double(f.expiration->toJulianDay()));
+    if (f.wellBelowTime)
+        last = std::max(last, f.axis.julianDay(*f.wellBelowTime));
+    if (f.recentDate)
+        last = std::max(last, double(f.recentDate->toJulianDay()));
+    if (f.highestDate)
+        last = std::max(last, double(f.highestDate->toJulianDay()));
+    const double first = std::floor(release);
+    last = std::ceil(last + 0.06 * (last - first));
+    c.x = {Axis::Kind::Date, first, last, QStringLiteral("Date (%1)").arg(AnchorText(f, locale)),
+           QString()};
+
+    // Sampled on whole days, so that each point is a calendar date.
+    std::vector<QPointF> curve;
+    const int n = 600;
+    const double step = std::max(1.0, std::floor((last - first) / n));
+    for (double jd = first; jd <= last; jd += step) {
+        const double t = f.axis.timeAt(QDate::fromJulianDay(qint64(jd)));
+        if (t > 0)
+            curve.emplace_back(jd, f.field.atWell(t));
+    }
+    const double top = std::max({f.field.wellMaximum(), f.peakConc, f.recentConc});
+    const auto [lo, hi] = Decades(f.actionLevel / 5, top * 1.3);
+    c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), QStringLiteral("ppb")};
+
+    c.series.push_back(Line(QStringLiteral("Model curve at the well"), curve, kCurve, 2));
+    c.series.back().readout = true;
+    c.series.push_back(Across(
+        Series::Kind::HorizontalLine,
+        QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, locale), f.contaminant),
+        f.actionLevel, kLevel, Qt::DashLine));
+    if (f.highestDate)
+        c.series.push_back(
+            Dot(QStringLiteral("Highest result %1, %2")
+                    .arg(Ppb(f.peakConc, locale), LongDateText(*f.highestDate, locale)),
+                {double(f.highestDate->toJulianDay()), f.peakConc}, Marker::Circle, Qt::black));
+    if (f.recentDate)
+        c.series.push_back(
+            Dot(QStringLiteral("Most recent result %1, %2")
+                    .arg(Ppb(f.recentConc, locale), LongDateText(*f.recentDate, locale)),
+                {double(f.recentDate->toJulianDay()), f.recentConc}, Marker::Square, Qt::black));
+    const double maxTime = f.field.wellMaximumTime();
+    c.series.push_back(Dot(QStringLiteral("Curve's maximum %1 (%2 x highest, at %3 x PeakTime)")
+                               .arg(Ppb(f.field.wellMaximum(), locale))
+                               .arg(locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2))
+                               .arg(locale.toString(model::PeakTau(), 'f', 2)),
+                           {f.axis.julianDay(maxTime), f.field.wellMaximum()}, Marker::Triangle,
+                           kExpiration, QColor(0xff, 0xd0, 0x80)));
+    if (f.wellBelowTime)
+        c.series.push_back(
+            Across(Series::Kind::VerticalLine,
+                   QStringLiteral("Well below %1: %2")
+                       .arg(Ppb(f.actionLevel, locale), DateOf(f.axis, *f.wellBelowTime, locale)),
+                   f.axis.julianDay(*f.wellBelowTime), kBelow, Qt::DotLine));
+    if (f.expiration)
+        c.series.push_back(
+            Across(Series::Kind::VerticalLine,
+                   QStringLiteral("CEA expiration %1").arg(LongDateText(*f.expiration, locale)),
+                   double(f.expiration->toJulianDay()), kExpiration, Qt::DashDotLine));
+
+    c.accessibleName = QStringLiteral("At the well: concentration over time");
+    QString d =
+        QStringLiteral(
+            "Concentration at the well over time, on a logarithmic scale, with dates %1. The "
+            "model's curve peaks at %2 on %3, %4 times the highest result of %5.")
+            .arg(AnchorText(f, locale), Ppb(f.field.wellMaximum(), locale),
+                 DateOf(f.axis, maxTime, locale),
+                 locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2),
+                 Ppb(f.peakConc, locale));
+    if (f.wellBelowTime)
+        d += QStringLiteral(" The well falls below the action level of %1 on %2.")
+                 .arg(Ppb(f.actionLevel, locale), DateOf(f.axis, *f.wellBelowTime, locale));
+    if (f.expiration)
+        d += QStringLiteral(" The CEA expires on %1.").arg(LongDateText(*f.expiration, locale));
+    c.accessibleDescription = d;
+    return c;
+}
+
+Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale)
+{
+    Chart c;
+    c.locale = locale;
+    c.title = QStringLiteral("Plan view");
+    c.equalScales = true;
+    c.scaleBarUnit = QStringLiteral("ft");
+    if (settings.flowAzimuthDeg)
+        c.northDeg = *settings.flowAzimuthDeg;
+    const model::Envelope& env = f.envelope;
+    const double length =
+        std::max({env.reachFt, double(f.reportedLengthFt), f.field.wellDistanceFt()});
+    const double width = std::max(env.widthFt, double(f.reportedWidthFt));
+    c.x = {Axis::Kind::Linear, -0.06 * length, 1.06 * length,
+           QStringLiteral("Distance downgradient of the source"), QStringLiteral("ft")};
+    c.y = {Axis::Kind::Linear, -0.6 * width, 0.6 * width,
+           QStringLiteral("Distance across the flow"), QStringLiteral("ft")};
+
+    Series envelope;
+    envelope.kind = Series::Kind::Polygon;
+    envelope.name = QStringLiteral("Envelope over all times: reach %1, width %2, %3 acres")
+                        .arg(Feet(env.reachFt, locale), Feet(env.widthFt, locale),
+                             locale.toString(env.areaAcres, 'f', 2));
+    envelope.points = env.ring;
+    envelope.color = kEnvelopeEdge;
+    envelope.fill = kEnvelopeFill;
+    envelope.width = 1;
+    c.series.push_back(envelope);
+
+    for (const ChosenFootprint& chosen : f.footprints)
+        c.series.push_back(
+            Line(QStringLiteral("%1 ppb on %2 (%3)")
+                     .arg(locale.toString(f.actionLevel, 'f', 0),
+                          DateOf(f.axis, chosen.footprint.time, locale), ReasonText(chosen.reason)),
+                 Closed(chosen.footprint.ring), FootprintColour(chosen.reason), 1));
+
+    const double l = f.reportedLengthFt;
+    const double h = f.reportedWidthFt / 2.0;
+    c.series.push_back(Line(QStringLiteral("Reported %1 x %2 ft (length and width rules)")
+                                .arg(f.reportedLengthFt)
+                                .arg(f.reportedWidthFt),
+                            {{0, -h}, {l, -h}, {l, h}, {0, h}, {0, -h}}, Qt::black, 1.3,
+                            Qt::DashLine));
+    c.series.push_back(Dot(QStringLiteral("Source"), {0, 0}, Marker::Square, Qt::black));
+    c.series.push_back(
+        Dot(QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), locale, 0)),
+            {f.field.wellDistanceFt(), 0}, Marker::Diamond, Qt::black, QColor(0x40, 0xa0, 0xff)));
+
+    c.accessibleName = QStringLiteral("Plan view: the plume's footprint");
+    c.accessibleDescription =
+        QStringLiteral(
+            "Plan view of where the plume exceeds %1, the source at the left and the flow to "
+            "the right, at equal scales. The envelope over all times reaches %2 downgradient and "
+            "is %3 wide at its widest, %4 from the source, on %5; it covers %6 acres. The "
+            "reported plume, by the program's length and width rules, is %7 ft long and %8 ft "
+            "wide. %9 footprints are drawn at chosen times.")
+            .arg(Ppb(f.actionLevel, locale), Feet(env.reachFt, locale), Feet(env.widthFt, locale),
+                 Feet(env.widestXFt, locale), DateOf(f.axis, env.widestTime, locale),
+                 locale.toString(env.areaAcres, 'f', 2))
+            .arg(f.reportedLengthFt)
+            .arg(f.reportedWidthFt)
+            .arg(f.footprints.size());
+    if (settings.flowAzimuthDeg)
+        c.accessibleDescription += QStringLiteral(" The flow runs at %1 degrees from north.")
+                                       .arg(locale.toString(*settings.flowAzimuthDeg, 'g', 6));
+    return c;
+}
+
+Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
+{
+    Chart c;
+    c.locale = locale;
+    c.title = QStringLiteral("Centre line");
+    const model::Envelope& env = f.envelope;
+    const double xMax =
+        1.25 * std::max({env.reachFt, double(f.reportedLengthFt), f.field.wellDistanceFt()});
+    c.x = {Axis::Kind::Linear, 0, xMax, QStringLiteral("Distance downgradient of the source"),
+           QStringLiteral("ft")};
+
+    struct Profiled {
+        QString name;
+        double t;
+        QColor colour;
+    };
+    std::vector<Profiled> times;
+    times.push_back({QStringLiteral("On %1, farthest reach %2")
+                         .arg(DateOf(f.axis, env.reachTime, locale), Feet(env.reachFt, locale)),
+                     env.reachTime, FootprintColour(ChosenFootprint::Reason::Farthest)});
+    if (f.highestDate)
+        times.push_back(
+            {QStringLiteral("On %1, highest result").arg(LongDateText(*f.highestDate, locale)),
+             f.axis.timeAt(*f.highestDate),
+             FootprintColour(ChosenFootprint::Reason::HighestResult)});
+    if (f.recentDate)
+        times.push_back(
+            {QStringLiteral("On %1, most recent result").arg(LongDateText(*f.recentDate, locale)),
+             f.axis.timeAt(*f.recentDate), FootprintColour(ChosenFootprint::Reason::RecentResult)});
+    double top = f.actionLevel;
+    for (const Profiled& p : times) {
+        if (!(p.t > 0))
+            continue;
+        std::vector<QPointF> pts = Profile(f, p.t, xMax);
+        for (const QPointF& q : pts)
+            top = std::max(top, q.y());
+        c.series.push_back(Line(p.name, std::move(pts), p.colour, 1.8));
+        c.series.back().readout = c.series.size() == 1; // the farthest reach's profile
+    }
+    const auto [lo, hi] = Decades(f.actionLevel / 50, top * 1.3);
+    c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), QStringLiteral("ppb")};
+    c.series.push_back(Across(
+        Series::Kind::HorizontalLine,
+        QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, locale), f.contaminant),
+        f.actionLevel, kLevel, Qt::DashLine));
+    c.series.push_back(
+        Across(Series::Kind::VerticalLine,
+               QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), locale, 0)),
+               f.field.wellDistanceFt(), QColor(0x40, 0x40, 0x40), Qt::DotLine));
+    c.series.push_back(Across(Series::Kind::VerticalLine,
+                              QStringLiteral("Reported length %1 ft").arg(f.reportedLengthFt),
+                              f.reportedLengthFt, Qt::black, Qt::DashLine));
+
+    c.accessibleName = QStringLiteral("Centre line: concentration along the flow");
+    c.accessibleDescription =
+        QStringLiteral("Concentration along the plume's centre line, on a logarithmic scale, at "
+                       "the time of its farthest reach, %1, and on the dates of the two results. "
+                       "At its farthest the plume exceeds the action level of %2 up to %3 from "
+                       "the source; the reported length is %4 ft.")
+            .arg(DateOf(f.axis, env.reachTime, locale), Ppb(f.actionLevel, locale),
+                 Feet(env.reachFt, locale))
+            .arg(f.reportedLengthFt);
+    return c;
+}
+
+PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlacement& settings,
+                             const QLocale& locale)
+{
+    return {WellChart(figures, locale), PlanChart(figures, settings, locale),
+            CentreLineChart(figures, locale)};
+}
+
+std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
+                                            const model::PlumePlacement& placement)
+{
+    const std::optional<PlumeFigures> figures = model::ComputePlumeFigures(site);
+    if (!figures)
+        return std::nullopt;
+    return BuildPlumeCharts(*figures, placement, site.locale());
+}
+
+namespace {
+
+void AppendField(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::string quoted(size_t(utf8.size()) * 2 + 2, '\0');
+    const size_t n = csv_write(quoted.data(), quoted.size(), utf8.constData(), size_t(utf8.size()));
+    out.append(quoted.data(), qsizetype(n));
+}
+
+void AppendRow(QByteArray& out, const QStringList& fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        AppendField(out, fields[i]);
+    }
+    out.append("\r\n");
+}
+
+QString CsvValue(const Axis& axis, double v)
+{
+    if (axis.kind == Axis::Kind::Date)
+        return QDate::fromJulianDay(qint64(std::floor(v))).toString(Qt::ISODate);
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+QByteArray CurvesCsv(const PlumeCharts& charts)
+{
+    QByteArray out;
+    AppendRow(out, {QStringLiteral("chart"), QStringLiteral("series"), QStringLiteral("x"),
+                    QStringLiteral("y")});
+    for (const Chart* chart : {&charts.well, &charts.plan, &charts.centreLine}) {
+        for (const Series& s : chart->series) {
+            for (const QPointF& p : s.points) {
+                const QString x =
+                    s.kind == Series::Kind::HorizontalLine ? QString() : CsvValue(chart->x, p.x());
+                const QString y =
+                    s.kind == Series::Kind::VerticalLine ? QString() : CsvValue(chart->y, p.y());
+                AppendRow(out, {chart->title, s.name, x, y});
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace ombrelix::plot

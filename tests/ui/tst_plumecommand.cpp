@@ -1,0 +1,200 @@
+// The plume window in the real main window: opened by Ctrl+G and by CHARTS, drawn after a RUN
+// that computed, saying so before one and while the solutions are out of date.
+#include "tests/ui/pagesfixture.h"
+#include "ui/chartview.h"
+#include "ui/plumewindow.h"
+#include "ui/resultspage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// The example site typed as the user does: Option 1 at 3.52E-05 cm/sec, the well 80 ft from the
+// source, 5000 ppb on 1/15/1995 and 1000 ppb on 6/15/1997.
+void TypeExampleAndRun(PagesFixture& f)
+{
+    f.clickTab(HydroTab);
+    f.click("Option1");
+    f.choose("Vel1Units", 3);
+    f.enter("GrdwtrVel1", "3.52E-05");
+    f.clickTab(WellDataTab);
+    f.typeInto("DistanceBox", "80");
+    for (const char* text : {"5000", "1/15/1995", "1000", "6/15/1997"}) {
+        f.pressTab();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    f.pressTab();
+    f.clickTab(ResultsTab);
+    f.click("BtnRun");
+}
+
+} // namespace
+
+class TestPlumeCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ctrlGOpensTheWindowWhichSaysWhatItWaitsFor()
+    {
+        PagesFixture f;
+        QCOMPARE(f.window->plumeChartsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QTest::keyClick(f.window.get(), Qt::Key_G, Qt::ControlModifier);
+        PlumeWindow* plume = f.window->commands()->plumeWindow();
+        QVERIFY(plume);
+        QVERIFY(plume->isVisible());
+        QVERIFY(!plume->isModal());
+        QVERIFY(!plume->showsCharts());
+        QCOMPARE(plume->message(), PlumeWindow::noRunMessage());
+
+        // The window stays usable: a RUN draws the charts in the open plume window.
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        TypeExampleAndRun(f);
+        QCOMPARE(f.text("FinalDistance"), QStringLiteral("708"));
+        QVERIFY(plume->showsCharts());
+        QVERIFY(plume->view(PlumeWindow::Which::Plan)
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("reaches 710.7 ft")));
+
+        f.window->commands()->markSolutionsOutOfDate(QStringLiteral("Press RUN again."));
+        QVERIFY(!plume->showsCharts());
+        QCOMPARE(plume->message(), QStringLiteral("Press RUN again."));
+        f.window->commands()->markSolutionsCurrent(); // the change undone
+        QVERIFY(plume->showsCharts());
+        f.window->commands()->markSolutionsOutOfDate(QStringLiteral("Press RUN again."));
+        f.click("BtnRun");
+        QVERIFY(plume->showsCharts());
+    }
+
+    void chartsButtonOpensTheSameWindow()
+    {
+        PagesFixture f;
+        TypeExampleAndRun(f);
+        f.click("BtnCharts");
+        PlumeWindow* plume = f.window->commands()->plumeWindow();
+        QVERIFY(plume && plume->isVisible() && plume->showsCharts());
+        f.window->activateWindow();
+        f.click("BtnCharts");
+        QCOMPARE(f.window->commands()->plumeWindow(), plume);
+        // Alt+T, the button's letter, opens it from the keyboard too.
+        plume->close();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTest::keyClick(f.window.get(), Qt::Key_T, Qt::AltModifier);
+        QVERIFY(plume->isVisible());
+    }
+
+    // Editing an input after the RUN puts the Results page's words in place of the charts; the
+    // input typed back brings them back.
+    void editedInputsHideTheCharts()
+    {
+        PagesFixture f;
+        TypeExampleAndRun(f);
+        f.window->commands()->OpenPlumeCharts();
+        PlumeWindow* plume = f.window->commands()->plumeWindow();
+        QVERIFY(plume->showsCharts());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.clickTab(WellDataTab);
+        f.enter("DistanceBox", "90");
+        QVERIFY(!plume->showsCharts());
+        QCOMPARE(plume->message(), ResultsPage::staleNoticeText());
+        f.enter("DistanceBox", "80");
+        QVERIFY(plume->showsCharts());
+    }
+
+    // The program builds the pages behind the Intro after its first paint; Ctrl+G before then
+    // builds them and opens the window.
+    void actionBeforeThePagesAreBuilt()
+    {
+        QTemporaryDir dir;
+        FakeMessageBoxes boxes;
+        MainWindow window(
+            boxes, [] { return QDate(2000, 1, 1); },
+            ombrelix::settings::ActionLevelFile(dir.filePath(QStringLiteral("Sav.txt"))),
+            QLocale(QLocale::English, QLocale::UnitedStates), nullptr,
+            MainWindow::Pages::AfterFirstPaint);
+        QVERIFY(!window.pagesBuilt());
+        QVERIFY(window.plumeChartsAction());
+        window.plumeChartsAction()->trigger();
+        QVERIFY(window.pagesBuilt());
+        QVERIFY(window.commands()->plumeWindow()->isVisible());
+        QCOMPARE(window.commands()->plumeWindow()->message(), PlumeWindow::noRunMessage());
+    }
+
+    // "Export Report as PDF..." adds the charts on a second page while the solutions are current;
+    // PRINT's report stays one page.
+    void exportedReportHasTheChartsPage()
+    {
+        PagesFixture f;
+        QTemporaryDir dir;
+        auto pages = [&](bool exported, const QString& name) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(name));
+            const bool painted =
+                exported ? f.window->paintExportedReport(printer) : f.window->paintReport(printer);
+            if (!painted)
+                return QString();
+            QProcess tool;
+            tool.start(QStringLiteral("pdftotext"), {dir.filePath(name), QStringLiteral("-")});
+            tool.waitForFinished(30000);
+            return QString::fromUtf8(tool.readAllStandardOutput());
+        };
+        QCOMPARE(pages(true, "before.pdf").count(QChar(u'\f')), 1);
+        TypeExampleAndRun(f);
+        const QString exported = pages(true, "exported.pdf");
+        QCOMPARE(exported.count(QChar(u'\f')), 2);
+        for (const char* title : {"At the well", "Plan view", "Centre line"})
+            QVERIFY2(exported.section(QChar(u'\f'), 1).contains(QLatin1String(title)), title);
+        QCOMPARE(pages(false, "printed.pdf").count(QChar(u'\f')), 1);
+        // Out of date: the charts stay out of the report.
+        f.clickTab(WellDataTab);
+        f.enter("DistanceBox", "90");
+        QCOMPARE(pages(true, "stale.pdf").count(QChar(u'\f')), 1);
+    }
+
+    // CHARTS sits in the page's free corner: inside the page, clear of every other control.
+    void chartsButtonMovesNothing()
+    {
+        PagesFixture f;
+        f.clickTab(ResultsTab);
+        ResultsPage* page = f.window->resultsPage();
+        const QRect charts = page->chartsButton()->geometry();
+        QVERIFY(page->rect().contains(charts));
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child == page->chartsButton() || !child->isVisible())
+                continue;
+            QVERIFY2(!child->geometry().intersects(charts), qPrintable(child->objectName()));
+        }
+        QCOMPARE(page->chartsButton()->focusPolicy(), Qt::ClickFocus);
+    }
+
+    void placementComesAndGoes()
+    {
+        PagesFixture f;
+        QSignalSpy changed(f.window->commands(), &Commands::plumePlacementChanged);
+        PlumePlacement p;
+        p.flowAzimuthDeg = 200;
+        f.window->commands()->setPlumePlacement(p);
+        f.window->commands()->OpenPlumeCharts();
+        PlumeWindow* plume = f.window->commands()->plumeWindow();
+        QCOMPARE(plume->placement(), p);
+        QCOMPARE(changed.count(), 0);
+        auto* azimuth = plume->findChild<QLineEdit*>(QStringLiteral("FlowAzimuthBox"));
+        azimuth->setFocus();
+        azimuth->selectAll();
+        QTest::keyClicks(azimuth, QStringLiteral("45"));
+        QTest::keyClick(azimuth, Qt::Key_Return);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(f.window->commands()->plumePlacement().flowAzimuthDeg, 45.0);
+    }
+};
+
+QTEST_MAIN(TestPlumeCommand)
+#include "tst_plumecommand.moc"
