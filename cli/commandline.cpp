@@ -31,6 +31,9 @@ struct Options {
     QStringList files;
     std::optional<Format> format;
     QString pdf;
+    bool charts = false;
+    QString geojson;
+    QString curvesCsv;
     QString pdfDir;
     QString output;
     std::optional<QDate> today;
@@ -126,6 +129,12 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             }
         } else if (name == QLatin1String("--pdf")) {
             error = needValue(options.pdf);
+        } else if (name == QLatin1String("--charts")) {
+            error = flag(options.charts);
+        } else if (name == QLatin1String("--geojson")) {
+            error = needValue(options.geojson);
+        } else if (name == QLatin1String("--curves-csv")) {
+            error = needValue(options.curvesCsv);
         } else if (name == QLatin1String("--pdf-dir")) {
             error = needValue(options.pdfDir);
         } else if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
@@ -172,19 +181,31 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("run needs at least one site file")};
-        if (!o.pdf.isEmpty() && o.files.size() != 1)
-            return UsageError{QStringLiteral("--pdf writes the report of one site; name one file")};
-        if (o.pdf == QLatin1String("-"))
-            return UsageError{QStringLiteral("--pdf needs a file name")};
+        const std::pair<const QString*, const char*> perSite[] = {
+            {&o.pdf, "--pdf"}, {&o.geojson, "--geojson"}, {&o.curvesCsv, "--curves-csv"}};
+        for (const auto& [value, option] : perSite) {
+            if (!value->isEmpty() && o.files.size() != 1)
+                return UsageError{QStringLiteral("%1 writes a file of one site; name one site file")
+                                      .arg(QLatin1String(option))};
+            if (*value == QLatin1String("-"))
+                return UsageError{
+                    QStringLiteral("%1 needs a file name").arg(QLatin1String(option))};
+        }
+        if (o.charts && o.pdf.isEmpty())
+            return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
     } else if (o.command == QLatin1String("batch")) {
-        if ((e = notWith(!o.pdf.isEmpty(), "--pdf")))
+        if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
+            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")))
             return e;
         if (o.format == Format::Text)
             return UsageError{QStringLiteral("batch writes csv or json")};
         if (o.files.size() != 1)
             return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
     } else if (o.command == QLatin1String("validate")) {
-        if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) ||
+        if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
+            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
             (e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
             (e = notWith(!o.output.isEmpty(), "-o")) ||
             (e = notWith(o.format.has_value(), "--format")) ||
@@ -276,15 +297,22 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
     const Format format = o.format.value_or(Format::Text);
     if (format == Format::Csv)
         io.out.write(CsvHeader("file"));
-    if (!o.pdf.isEmpty() && o.files.size() == 1 && SameFile(o.pdf, o.files.first())) {
-        Diagnose(io, QStringLiteral("%1 is the site file itself; not writing the report over it")
-                         .arg(o.pdf));
-        return ExitUsage;
+    for (const QString* output : {&o.pdf, &o.geojson, &o.curvesCsv}) {
+        if (!output->isEmpty() && o.files.size() == 1 && SameFile(*output, o.files.first())) {
+            Diagnose(
+                io, QStringLiteral("%1 is the site file itself; not writing over it").arg(*output));
+            return ExitUsage;
+        }
     }
     int status = ExitOk;
     bool first = true;
     for (const QString& file : o.files) {
-        const SiteOutputs outputs{o.pdf, o.force};
+        SiteOutputs outputs;
+        outputs.pdf = o.pdf;
+        outputs.charts = o.charts;
+        outputs.geojson = o.geojson;
+        outputs.curvesCsv = o.curvesCsv;
+        outputs.replace = o.force;
         const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
         if (format == Format::Text && !first)
             io.out.write("\n");
@@ -388,7 +416,9 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
                     io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(problem));
             }
         } else if (!o.pdfDir.isEmpty()) {
-            const SiteOutputs outputs{QDir(o.pdfDir).filePath(namer.nameFor(row.id)), o.force};
+            SiteOutputs outputs;
+            outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
+            outputs.replace = o.force;
             result = RunBatchRow(row, settings, outputs);
         } else {
             result = RunBatchRow(row, settings);
@@ -511,7 +541,8 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE] [--force]\n"
+        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
+        "                   [--geojson FILE] [--curves-csv FILE] [--force]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
@@ -525,6 +556,9 @@ QString UsageText()
         "A file named - is standard input (or, after -o, standard output). --today fixes the\n"
         "date the years left count from (the local date by default); --action-levels overrides\n"
         "the levels kept in Sav.txt. --force lets a report replace an existing PDF.\n"
+        "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
+        "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
+        "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
         "cannot be opened.\n");

@@ -18,9 +18,11 @@ namespace {
 bool NeedsPainting(const QStringList& args)
 {
     for (const QString& arg : args) {
-        if (arg == QLatin1String("--pdf") || arg == QLatin1String("--pdf-dir") ||
-            arg.startsWith(QLatin1String("--pdf=")) || arg.startsWith(QLatin1String("--pdf-dir=")))
-            return true;
+        for (const char* option : {"--pdf", "--pdf-dir", "--charts", "--geojson", "--curves-csv"}) {
+            if (arg == QLatin1String(option) ||
+                arg.startsWith(QLatin1String(option) + QLatin1Char('=')))
+                return true;
+        }
     }
     return false;
 }

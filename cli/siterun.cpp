@@ -1,9 +1,11 @@
 #include "cli/siterun.h"
 
 #include "cli/reportpdf.h"
+#include "model/plumefigures.h"
 #include "model/site.h"
 #include "model/textnumbers.h"
 #include "model/units.h"
+#include "plot/plumecharts.h"
 #include "report/report.h"
 
 #include <QIODevice>
@@ -104,9 +106,36 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     const model::ResultTexts& shown = filled.site.results();
     result.shown = {shown.finalDistance, shown.finalWidth, shown.expirationDate, shown.yearsLeft,
                     shown.currentDate};
+    // The charts and the map need the plume the run computed.
+    std::optional<model::PlumeFigures> figures;
+    std::optional<plot::PlumeCharts> charts;
+    if (outputs.charts || !outputs.geojson.isEmpty() || !outputs.curvesCsv.isEmpty()) {
+        if (run.computed)
+            figures = model::ComputePlumeFigures(filled.site);
+        if (!figures)
+            result.outputFailures << QStringLiteral("%1: no plume charts or map: the run "
+                                                    "computed no plume to draw")
+                                         .arg(name);
+        else if (outputs.charts || !outputs.curvesCsv.isEmpty())
+            charts = plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale());
+    }
     if (!outputs.pdf.isEmpty()) {
         if (const auto failed =
-                WriteReportPdf(report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace))
+                WriteReportPdf(report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace,
+                               outputs.charts && charts ? &*charts : nullptr))
+            result.outputFailures << *failed;
+    }
+    if (!outputs.curvesCsv.isEmpty() && charts) {
+        if (const auto failed = WriteWholeFile(outputs.curvesCsv, plot::CurvesCsv(*charts)))
+            result.outputFailures << *failed;
+    }
+    if (!outputs.geojson.isEmpty() && figures) {
+        const model::PlacementResult placed = model::ReadMapPlacement(
+            model::CoordinatesOf(filled.site.texts()), outputs.placement, ToolLocale());
+        if (!placed.placement)
+            result.outputFailures << QStringLiteral("%1: no map: %2").arg(name, placed.error);
+        else if (const auto failed = WriteWholeFile(
+                     outputs.geojson, model::PlumeGeoJson(*figures, *placed.placement)))
             result.outputFailures << *failed;
     }
     return result;

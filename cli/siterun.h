@@ -23,6 +23,9 @@ struct RunSettings {
 // The files to write after a site's run; an empty name is not written.
 struct SiteOutputs {
     QString pdf;          // the one-page summary report
+    bool charts = false;  // the three plume charts as the report's second page
+    QString geojson;      // the envelope and the reported rectangle on the map
+    QString curvesCsv;    // the charts' curves as points
     bool replace = false; // an existing PDF is replaced (--force)
     // Where the plume lies on a map: a site file's own, or north and west with no azimuth.
     model::PlumePlacement placement;

@@ -2,6 +2,7 @@
 // files with their messages and exit statuses, standard input and output, reports as PDF files,
 // and the usage errors.
 #include "cli/commandline.h"
+#include "cli/csvreader.h"
 #include "model/sitefile.h"
 #include "tests/report/pdfreader.h"
 
@@ -124,6 +125,7 @@ private slots:
     void progressOnlyOnATerminal();
     void pdfReports();
     void twoIdsOnePdfName();
+    void plumeChartsMapAndCurves();
     void realProgramWithStandardStreams();
     void readmeSampleHoldsTrue();
 };
@@ -421,7 +423,7 @@ void TestTool::usageErrors_data()
                             << "--action-levels takes MTBE,TBA";
     QTest::newRow("one pdf for two sites")
         << QStringList{"run", "a.ombrelix", "b.ombrelix", "--pdf", "r.pdf"}
-        << "--pdf writes the report of one site";
+        << "--pdf writes a file of one site";
     QTest::newRow("pdf-dir with run") << QStringList{"run", "a.ombrelix", "--pdf-dir", "d"}
                                       << "--pdf-dir is not an option of run";
 }
@@ -583,6 +585,86 @@ void TestTool::twoIdsOnePdfName()
     const Outcome again = tool({"batch", "-", "--pdf-dir", dir}, csv);
     QCOMPARE(again.status, cli::ExitSiteFailed);
     QCOMPARE(again.errText().count("--force"), 3);
+}
+
+void TestTool::plumeChartsMapAndCurves()
+{
+    Tool tool;
+    model::SiteDocument d = ExampleSite(0.0000352);
+    d.latitudeDegrees = QStringLiteral("40");
+    d.latitudeMinutes = QStringLiteral("13");
+    d.latitudeSeconds = QStringLiteral("5");
+    d.longitudeDegrees = QStringLiteral("74");
+    d.longitudeMinutes = QStringLiteral("45");
+    d.longitudeSeconds = QStringLiteral("30");
+    d.plume.flowAzimuthDeg = 90;
+    const QString site = tool.write("placed.ombrelix", model::SiteFileBytes(d));
+    const QString pdf = tool.dir.filePath("r.pdf");
+    const QString map = tool.dir.filePath("m.geojson");
+    const QString curves = tool.dir.filePath("c.csv");
+    const Outcome o =
+        tool({"run", site, "--pdf", pdf, "--charts", "--geojson", map, "--curves-csv", curves});
+    QVERIFY2(o.status == cli::ExitOk, o.err.constData());
+
+    // The report, then the three charts on a second page.
+    const PdfPages pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.count, 2);
+    QStringList second;
+    for (const PdfWord& w : pages.words[1])
+        second << w.text;
+    for (const char* word : {"well", "Plan", "Centre"})
+        QVERIFY2(second.contains(QLatin1String(word)), qPrintable(second.join(u' ')));
+
+    // The map: the envelope and the reported rectangle, east of the source (azimuth 90).
+    QJsonParseError error;
+    const QJsonObject geo = QJsonDocument::fromJson(Read(map), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(geo["type"].toString(), QString("FeatureCollection"));
+    QStringList kinds;
+    for (const QJsonValue& f : geo["features"].toArray()) {
+        kinds << f["properties"]["kind"].toString();
+        if (f["properties"]["kind"].toString() == QLatin1String("reported"))
+            QCOMPARE(f["properties"]["width_ft"].toInt(), 283);
+        for (const QJsonValue& point : f["geometry"]["coordinates"][0].toArray()) {
+            const double lon = point[0].toDouble();
+            const double lat = point[1].toDouble();
+            // 74 deg 45' 30" W, 40 deg 13' 5" N; 710 ft is about 0.0026 deg of longitude there.
+            QVERIFY2(lon >= -74.7584 - 1e-4 && lon < -74.7584 + 0.004,
+                     qPrintable(QString::number(lon)));
+            QVERIFY2(std::abs(lat - 40.2181) < 0.001, qPrintable(QString::number(lat)));
+        }
+    }
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{"envelope", "reported"}));
+
+    // The curves, as a CSV the batch reader itself reads.
+    QFile file(curves);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    cli::CsvReader reader(file);
+    cli::CsvRecord record;
+    QCOMPARE(reader.next(record), cli::CsvReader::Status::Record);
+    QCOMPARE(record.fields, (QStringList{"chart", "series", "x", "y"}));
+    int rows = 0;
+    while (reader.next(record) == cli::CsvReader::Status::Record)
+        ++rows;
+    QVERIFY(rows > 50);
+
+    // A map needs the site's place and flow direction; a refused run has no plume at all.
+    const QString unplaced =
+        tool.write("unplaced.ombrelix", model::SiteFileBytes(ExampleSite(0.001)));
+    const Outcome noMap = tool({"run", unplaced, "--geojson", tool.dir.filePath("n.geojson")});
+    QCOMPARE(noMap.status, cli::ExitSiteFailed);
+    QVERIFY2(noMap.errText().contains("no map"), qPrintable(noMap.errText()));
+    QVERIFY(!QFile::exists(tool.dir.filePath("n.geojson")));
+    const QString zero = tool.write("zero.ombrelix", model::SiteFileBytes(ExampleSite(0)));
+    const Outcome noPlume = tool({"run", zero, "--pdf", tool.dir.filePath("z.pdf"), "--charts"});
+    QCOMPARE(noPlume.status, cli::ExitSiteFailed);
+    QVERIFY2(noPlume.errText().contains("no plume"), qPrintable(noPlume.errText()));
+    QCOMPARE(ReadPdfWords(tool.dir.filePath("z.pdf")).count, 1);
+
+    QCOMPARE(tool({"run", site, "--charts"}).status, cli::ExitUsage);
+    QCOMPARE(tool({"run", site, unplaced, "--geojson", map}).status, cli::ExitUsage);
+    QCOMPARE(tool({"batch", "-", "--charts"}).status, cli::ExitUsage);
 }
 
 void TestTool::realProgramWithStandardStreams()
