@@ -42,6 +42,7 @@ done
 
 usr="$root/component/usr"
 [ -x "$usr/bin/ombrelix" ] || fail "bin/ombrelix is not executable"
+[ "$with_cli" != 1 ] || [ -x "$usr/bin/ombrelix-cli" ] || fail "bin/ombrelix-cli is not executable"
 # Bytes 16 to 23 of a PNG hold its width and height.
 [ "$(head -c 8 "$usr/share/icons/hicolor/32x32/apps/$id.png" | od -An -tx1 | tr -d ' \n')" = \
   89504e470d0a1a0a ] || fail "the 32x32 icon is not a PNG"

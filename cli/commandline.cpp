@@ -1,0 +1,603 @@
+#include "cli/commandline.h"
+
+#include "cli/batchcolumns.h"
+#include "cli/csvreader.h"
+#include "cli/filenames.h"
+#include "cli/idset.h"
+#include "cli/outputfile.h"
+#include "cli/siterun.h"
+#include "ombrelix/version.h"
+#include "settings/actionlevels.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace ombrelix::cli {
+
+using settings::ActionLevelFile;
+using settings::ActionLevels;
+
+namespace {
+
+enum class Format { Text, Json, Csv };
+
+struct Options {
+    QString command;
+    QStringList files;
+    std::optional<Format> format;
+    QString pdf;
+    bool charts = false;
+    QString geojson;
+    QString curvesCsv;
+    QString pdfDir;
+    QString output;
+    std::optional<QDate> today;
+    std::optional<ActionLevels> levels;
+    bool force = false;
+    bool help = false;
+};
+
+struct UsageError {
+    QString text;
+};
+
+void Write(QIODevice& device, const QString& text)
+{
+    device.write(text.toUtf8());
+}
+
+void Diagnose(Streams& io, const QString& text)
+{
+    Write(io.err, QStringLiteral("ombrelix-cli: ") + text + u'\n');
+}
+
+std::optional<Format> FormatNamed(const QString& name)
+{
+    if (name == QLatin1String("text"))
+        return Format::Text;
+    if (name == QLatin1String("json"))
+        return Format::Json;
+    if (name == QLatin1String("csv"))
+        return Format::Csv;
+    return std::nullopt;
+}
+
+// Options as "--name value" or "--name=value"; "--" ends them, and "-" is a file (standard
+// input or output).
+std::variant<Options, UsageError> ParseArguments(const QStringList& args)
+{
+    Options options;
+    bool onlyFiles = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (onlyFiles || arg == QLatin1String("-") || !arg.startsWith(u'-')) {
+            if (options.command.isEmpty() && !onlyFiles)
+                options.command = arg;
+            else
+                options.files << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            onlyFiles = true;
+            continue;
+        }
+        QString name = arg;
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = arg.indexOf(u'='); arg.startsWith(QLatin1String("--")) && eq > 0) {
+            name = arg.left(eq);
+            inlineValue = arg.mid(eq + 1);
+        }
+        auto value = [&]() -> std::optional<QString> {
+            if (inlineValue)
+                return inlineValue;
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        auto flag = [&](bool& target) -> std::optional<UsageError> {
+            if (inlineValue)
+                return UsageError{QStringLiteral("%1 takes no value").arg(name)};
+            target = true;
+            return std::nullopt;
+        };
+        auto needValue = [&](QString& target) -> std::optional<UsageError> {
+            const std::optional<QString> v = value();
+            if (!v || v->isEmpty())
+                return UsageError{QStringLiteral("%1 needs a value").arg(name)};
+            target = *v;
+            return std::nullopt;
+        };
+        std::optional<UsageError> error;
+        QString text;
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            error = flag(options.help);
+        } else if (name == QLatin1String("--version")) {
+            options.command = QStringLiteral("--version");
+        } else if (name == QLatin1String("--force")) {
+            error = flag(options.force);
+        } else if (name == QLatin1String("--format")) {
+            if (!(error = needValue(text))) {
+                options.format = FormatNamed(text);
+                if (!options.format)
+                    error = UsageError{
+                        QStringLiteral("--format takes text, json or csv, not \"%1\"").arg(text)};
+            }
+        } else if (name == QLatin1String("--pdf")) {
+            error = needValue(options.pdf);
+        } else if (name == QLatin1String("--charts")) {
+            error = flag(options.charts);
+        } else if (name == QLatin1String("--geojson")) {
+            error = needValue(options.geojson);
+        } else if (name == QLatin1String("--curves-csv")) {
+            error = needValue(options.curvesCsv);
+        } else if (name == QLatin1String("--pdf-dir")) {
+            error = needValue(options.pdfDir);
+        } else if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
+            error = needValue(options.output);
+        } else if (name == QLatin1String("--today")) {
+            if (!(error = needValue(text))) {
+                const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+                if (!date.isValid())
+                    error = UsageError{
+                        QStringLiteral("--today takes a date as YYYY-MM-DD, not \"%1\"").arg(text)};
+                options.today = date;
+            }
+        } else if (name == QLatin1String("--action-levels")) {
+            if (!(error = needValue(text))) {
+                // The same grammar as the settings file, one pair only.
+                options.levels = ActionLevelFile::parse(text.toUtf8());
+                if (!options.levels || text.count(u',') != 1)
+                    error = UsageError{QStringLiteral("--action-levels takes MTBE,TBA in ppb, "
+                                                      "such as 70,100, not \"%1\"")
+                                           .arg(text)};
+            }
+        } else {
+            error = UsageError{QStringLiteral("unknown option %1").arg(name)};
+        }
+        if (error)
+            return *error;
+    }
+    return options;
+}
+
+// Refuses options that do not belong to the command.
+std::optional<UsageError> CheckOptions(const Options& o)
+{
+    auto notWith = [&](bool given, const char* option) -> std::optional<UsageError> {
+        if (given)
+            return UsageError{
+                QStringLiteral("%1 is not an option of %2").arg(QLatin1String(option), o.command)};
+        return std::nullopt;
+    };
+    std::optional<UsageError> e;
+    if (o.command == QLatin1String("run")) {
+        if ((e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
+            (e = notWith(!o.output.isEmpty(), "-o")))
+            return e;
+        if (o.files.isEmpty())
+            return UsageError{QStringLiteral("run needs at least one site file")};
+        const std::pair<const QString*, const char*> perSite[] = {
+            {&o.pdf, "--pdf"}, {&o.geojson, "--geojson"}, {&o.curvesCsv, "--curves-csv"}};
+        for (const auto& [value, option] : perSite) {
+            if (!value->isEmpty() && o.files.size() != 1)
+                return UsageError{QStringLiteral("%1 writes a file of one site; name one site file")
+                                      .arg(QLatin1String(option))};
+            if (*value == QLatin1String("-"))
+                return UsageError{
+                    QStringLiteral("%1 needs a file name").arg(QLatin1String(option))};
+        }
+        if (o.charts && o.pdf.isEmpty())
+            return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+    } else if (o.command == QLatin1String("batch")) {
+        if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
+            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")))
+            return e;
+        if (o.format == Format::Text)
+            return UsageError{QStringLiteral("batch writes csv or json")};
+        if (o.files.size() != 1)
+            return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
+    } else if (o.command == QLatin1String("validate")) {
+        if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
+            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
+            (e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
+            (e = notWith(!o.output.isEmpty(), "-o")) ||
+            (e = notWith(o.format.has_value(), "--format")) ||
+            (e = notWith(o.today.has_value(), "--today")) ||
+            (e = notWith(o.levels.has_value(), "--action-levels")) ||
+            (e = notWith(o.force, "--force")))
+            return e;
+        if (o.files.isEmpty())
+            return UsageError{QStringLiteral("validate needs at least one file")};
+    }
+    return std::nullopt;
+}
+
+RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
+{
+    RunSettings settings;
+    settings.today = o.today.value_or(defaults.today);
+    if (o.levels) {
+        settings.mtbeLevel = o.levels->mtbe;
+        settings.tbaLevel = o.levels->tba;
+        return settings;
+    }
+    // Read only: the window would repair a bad file, the tool leaves it as it is.
+    const ActionLevelFile file(defaults.actionLevelPath, defaults.actionLevelFallback);
+    const ActionLevels levels = [&] {
+        if (const std::optional<ActionLevels> read = file.ReadActionLevels())
+            return *read;
+        const QString used = QFileInfo::exists(file.path()) || file.fallbackPath().isEmpty()
+                                 ? file.path()
+                                 : file.fallbackPath();
+        if (QFileInfo::exists(used))
+            Diagnose(io, QStringLiteral("%1 holds no action levels; using 70,100").arg(used));
+        return ActionLevels{};
+    }();
+    settings.mtbeLevel = levels.mtbe;
+    settings.tbaLevel = levels.tba;
+    return settings;
+}
+
+bool IsCsvName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+}
+
+// An input file or standard input.
+std::unique_ptr<QIODevice> OpenInput(const QString& path, QString& error)
+{
+    if (path == QLatin1String("-"))
+        return nullptr; // standard input is io.in, used directly
+    auto file = std::make_unique<QFile>(path);
+    if (QFileInfo(path).isDir()) {
+        error = QStringLiteral("%1 is a folder").arg(path);
+        return nullptr;
+    }
+    if (!file->open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot open %1: %2").arg(path, file->errorString());
+        return nullptr;
+    }
+    return file;
+}
+
+// Results that could not be written (a full disk, a closed pipe) are a failure, not a success.
+bool Flushed(QIODevice& out, Streams& io)
+{
+    auto* file = qobject_cast<QFileDevice*>(&out);
+    if (file && (!file->flush() || file->error() != QFileDevice::NoError)) {
+        Diagnose(io, QStringLiteral("cannot write the results: %1").arg(file->errorString()));
+        return false;
+    }
+    return true;
+}
+
+QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey)
+{
+    switch (format) {
+    case Format::Json:
+        return JsonLine(result, nameKey);
+    case Format::Csv:
+        return CsvRow(result);
+    case Format::Text:
+        break;
+    }
+    return TextBlock(result);
+}
+
+int Run(const Options& o, Streams& io, const Defaults& defaults)
+{
+    const RunSettings settings = SettingsFor(o, defaults, io);
+    const Format format = o.format.value_or(Format::Text);
+    if (format == Format::Csv)
+        io.out.write(CsvHeader("file"));
+    for (const QString* output : {&o.pdf, &o.geojson, &o.curvesCsv}) {
+        if (!output->isEmpty() && o.files.size() == 1 && SameFile(*output, o.files.first())) {
+            Diagnose(
+                io, QStringLiteral("%1 is the site file itself; not writing over it").arg(*output));
+            return ExitUsage;
+        }
+    }
+    int status = ExitOk;
+    bool first = true;
+    for (const QString& file : o.files) {
+        SiteOutputs outputs;
+        outputs.pdf = o.pdf;
+        outputs.charts = o.charts;
+        outputs.geojson = o.geojson;
+        outputs.curvesCsv = o.curvesCsv;
+        outputs.replace = o.force;
+        const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
+        if (format == Format::Text && !first)
+            io.out.write("\n");
+        first = false;
+        io.out.write(FormatResult(result, format, "file"));
+        if (result.status != SiteResult::Status::Ok)
+            status = ExitSiteFailed;
+        if (result.status == SiteResult::Status::Error) {
+            for (const SiteResult::Message& m : result.messages)
+                Diagnose(io, file + QStringLiteral(": ") + m.text);
+        }
+        for (const QString& failure : result.outputFailures) {
+            Diagnose(io, failure);
+            status = ExitSiteFailed;
+        }
+    }
+    return Flushed(io.out, io) ? status : ExitSiteFailed;
+}
+
+int Batch(const Options& o, Streams& io, const Defaults& defaults)
+{
+    const QString input = o.files.first();
+    const QString shownInput =
+        input == QLatin1String("-") ? QStringLiteral("standard input") : input;
+    QString error;
+    std::unique_ptr<QIODevice> file = OpenInput(input, error);
+    if (!error.isEmpty()) {
+        Diagnose(io, error);
+        return ExitUsage;
+    }
+    QIODevice& in = file ? *file : io.in;
+
+    const bool toFile = !o.output.isEmpty() && o.output != QLatin1String("-");
+    if (toFile && input != QLatin1String("-") && SameFile(o.output, input)) {
+        Diagnose(io,
+                 QStringLiteral("%1 is the input; not writing the results over it").arg(o.output));
+        return ExitUsage;
+    }
+    std::unique_ptr<OutputFile> outFile;
+    if (toFile) {
+        outFile = std::make_unique<OutputFile>(o.output, OutputFile::Existing::Replace);
+        if (!outFile->open()) {
+            Diagnose(io, outFile->error());
+            return ExitUsage;
+        }
+    }
+    QIODevice& out = outFile ? outFile->device() : io.out;
+
+    if (!o.pdfDir.isEmpty() && !QDir().mkpath(o.pdfDir)) {
+        Diagnose(io, QStringLiteral("cannot make the folder %1").arg(o.pdfDir));
+        return ExitUsage;
+    }
+
+    CsvReader reader(in);
+    CsvRecord record;
+    const CsvReader::Status first = reader.next(record);
+    if (first != CsvReader::Status::Record) {
+        Diagnose(io, first == CsvReader::Status::End
+                         ? QStringLiteral("%1 is empty: it needs a header row").arg(shownInput)
+                         : shownInput + QStringLiteral(": ") + reader.errorText());
+        return ExitUsage;
+    }
+    const BatchHeader header = ReadBatchHeader(record);
+    if (!header.fatal.isEmpty()) {
+        Diagnose(io, shownInput + QStringLiteral(": ") + header.fatal);
+        return ExitUsage;
+    }
+    for (const QString& unknown : header.unknownColumns)
+        Diagnose(io, QStringLiteral("%1: row 1: the column \"%2\" is not one the batch reads; "
+                                    "its cells are left alone")
+                         .arg(shownInput, unknown));
+
+    const RunSettings settings = SettingsFor(o, defaults, io);
+    const Format format = o.format.value_or(Format::Csv);
+    if (format == Format::Csv)
+        out.write(CsvHeader("id"));
+
+    IdSet ids;
+    PdfNamer namer;
+    int status = ExitOk;
+    qint64 rows = 0;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    bool progressShown = false;
+    CsvReader::Status read;
+    while ((read = reader.next(record)) == CsvReader::Status::Record) {
+        BatchRow row = ReadBatchRow(header, record);
+        if (!row.id.isEmpty()) {
+            if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
+                row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")
+                                    .arg(row.id)
+                                    .arg(*earlier);
+        }
+        SiteResult result;
+        if (!row.problems.isEmpty()) {
+            result.name = row.id;
+            result.status = SiteResult::Status::Error;
+            for (const QString& problem : row.problems) {
+                result.messages.push_back({SiteResult::Message::Kind::InputError, problem});
+                Diagnose(
+                    io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(problem));
+            }
+        } else if (!o.pdfDir.isEmpty()) {
+            SiteOutputs outputs;
+            outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
+            outputs.replace = o.force;
+            result = RunBatchRow(row, settings, outputs);
+        } else {
+            result = RunBatchRow(row, settings);
+        }
+        if (result.status != SiteResult::Status::Ok)
+            status = ExitSiteFailed;
+        for (const QString& failure : result.outputFailures) {
+            Diagnose(io,
+                     QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(failure));
+            status = ExitSiteFailed;
+        }
+        out.write(FormatResult(result, format, "id"));
+        ++rows;
+        // A long batch says how far it is, where someone watches.
+        if (io.errIsTerminal && rows > 10000 &&
+            (!progressShown || sinceProgress.elapsed() >= 500)) {
+            Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done").arg(rows));
+            io.err.waitForBytesWritten(0);
+            progressShown = true;
+            sinceProgress.restart();
+        }
+    }
+    if (progressShown)
+        Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done\n").arg(rows));
+    if (read == CsvReader::Status::Error) {
+        Diagnose(io, QStringLiteral("%1: %2; the rows after it are not done")
+                         .arg(shownInput, reader.errorText()));
+        status = ExitSiteFailed;
+    }
+    if (!outFile && !Flushed(io.out, io))
+        return ExitSiteFailed;
+    if (outFile && !outFile->commit()) {
+        Diagnose(io, outFile->error());
+        return ExitSiteFailed;
+    }
+    return status;
+}
+
+// The problems of a batch CSV, as lines naming file, row and column.
+QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
+{
+    QStringList problems;
+    CsvReader reader(in);
+    CsvRecord record;
+    const CsvReader::Status first = reader.next(record);
+    if (first != CsvReader::Status::Record) {
+        problems << (first == CsvReader::Status::End
+                         ? QStringLiteral("%1: the file is empty: it needs a header row").arg(shown)
+                         : shown + QStringLiteral(": ") + reader.errorText());
+        return problems;
+    }
+    const BatchHeader header = ReadBatchHeader(record);
+    if (!header.fatal.isEmpty())
+        return {shown + QStringLiteral(": ") + header.fatal};
+    for (const QString& unknown : header.unknownColumns)
+        problems << QStringLiteral("%1: row 1: the column \"%2\" is not one the batch reads")
+                        .arg(shown, unknown);
+    IdSet ids;
+    CsvReader::Status read;
+    while ((read = reader.next(record)) == CsvReader::Status::Record) {
+        BatchRow row = ReadBatchRow(header, record);
+        if (!row.id.isEmpty()) {
+            if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
+                row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")
+                                    .arg(row.id)
+                                    .arg(*earlier);
+        }
+        for (const QString& problem : CheckBatchRow(row))
+            row.problems << problem;
+        for (const QString& problem : row.problems)
+            problems << QStringLiteral("%1: row %2: %3").arg(shown).arg(row.row).arg(problem);
+    }
+    if (read == CsvReader::Status::Error)
+        problems << shown + QStringLiteral(": ") + reader.errorText();
+    return problems;
+}
+
+int Validate(const Options& o, Streams& io)
+{
+    int status = ExitOk;
+    for (const QString& path : o.files) {
+        const bool isStdin = path == QLatin1String("-");
+        const QString shown = isStdin ? QStringLiteral("standard input") : path;
+        QStringList problems;
+        QString error;
+        std::unique_ptr<QIODevice> file = OpenInput(path, error);
+        if (!error.isEmpty()) {
+            problems << error;
+        } else {
+            QIODevice& in = file ? *file : io.in;
+            // Standard input is told apart by its first character: a site file is a JSON object.
+            bool csv = IsCsvName(path);
+            if (isStdin) {
+                char c = 0;
+                while (in.peek(&c, 1) == 1 && (c == ' ' || c == '\n' || c == '\r' || c == '\t'))
+                    in.read(&c, 1);
+                csv = c != '{';
+            }
+            problems = csv ? CheckBatchCsv(in, shown) : CheckSiteFile(shown, ReadSite(path, in));
+        }
+        if (problems.isEmpty()) {
+            Write(io.out, shown + QStringLiteral(": ok\n"));
+        } else {
+            status = ExitSiteFailed;
+            for (const QString& problem : problems)
+                Write(io.out, problem + u'\n');
+        }
+    }
+    return Flushed(io.out, io) ? status : ExitSiteFailed;
+}
+
+} // namespace
+
+QString VersionText()
+{
+    return QStringLiteral("ombrelix-cli (Ombrelix) " OMBRELIX_VERSION "\n");
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
+        "                   [--geojson FILE] [--curves-csv FILE] [--force]\n"
+        "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
+        "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "  ombrelix-cli validate FILE...\n"
+        "  ombrelix-cli --help | --version\n"
+        "\n"
+        "run      runs each site file as the window does after opening it and pressing RUN\n"
+        "batch    runs one site per CSV row and writes one result row per input row\n"
+        "validate checks site files and batch CSVs and lists every problem\n"
+        "\n"
+        "A file named - is standard input (or, after -o, standard output). --today fixes the\n"
+        "date the years left count from (the local date by default); --action-levels overrides\n"
+        "the levels kept in Sav.txt. --force lets a report replace an existing PDF.\n"
+        "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
+        "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
+        "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
+        "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
+        "cannot be opened.\n");
+}
+
+int RunCommandLine(const QStringList& args, Streams& io, const Defaults& defaults)
+{
+    auto parsed = ParseArguments(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        Diagnose(io, error->text);
+        Write(io.err, QStringLiteral("Try 'ombrelix-cli --help'.\n"));
+        return ExitUsage;
+    }
+    const Options& o = std::get<Options>(parsed);
+    if (o.help || o.command == QLatin1String("help")) {
+        Write(io.out, UsageText());
+        return ExitOk;
+    }
+    if (o.command == QLatin1String("--version")) {
+        Write(io.out, VersionText());
+        return ExitOk;
+    }
+    if (o.command != QLatin1String("run") && o.command != QLatin1String("batch") &&
+        o.command != QLatin1String("validate")) {
+        Diagnose(io, o.command.isEmpty() ? QStringLiteral("no command given")
+                                         : QStringLiteral("unknown command \"%1\"").arg(o.command));
+        Write(io.err, QStringLiteral("Try 'ombrelix-cli --help'.\n"));
+        return ExitUsage;
+    }
+    if (const std::optional<UsageError> error = CheckOptions(o)) {
+        Diagnose(io, error->text);
+        Write(io.err, QStringLiteral("Try 'ombrelix-cli --help'.\n"));
+        return ExitUsage;
+    }
+    if (o.command == QLatin1String("run"))
+        return Run(o, io, defaults);
+    if (o.command == QLatin1String("batch"))
+        return Batch(o, io, defaults);
+    return Validate(o, io);
+}
+
+} // namespace ombrelix::cli

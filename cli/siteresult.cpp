@@ -1,0 +1,182 @@
+#include "cli/siteresult.h"
+
+#include "cli/textout.h"
+
+namespace ombrelix::cli {
+
+namespace {
+
+// The window's messages break lines with a carriage return; the outputs use a line feed.
+QString WithLineFeeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void AppendJsonInt(QByteArray& out, const std::optional<int>& value)
+{
+    if (value)
+        AppendJsonNumber(out, qint64(*value));
+    else
+        out += "null";
+}
+
+void AppendJsonReal(QByteArray& out, const std::optional<double>& value)
+{
+    if (value)
+        AppendJsonNumber(out, *value);
+    else
+        out += "null";
+}
+
+void AppendJsonDate(QByteArray& out, const std::optional<QDate>& date)
+{
+    if (!date) {
+        out += "null";
+        return;
+    }
+    out += '"';
+    AppendIsoDate(out, *date);
+    out += '"';
+}
+
+} // namespace
+
+QString StatusText(SiteResult::Status status)
+{
+    switch (status) {
+    case SiteResult::Status::Ok:
+        return QStringLiteral("ok");
+    case SiteResult::Status::Refused:
+        return QStringLiteral("refused");
+    case SiteResult::Status::Error:
+        break;
+    }
+    return QStringLiteral("error");
+}
+
+QString KindText(SiteResult::Message::Kind kind)
+{
+    switch (kind) {
+    case SiteResult::Message::Kind::Warning:
+        return QStringLiteral("warning");
+    case SiteResult::Message::Kind::Question:
+        return QStringLiteral("question");
+    case SiteResult::Message::Kind::InputError:
+        break;
+    }
+    return QStringLiteral("input-error");
+}
+
+QByteArray JsonLine(const SiteResult& r, const char* nameKey)
+{
+    QByteArray out;
+    out.reserve(512);
+    out += "{\"";
+    out += nameKey;
+    out += "\":";
+    AppendJsonString(out, r.name);
+    out += ",\"status\":";
+    AppendJsonString(out, StatusText(r.status));
+    out += ",\"length_ft\":";
+    AppendJsonInt(out, r.lengthFt);
+    out += ",\"width_ft\":";
+    AppendJsonInt(out, r.widthFt);
+    out += ",\"expiration_date\":";
+    AppendJsonDate(out, r.expiration);
+    out += ",\"years_left\":";
+    AppendJsonReal(out, r.yearsLeft);
+    out += ",\"as_of\":";
+    AppendJsonDate(out, r.asOf);
+    out += ",\"reliability_pct\":";
+    AppendJsonInt(out, r.reliabilityPct);
+    out += ",\"velocity_cm_s\":";
+    AppendJsonReal(out, r.velocityCmS);
+    out += ",\"calculated_velocity\":";
+    if (r.calculatedVelocity)
+        AppendJsonString(out, *r.calculatedVelocity);
+    else
+        out += "null";
+    out += ",\"messages\":[";
+    for (std::size_t i = 0; i < r.messages.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += "{\"kind\":";
+        AppendJsonString(out, KindText(r.messages[i].kind));
+        out += ",\"text\":";
+        AppendJsonString(out, WithLineFeeds(r.messages[i].text));
+        out += '}';
+    }
+    out += "]}\n";
+    return out;
+}
+
+QByteArray CsvHeader(const char* nameKey)
+{
+    return QByteArray(nameKey) +
+           ",status,length_ft,width_ft,expiration_date,years_left,reliability_pct,"
+           "velocity_cm_s,calculated_velocity,messages\r\n";
+}
+
+QByteArray CsvRow(const SiteResult& r)
+{
+    QByteArray out;
+    out.reserve(256);
+    AppendCsvField(out, r.name);
+    out += ',';
+    out += StatusText(r.status).toLatin1();
+    out += ',';
+    if (r.lengthFt)
+        AppendJsonNumber(out, qint64(*r.lengthFt));
+    out += ',';
+    if (r.widthFt)
+        AppendJsonNumber(out, qint64(*r.widthFt));
+    out += ',';
+    if (r.expiration)
+        AppendIsoDate(out, *r.expiration);
+    out += ',';
+    if (r.yearsLeft)
+        AppendJsonNumber(out, *r.yearsLeft);
+    out += ',';
+    if (r.reliabilityPct)
+        AppendJsonNumber(out, qint64(*r.reliabilityPct));
+    out += ',';
+    if (r.velocityCmS)
+        AppendJsonNumber(out, *r.velocityCmS);
+    out += ',';
+    if (r.calculatedVelocity)
+        AppendCsvField(out, *r.calculatedVelocity);
+    out += ',';
+    if (!r.messages.empty()) {
+        QString messages;
+        for (std::size_t i = 0; i < r.messages.size(); ++i) {
+            if (i > 0)
+                messages += QStringLiteral(" | ");
+            messages += WithLineFeeds(r.messages[i].text);
+        }
+        AppendCsvField(out, messages);
+    }
+    out += "\r\n";
+    return out;
+}
+
+QByteArray TextBlock(const SiteResult& r)
+{
+    QString text = r.name + QStringLiteral(": ") + StatusText(r.status) + u'\n';
+    if (r.status == SiteResult::Status::Ok) {
+        text += QStringLiteral("The plume will travel a maximum distance of %1 feet downgradient "
+                               "from the source.\n")
+                    .arg(r.shown.length);
+        text += QStringLiteral("The plume will achieve a maximum width of %1 feet.\n")
+                    .arg(r.shown.width);
+        text += QStringLiteral("The plume will remain above the Action Level until %1,\n")
+                    .arg(r.shown.expiration);
+        text += QStringLiteral("which is %1 years from %2.\n").arg(r.shown.yearsLeft, r.shown.asOf);
+    }
+    for (const SiteResult::Message& m : r.messages)
+        text += KindText(m.kind) + QStringLiteral(": ") + WithLineFeeds(m.text) + u'\n';
+    return text.toUtf8();
+}
+
+} // namespace ombrelix::cli

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace ombrelix::cli {
+
+// What the tool reports of one site: the figures the Results page shows, typed, and the
+// messages the window would have shown, in its order. A figure the run did not compute is empty.
+struct SiteResult {
+    enum class Status { Ok, Refused, Error };
+    struct Message {
+        enum class Kind { Warning, Question, InputError };
+        Kind kind;
+        QString text;
+        bool operator==(const Message&) const = default;
+    };
+    // The Results page's own texts of the figures, for the text format.
+    struct Shown {
+        QString length, width, expiration, yearsLeft, asOf;
+    };
+
+    QString name; // the file named, or the row's id
+    Status status = Status::Error;
+    std::optional<int> lengthFt;
+    std::optional<int> widthFt;
+    std::optional<QDate> expiration;
+    std::optional<double> yearsLeft; // tenths exact: 12.9, not 12.8999996
+    std::optional<QDate> asOf;
+    std::optional<int> reliabilityPct;
+    std::optional<double> velocityCmS;
+    std::optional<QString> calculatedVelocity;
+    std::vector<Message> messages;
+    Shown shown;
+    // Why an output asked for (a report, a chart file) could not be written.
+    QStringList outputFailures;
+};
+
+QString StatusText(SiteResult::Status status);
+QString KindText(SiteResult::Message::Kind kind);
+
+// One JSON Lines record, newline included; keys in the order of the documented format, the
+// first one ("file" or "id") named by nameKey.
+QByteArray JsonLine(const SiteResult& result, const char* nameKey = "file");
+
+// The output's header, its first column named nameKey, and one row (CR LF line ends, as
+// RFC 4180 has them).
+QByteArray CsvHeader(const char* nameKey);
+QByteArray CsvRow(const SiteResult& result);
+
+// The Results page's four sentences, under the site's name; the messages follow.
+QByteArray TextBlock(const SiteResult& result);
+
+} // namespace ombrelix::cli

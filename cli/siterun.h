@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cli/batchcolumns.h"
+#include "cli/siteresult.h"
+#include "model/placement.h"
+#include "model/site.h"
+#include "model/sitefile.h"
+
+#include <QDate>
+#include <QString>
+
+class QIODevice;
+
+namespace ombrelix::cli {
+
+// What every site of one invocation shares: today's date and the action levels.
+struct RunSettings {
+    QDate today;
+    double mtbeLevel = 70;
+    double tbaLevel = 100;
+};
+
+// The files to write after a site's run; an empty name is not written.
+struct SiteOutputs {
+    QString pdf;          // the one-page summary report
+    bool charts = false;  // the three plume charts as the report's second page
+    QString geojson;      // the envelope and the reported rectangle on the map
+    QString curvesCsv;    // the charts' curves as points
+    bool replace = false; // an existing PDF is replaced (--force)
+    // Where the plume lies on a map: a site file's own, or north and west with no azimuth.
+    model::PlumePlacement placement;
+};
+
+// The row's texts as the window's boxes, lists and choices would hold them once typed.
+model::SiteTexts TextsOf(const BatchRow& row);
+
+// Fills a fresh site from a batch row as if its texts had been typed, runs it, and writes its
+// outputs (one that cannot be written adds its reason to the result).
+SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings,
+                       const SiteOutputs& outputs = {});
+// Reads a site file, or standard input for "-" (in), as the window opens one.
+model::SiteFileResult ReadSite(const QString& path, QIODevice& in);
+// Fills a fresh site from a read site file as the window opens it, runs it, and writes its
+// outputs; a file that could not be read is the result's error.
+SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
+                       const RunSettings& settings, const SiteOutputs& outputs = {});
+// The problems of a site file, each a line starting with its name; empty for a good file.
+QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read);
+// What the window's rules would say of a good row's texts, each naming its column.
+QStringList CheckBatchRow(const BatchRow& row);
+
+} // namespace ombrelix::cli

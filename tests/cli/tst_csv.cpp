@@ -1,0 +1,297 @@
+// The batch's CSV both ways: reading RFC 4180 as spreadsheets write it, and writing fields and
+// JSON that read back to exactly what was written.
+#include "cli/csvreader.h"
+#include "cli/idset.h"
+#include "cli/textout.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+
+using namespace ombrelix::cli;
+
+// A device that hands out its bytes a few at a time, as a pipe may.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray bytes, qint64 step) : m_bytes(std::move(bytes)), m_step(step)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_pos >= m_bytes.size() && QIODevice::atEnd(); }
+    qint64 bytesAvailable() const override
+    {
+        return m_bytes.size() - m_pos + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = std::min({max, m_step, qint64(m_bytes.size()) - m_pos});
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_step;
+    qint64 m_pos = 0;
+};
+
+struct ReadAll {
+    QList<QStringList> records;
+    QList<qint64> numbers;
+    QList<int> badUtf8;
+    CsvReader::Status end = CsvReader::Status::End;
+    QString error;
+};
+
+ReadAll Read(QIODevice& device)
+{
+    ReadAll all;
+    CsvReader reader(device);
+    CsvRecord record;
+    CsvReader::Status status;
+    while ((status = reader.next(record)) == CsvReader::Status::Record) {
+        all.records << record.fields;
+        all.numbers << record.number;
+        all.badUtf8 << record.badUtf8Field;
+    }
+    all.end = status;
+    all.error = reader.errorText();
+    return all;
+}
+
+ReadAll Read(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return Read(buffer);
+}
+
+class TestCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void reads_data();
+    void reads();
+    void byteOrderMarkSplitAcrossReads();
+    void brokenFiles_data();
+    void brokenFiles();
+    void notUtf8IsFlaggedNotFatal();
+    void manyRecordsAcrossChunks();
+    void writtenFieldsReadBack();
+    void jsonStringsAndNumbersReadBack();
+    void idSetAgreesWithAHash();
+};
+
+void TestCsv::reads_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QStringList>>("records");
+
+    QTest::newRow("LF") << QByteArray("id,a\n1,x\n") << QList<QStringList>{{"id", "a"}, {"1", "x"}};
+    QTest::newRow("CR LF, no line end at the end")
+        << QByteArray("id,a\r\n1,x\r\n2,y")
+        << QList<QStringList>{{"id", "a"}, {"1", "x"}, {"2", "y"}};
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBFid,a\r\n1,x\r\n") << QList<QStringList>{{"id", "a"}, {"1", "x"}};
+    QTest::newRow("quoted comma, quote and line break")
+        << QByteArray("id,a\r\n\"W,1\",\"say \"\"hi\"\"\"\r\n\"2\",\"two\r\nlines\"\r\n")
+        << QList<QStringList>{{"id", "a"}, {"W,1", "say \"hi\""}, {"2", "two\r\nlines"}};
+    QTest::newRow("blanks belong to the field")
+        << QByteArray("id,a\n 1 , x\n") << QList<QStringList>{{"id", "a"}, {" 1 ", " x"}};
+    QTest::newRow("empty fields") << QByteArray("id,a,b\n1,,\n,\"\",\n")
+                                  << QList<QStringList>{
+                                         {"id", "a", "b"}, {"1", "", ""}, {"", "", ""}};
+    QTest::newRow("blank lines are no records")
+        << QByteArray("id\n\n1\r\n\r\n2\n") << QList<QStringList>{{"id"}, {"1"}, {"2"}};
+    QTest::newRow("UTF-8 text") << QByteArray("id,a\n1,Trenton \xE2\x80\x93 N.J.\n")
+                                << QList<QStringList>{{"id", "a"},
+                                                      {"1", u"Trenton \u2013 N.J."_qs}};
+    QTest::newRow("nothing") << QByteArray() << QList<QStringList>{};
+}
+
+void TestCsv::reads()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QStringList>, records);
+    const ReadAll all = Read(bytes);
+    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.records, records);
+    for (qsizetype i = 0; i < all.numbers.size(); ++i)
+        QCOMPARE(all.numbers[i], i + 1);
+}
+
+void TestCsv::byteOrderMarkSplitAcrossReads()
+{
+    for (qint64 step : {1, 2, 5}) {
+        TrickleDevice device("\xEF\xBB\xBFid,a\r\n1,\"x,y\"\r\n", step);
+        const ReadAll all = Read(device);
+        QCOMPARE(all.records, (QList<QStringList>{{"id", "a"}, {"1", "x,y"}}));
+    }
+}
+
+void TestCsv::brokenFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("goodRecords");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("quote inside an unquoted field")
+        << QByteArray("id\n1\n2\"x\n3\n") << 2 << "row 3: a double quote inside a field";
+    QTest::newRow("text after a closing quote")
+        << QByteArray("id,a\n1,\"x\"y\n") << 1 << "row 2: a double quote inside a field";
+    QTest::newRow("quote never closed")
+        << QByteArray("id,a\n1,\"x\n2,y\n") << 1 << "row 2: a quoted field is not closed";
+    QTest::newRow("field beyond the limit")
+        << (QByteArray("id,a\n1,x\n2,\"") + QByteArray(CsvReader::MaxRecordBytes + 10, 'z')) << 2
+        << "row 3: a";
+    QTest::newRow("too many fields")
+        << (QByteArray("id\n1\n") + QByteArray(CsvReader::MaxFields + 5, ',') + "\n") << 2
+        << "row 3: more than 1000 fields";
+}
+
+void TestCsv::brokenFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, goodRecords);
+    QFETCH(QString, error);
+    const ReadAll all = Read(bytes);
+    QCOMPARE(all.end, CsvReader::Status::Error);
+    // The records before the fault are still handed out.
+    QCOMPARE(all.records.size(), goodRecords);
+    QVERIFY2(all.error.startsWith(error), qPrintable(all.error));
+}
+
+void TestCsv::notUtf8IsFlaggedNotFatal()
+{
+    const ReadAll all = Read(QByteArray("id,a,b\n1,ok,caf\xE9\n2,x,y\n"));
+    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.badUtf8, (QList<int>{-1, 2, -1}));
+}
+
+void TestCsv::manyRecordsAcrossChunks()
+{
+    // Far more than one 64 KiB chunk, with quoted fields straddling the chunk ends.
+    QByteArray bytes = "id,text\r\n";
+    const int rows = 20000;
+    for (int i = 0; i < rows; ++i)
+        bytes += QByteArray::number(i) + ",\"a,\"\"" + QByteArray::number(i * 7) + "\"\"\"\r\n";
+    const ReadAll all = Read(bytes);
+    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.records.size(), rows + 1);
+    for (int i : {0, 1, 4097, rows - 1}) {
+        QCOMPARE(all.records[i + 1][0], QString::number(i));
+        QCOMPARE(all.records[i + 1][1], QStringLiteral("a,\"%1\"").arg(i * 7));
+    }
+}
+
+namespace {
+
+QString RandomText(QRandomGenerator& random)
+{
+    static const QString alphabet = QStringLiteral("ab ,\"\r\n\t;x\u00e9\u2013'|");
+    QString text;
+    const int length = random.bounded(0, 12);
+    for (int i = 0; i < length; ++i)
+        text += alphabet[random.bounded(int(alphabet.size()))];
+    return text;
+}
+
+} // namespace
+
+void TestCsv::writtenFieldsReadBack()
+{
+    QRandomGenerator random(20261222);
+    QByteArray bytes;
+    QList<QStringList> written;
+    for (int r = 0; r < 500; ++r) {
+        QStringList record;
+        // A lone empty field would make a blank line, which is no record: start with an id.
+        record << QStringLiteral("r%1").arg(r);
+        for (int f = random.bounded(0, 5); f > 0; --f)
+            record << RandomText(random);
+        for (qsizetype f = 0; f < record.size(); ++f) {
+            if (f > 0)
+                bytes += ',';
+            AppendCsvField(bytes, record[f]);
+        }
+        bytes += "\r\n";
+        written << record;
+    }
+    const ReadAll all = Read(bytes);
+    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.records, written);
+}
+
+void TestCsv::jsonStringsAndNumbersReadBack()
+{
+    QRandomGenerator random(7);
+    for (int i = 0; i < 2000; ++i) {
+        QString text = RandomText(random);
+        text += QChar(char16_t(random.bounded(0, 0x20)));
+        double number;
+        do {
+            quint64 bits = random.generate64();
+            std::memcpy(&number, &bits, sizeof number);
+        } while (!std::isfinite(number));
+        QByteArray json = "[";
+        AppendJsonString(json, text);
+        json += ',';
+        AppendJsonNumber(json, number);
+        json += ',';
+        AppendJsonNumber(json, qint64(i) - 1000);
+        json += ']';
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, json.constData());
+        QCOMPARE(doc.array().at(0).toString(), text);
+        // Bit for bit (QCOMPARE would allow a fuzzy match): the shortest text that reads back as
+        // the same double.
+        QVERIFY2(doc.array().at(1).toDouble() == number, "not the same double");
+        QCOMPARE(doc.array().at(2).toInteger(), qint64(i) - 1000);
+    }
+    QByteArray notFinite;
+    AppendJsonNumber(notFinite, std::nan(""));
+    QCOMPARE(notFinite, QByteArray("null"));
+}
+
+void TestCsv::idSetAgreesWithAHash()
+{
+    QRandomGenerator random(42);
+    IdSet ids;
+    QHash<QString, quint32> reference;
+    for (quint32 row = 2; row < 60000; ++row) {
+        // Few distinct short ids, so that repeats are common; now and then a long one.
+        QString id = QString::number(random.bounded(0, 40000), 36);
+        if (row % 9973 == 0)
+            id = QString(int(IdSet::BlockBytes / 2 + row % 7), u'x');
+        const std::optional<quint32> earlier = ids.insert(id, row);
+        const auto it = reference.constFind(id);
+        if (it == reference.constEnd()) {
+            QVERIFY2(!earlier, qPrintable(id.left(20)));
+            reference.insert(id, row);
+        } else {
+            QVERIFY(earlier);
+            QCOMPARE(*earlier, *it);
+        }
+    }
+    QCOMPARE(ids.size(), std::size_t(reference.size()));
+    // Ids are compared exactly, not by hash or case.
+    IdSet small;
+    QVERIFY(!small.insert(u"W1", 2));
+    QVERIFY(!small.insert(u"w1", 3));
+    QVERIFY(!small.insert(u"W1 ", 4));
+    QCOMPARE(small.insert(u"W1", 5).value_or(0), 2u);
+}
+
+QTEST_GUILESS_MAIN(TestCsv)
+#include "tst_csv.moc"

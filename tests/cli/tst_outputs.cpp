@@ -1,0 +1,193 @@
+// What the tool writes: file names made from ids, and files that appear whole or not at all.
+#include "cli/filenames.h"
+#include "cli/outputfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ombrelix::cli;
+
+class TestOutputs : public QObject {
+    Q_OBJECT
+private slots:
+    void safeStems_data();
+    void safeStems();
+    void twoIdsNeverShareAPdf_data();
+    void twoIdsNeverShareAPdf();
+    void writtenWholeUnderItsName();
+    void refusesATakenNameUnlessReplacing();
+    void replacesALinkNotItsTarget();
+    void failureLeavesNothing();
+};
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+void TestOutputs::safeStems_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("stemStart");
+    QTest::addColumn<bool>("hashed");
+    QTest::newRow("plain") << "MW-1_a.2"
+                           << "MW-1_a.2" << false;
+    QTest::newRow("slash") << "a/b"
+                           << "a_b-" << true;
+    QTest::newRow("parent folder") << "../../etc/passwd"
+                                   << "_._.._etc_passwd-" << true;
+    QTest::newRow("dot") << "."
+                         << "_-" << true;
+    QTest::newRow("hidden") << ".profile"
+                            << "_profile-" << true;
+    QTest::newRow("blank and comma") << "Well 3, east"
+                                     << "Well_3__east-" << true;
+    QTest::newRow("not ASCII") << u"Caf\u00e9"_qs << "Caf_-" << true;
+    QTest::newRow("control character") << "a\nb"
+                                       << "a_b-" << true;
+    QTest::newRow("long") << QString(300, u'w') << QString(100, u'w') + u'-' << true;
+}
+
+void TestOutputs::safeStems()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, stemStart);
+    QFETCH(bool, hashed);
+    const QString stem = SafeFileStem(id);
+    QVERIFY2(stem.startsWith(stemStart), qPrintable(stem));
+    QCOMPARE(stem.size(), hashed ? stemStart.size() + 8 : stemStart.size());
+    for (QChar c : stem)
+        QVERIFY2(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.', qPrintable(stem));
+    QVERIFY(!stem.startsWith(u'.'));
+    QCOMPARE(SafeFileStem(id), stem); // the same id gives the same name in every run
+}
+
+void TestOutputs::twoIdsNeverShareAPdf_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("slash and underscore") << QStringList{"a/b", "a_b", "a:b", "a b"};
+    QTest::newRow("case") << QStringList{"MW1", "mw1", "Mw1"};
+    QTest::newRow("an id that looks like another's made name")
+        << QStringList{"a/b", SafeFileStem("a/b"), SafeFileStem("a/b") + "~2"};
+    QTest::newRow("long ids alike in their first hundred characters")
+        << QStringList{QString(150, u'x') + u'1', QString(150, u'x') + u'2'};
+}
+
+void TestOutputs::twoIdsNeverShareAPdf()
+{
+    QFETCH(QStringList, ids);
+    PdfNamer namer;
+    QSet<QString> names;
+    for (const QString& id : ids) {
+        const QString name = namer.nameFor(id);
+        QVERIFY(name.endsWith(QLatin1String(".pdf")));
+        QVERIFY2(!names.contains(name.toCaseFolded()), qPrintable(name));
+        names.insert(name.toCaseFolded());
+    }
+}
+
+void TestOutputs::writtenWholeUnderItsName()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    OutputFile file(path, OutputFile::Existing::Replace);
+    QVERIFY(file.open());
+    file.device().write("a,b\r\n");
+    // Nothing under the name until it is complete.
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(file.commit());
+    QCOMPARE(Contents(path), QByteArray("a,b\r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"out.csv"});
+    QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
+}
+
+void TestOutputs::refusesATakenNameUnlessReplacing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.pdf");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    OutputFile refused(path, OutputFile::Existing::Refuse);
+    QVERIFY(!refused.open());
+    QVERIFY2(refused.error().contains("--force"), qPrintable(refused.error()));
+
+    // Taken between the check and the rename: still refused.
+    OutputFile late(dir.filePath("late.pdf"), OutputFile::Existing::Refuse);
+    QVERIFY(late.open());
+    late.device().write("new");
+    QFile other(dir.filePath("late.pdf"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("theirs");
+    other.close();
+    QVERIFY(!late.commit());
+    QCOMPARE(Contents(dir.filePath("late.pdf")), QByteArray("theirs"));
+
+    OutputFile replaced(path, OutputFile::Existing::Replace);
+    QVERIFY(replaced.open());
+    replaced.device().write("new");
+    QVERIFY(replaced.commit());
+    QCOMPARE(Contents(path), QByteArray("new"));
+    QCOMPARE(Entries(dir.path()), (QStringList{"late.pdf", "r.pdf"}));
+}
+
+void TestOutputs::replacesALinkNotItsTarget()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.csv");
+    QFile t(target);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("keep");
+    t.close();
+    const QString link = dir.filePath("link.csv");
+    QVERIFY(QFile::link(target, link));
+
+    OutputFile file(link, OutputFile::Existing::Replace);
+    QVERIFY(file.open());
+    file.device().write("new");
+    QVERIFY(file.commit());
+    QCOMPARE(Contents(target), QByteArray("keep"));
+    QCOMPARE(Contents(link), QByteArray("new"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+
+    // A dangling link is a taken name too.
+    const QString dangling = dir.filePath("dangling.pdf");
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dangling));
+    OutputFile refused(dangling, OutputFile::Existing::Refuse);
+    QVERIFY(!refused.open());
+}
+
+void TestOutputs::failureLeavesNothing()
+{
+    QTemporaryDir dir;
+    {
+        OutputFile abandoned(dir.filePath("half.csv"), OutputFile::Existing::Replace);
+        QVERIFY(abandoned.open());
+        abandoned.device().write("half");
+    }
+    QCOMPARE(Entries(dir.path()), QStringList());
+
+    OutputFile nowhere(dir.filePath("no/such/folder/x.csv"), OutputFile::Existing::Replace);
+    QVERIFY(!nowhere.open());
+    QVERIFY(!nowhere.error().isEmpty());
+    OutputFile folder(dir.path(), OutputFile::Existing::Replace);
+    QVERIFY(!folder.open());
+}
+
+QTEST_GUILESS_MAIN(TestOutputs)
+#include "tst_outputs.moc"
