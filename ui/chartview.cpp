@@ -55,6 +55,8 @@ void ChartView::paintEvent(QPaintEvent*)
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
+        // Only a frame: the guide's dot leaves a white brush that would fill over the chart.
+        painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

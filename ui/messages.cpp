@@ -1,7 +1,9 @@
 #include "ui/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <functional>
 
 namespace ombrelix::ui {
 
@@ -19,12 +21,15 @@ QString WithLineBreaks(QString text)
 }
 
 int Show(QMessageBox::Icon icon, const QString& title, const QString& text,
-         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+         const std::function<void(QMessageBox&)>& adjust = {})
 {
     QWidget* owner = QApplication::activeWindow();
     QMessageBox box(icon, title, WithLineBreaks(text), buttons, owner);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
+    if (adjust)
+        adjust(box);
     const int answer = box.exec();
     // Without a window manager nothing hands the keyboard back to the window the box covered.
     if (owner && owner->isVisible())
@@ -53,9 +58,14 @@ bool QtMessageBoxes::AskYesNo(const QString& text)
 
 UnsavedAnswer QtMessageBoxes::AskSaveChanges(const QString& text)
 {
+    // Return saves and Escape cancels; Discard, which loses work, gets a letter of its own.
+    const auto withLetters = [](QMessageBox& box) {
+        box.button(QMessageBox::Save)->setText(QMessageBox::tr("&Save"));
+        box.button(QMessageBox::Discard)->setText(QMessageBox::tr("&Discard"));
+    };
     switch (Show(QMessageBox::Warning, ProgramTitle, text,
-                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                 QMessageBox::Save)) {
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
+                 withLetters)) {
     case QMessageBox::Save:
         return UnsavedAnswer::Save;
     case QMessageBox::Discard:

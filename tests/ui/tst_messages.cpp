@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +43,8 @@ private slots:
     void questionAnswers();
     void saveChangesAnswers_data();
     void saveChangesAnswers();
+    void saveChangesByAccessLetter_data();
+    void saveChangesByAccessLetter();
     void inform();
     void windowIsActiveAgainAfterTheBox();
 };
@@ -137,6 +140,36 @@ void TestMessages::saveChangesAnswers()
     QCOMPARE(seen.title, QString("Ombrelix"));
     QCOMPARE(int(seen.buttons),
              int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel));
+}
+
+void TestMessages::saveChangesByAccessLetter_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Alt+S saves") << int(QMessageBox::Save) << "Alt+S" << int(UnsavedAnswer::Save);
+    QTest::newRow("Alt+D discards")
+        << int(QMessageBox::Discard) << "Alt+D" << int(UnsavedAnswer::Discard);
+}
+
+// The question is answered from the keyboard like the rest of the window, by Alt letters.
+void TestMessages::saveChangesByAccessLetter()
+{
+    QFETCH(int, button);
+    QFETCH(QString, keys);
+    QFETCH(int, answer);
+    QtMessageBoxes boxes;
+    QKeySequence letter;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QAbstractButton* b = box->button(QMessageBox::StandardButton(button));
+            letter = b->shortcut();
+            b->click();
+        }
+    });
+    const UnsavedAnswer got = boxes.AskSaveChanges(QStringLiteral("Save the changes?"));
+    QCOMPARE(letter, QKeySequence(keys));
+    QCOMPARE(int(got), answer);
 }
 
 void TestMessages::inform()

@@ -135,6 +135,51 @@ private slots:
         QVERIFY(readout->text().isEmpty());
     }
 
+    // The guide under the pointer is drawn over the chart, never in place of it.
+    void chartStaysUnderThePointer_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("at the well") << int(PlumeWindow::Which::Well);
+        QTest::newRow("plan view") << int(PlumeWindow::Which::Plan);
+        QTest::newRow("centre line") << int(PlumeWindow::Which::CentreLine);
+    }
+    void chartStaysUnderThePointer()
+    {
+        QFETCH(int, which);
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        w.resize(1280, 860);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ChartView* view = w.view(PlumeWindow::Which(which));
+        view->setFocus(); // the focus frame is drawn last, over the guide
+        // Rows with dark ink inside the focus frame: the chart's text, axes and curves.
+        const auto inkedRows = [](const QImage& image) {
+            int rows = 0;
+            for (int y = 2; y < image.height() - 2; ++y)
+                for (int x = 2; x < image.width() - 2; ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        ++rows;
+                        break;
+                    }
+            return rows;
+        };
+        const int plain = inkedRows(view->grab().toImage());
+        const plot::ChartLayout layout(view->chart(), QRectF(view->rect()),
+                                       view->logicalDpiY() / 96.0);
+        const QRectF plot = layout.plotArea();
+        for (const double f : {0.1, 0.35, 0.6, 0.9}) {
+            QTest::mouseMove(view,
+                             QPointF(plot.left() + f * plot.width(), plot.center().y()).toPoint());
+            const int guided = inkedRows(view->grab().toImage());
+            QVERIFY2(
+                guided >= plain,
+                qPrintable(
+                    QStringLiteral("%1 of %2 rows inked at %3").arg(guided).arg(plain).arg(f)));
+        }
+    }
+
     void azimuthAndHemispheres()
     {
         FakeMessageBoxes boxes;
