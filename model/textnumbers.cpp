@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ struct NumberMarks {
     int secondary = 3;
     // The least number of integer digits that Qt writes with separators.
     int groupedFrom = 4;
+    // No mark of the locale can be met in a text of ASCII digits, signs, full stop and e or E
+    // but as what those are in C, so such a text reads the same by the C grammar.
+    bool plain = false;
 
     explicit NumberMarks(const QLocale& locale)
         : group(CodePoints(locale.groupSeparator())), decimal(CodePoints(locale.decimalPoint())),
@@ -86,6 +90,12 @@ struct NumberMarks {
             groupedFrom = primary + 2;
         else
             groupedFrom = primary + 1;
+        const auto apart = [](const std::u32string& mark, const char* allowed) {
+            return mark.empty() || mark[0] > 0x7F || std::strchr(allowed, char(mark[0])) == nullptr;
+        };
+        plain = decimal == U"." && (zero == U'0' || zero > 0x7F) &&
+                apart(group, "0123456789+-.eE") && apart(minus, "0123456789.eE") &&
+                apart(plus, "0123456789.eE") && apart(exponent, "0123456789+-.");
     }
 
     int digitValue(char32_t c) const
@@ -164,13 +174,79 @@ std::size_t SignAt(const std::u32string& s, std::size_t pos, const NumberMarks& 
     return 0;
 }
 
+// A text of ASCII digits, signs, full stop and e or E between blanks, read by the C grammar
+// without code points or the locale's marks: the number's C digits, or nothing when it breaks
+// the grammar; no answer when the text holds anything else, for the full reader to take.
+std::optional<std::optional<std::string>> PlainNumber(const QString& text)
+{
+    const QChar* begin = text.constData();
+    const QChar* end = begin + text.size();
+    while (begin < end && (*begin == u' ' || *begin == u'\t'))
+        ++begin;
+    while (end > begin && (end[-1] == u' ' || end[-1] == u'\t'))
+        --end;
+    for (const QChar* c = begin; c < end; ++c) {
+        const char16_t u = c->unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.' || u == u'e' ||
+              u == u'E'))
+            return std::nullopt;
+    }
+    const auto at = [&](const QChar* p) { return p < end ? char(p->unicode()) : '\0'; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out;
+    const QChar* p = begin;
+    if (at(p) == '-') {
+        out += '-';
+        ++p;
+    } else if (at(p) == '+') {
+        ++p;
+    }
+    int mantissaDigits = 0;
+    while (isDigit(at(p))) {
+        out += at(p++);
+        ++mantissaDigits;
+    }
+    if (at(p) == '.') {
+        out += '.';
+        ++p;
+        while (isDigit(at(p))) {
+            out += at(p++);
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::optional<std::string>();
+    if (at(p) == 'e' || at(p) == 'E') {
+        ++p;
+        out += 'e';
+        if (at(p) == '-') {
+            out += '-';
+            ++p;
+        } else if (at(p) == '+') {
+            ++p;
+        }
+        if (!isDigit(at(p)))
+            return std::optional<std::string>();
+        while (isDigit(at(p)))
+            out += at(p++);
+    }
+    if (p != end)
+        return std::optional<std::string>();
+    return std::optional<std::string>(std::move(out));
+}
+
 // The text rewritten as plain ASCII digits for strtod, or nothing when it breaks the locale's
 // grammar: blanks, sign, digits with group separators only between whole groups before the
 // decimal separator and none with an exponent, decimal separator, fraction, exponent. Digits
 // are ASCII or the locale's.
-std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& locale)
+std::optional<std::string> NormalizedNumber(const QString& text, const QLocale& locale)
 {
-    const NumberMarks& marks = *Memo<NumberMarks>(locale);
+    const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
+    const NumberMarks& marks = *held;
+    if (marks.plain) {
+        if (const std::optional<std::optional<std::string>> fast = PlainNumber(text))
+            return *fast;
+    }
     std::u32string s = CodePoints(text);
     std::size_t begin = 0;
     std::size_t end = s.size();
@@ -180,7 +256,7 @@ std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& l
         --end;
     s = s.substr(begin, end - begin);
 
-    QByteArray out;
+    std::string out;
     std::size_t pos = 0;
     bool negative = false;
     pos += SignAt(s, pos, marks, negative);
@@ -242,10 +318,10 @@ std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& l
 
 std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
 {
-    const std::optional<QByteArray> digits = NormalizedNumber(text, locale);
+    const std::optional<std::string> digits = NormalizedNumber(text, locale);
     if (!digits)
         return std::nullopt;
-    const double value = strtod_l(digits->constData(), nullptr, CLocale());
+    const double value = strtod_l(digits->c_str(), nullptr, CLocale());
     // Beyond the double range is no number; an underflow to a denormal or 0 still is one.
     if (!std::isfinite(value))
         return std::nullopt;
@@ -517,11 +593,12 @@ double TextToNumber(const QString& text, const QLocale& locale)
 
 float TextToSingle(const QString& text, const QLocale& locale)
 {
-    const std::optional<QByteArray> digits = NormalizedNumber(text, locale);
-    if (!digits || !ParseDouble(text, locale))
+    const std::optional<std::string> digits = NormalizedNumber(text, locale);
+    // Beyond the double range is no number, as for ParseDouble.
+    if (!digits || !std::isfinite(strtod_l(digits->c_str(), nullptr, CLocale())))
         return 0.0f;
     // Straight from the digits, so the single is correctly rounded (no double rounding).
-    return strtof_l(digits->constData(), nullptr, CLocale());
+    return strtof_l(digits->c_str(), nullptr, CLocale());
 }
 
 QString NumberText(double value, const QLocale& locale)
