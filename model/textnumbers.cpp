@@ -487,6 +487,13 @@ bool IsWordPart(char32_t c)
 
 QList<QString> LiteralWords(const QString& format);
 QString ShortDatePattern(const QLocale& locale);
+QList<QChar> FieldOrder(const QString& format);
+
+// The ASCII separators a date of numbers is written with.
+bool IsPlainDateSeparator(char16_t c)
+{
+    return c == u'/' || c == u'-' || c == u'.' || c == u',' || c == u' ';
+}
 
 // A locale's names and marks as its date reader needs them.
 struct DateWords {
@@ -496,8 +503,14 @@ struct DateWords {
     QList<QString> oddNames;
     // Words the short date form writes as they stand.
     QList<QString> literals;
+    // The order of day, month and year in the short date form.
+    QList<QChar> order;
+    // No month name is made of digits and separators only, so such a text is three numbers.
+    bool plainNumbers = true;
 
-    explicit DateWords(const QLocale& locale) : literals(LiteralWords(ShortDatePattern(locale)))
+    explicit DateWords(const QLocale& locale)
+        : literals(LiteralWords(ShortDatePattern(locale))),
+          order(FieldOrder(ShortDatePattern(locale)))
     {
         for (int m = 1; m <= 12; ++m) {
             months[m - 1] = MonthForms(m, locale);
@@ -508,6 +521,11 @@ struct DateWords {
                         break;
                     }
         }
+        for (const QString& name : oddNames)
+            if (std::all_of(name.begin(), name.end(), [](QChar c) {
+                    return (c >= u'0' && c <= u'9') || IsPlainDateSeparator(c.unicode());
+                }))
+                plainNumbers = false;
         std::sort(oddNames.begin(), oddNames.end(),
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
         for (int d = 1; d <= 7; ++d)
@@ -578,6 +596,71 @@ int YearOfToken(const QString& digits)
 
 const QDate kFirstDate(100, 1, 1);
 const QDate kLastDate(9999, 12, 31);
+
+// Day, month and year from three numbers in the short form's order, or in year, month, day
+// order when the first has more than two digits.
+std::optional<QDate> DateOfNumbers(const int (&values)[3], const int (&lengths)[3],
+                                   const QList<QChar>& shortOrder)
+{
+    static const QList<QChar> yearFirst{u'y', u'M', u'd'};
+    const QList<QChar>& order = lengths[0] > 2 ? yearFirst : shortOrder;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (order[i] == u'y') {
+            year = lengths[i] <= 2 ? (values[i] < 30 ? 2000 + values[i] : 1900 + values[i])
+                                   : values[i];
+        } else {
+            if (lengths[i] > 2)
+                return std::nullopt;
+            (order[i] == u'M' ? month : day) = values[i];
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid() || date < kFirstDate || date > kLastDate)
+        return std::nullopt;
+    return date;
+}
+
+// A date written as three ASCII numbers between ASCII separators, read without code points:
+// the date or nothing; no answer when the text holds anything else, for the full reader.
+std::optional<std::optional<QDate>> PlainDate(const QString& text, const DateWords& words)
+{
+    int values[3] = {0, 0, 0};
+    int lengths[3] = {0, 0, 0};
+    int count = 0;
+    bool inNumber = false;
+    bool tooMany = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            if (!inNumber) {
+                inNumber = true;
+                if (count == 3)
+                    tooMany = true;
+                else
+                    ++count;
+            }
+            if (!tooMany) {
+                int& length = lengths[count - 1];
+                if (++length <= 4)
+                    values[count - 1] = values[count - 1] * 10 + int(u - u'0');
+            }
+        } else if (IsPlainDateSeparator(u)) {
+            inNumber = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A number of more than four digits, or other than three numbers, is no date.
+    if (tooMany || count != 3)
+        return std::optional<QDate>();
+    for (int length : lengths)
+        if (length > 4)
+            return std::optional<QDate>();
+    return DateOfNumbers(values, lengths, words.order);
+}
 
 } // namespace
 
@@ -686,6 +769,10 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
     // Digits become ASCII, whichever of the two the text is written in; marks go.
     const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
     const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+    if (words->plainNumbers && (marks->zero == U'0' || marks->zero > 0x7F)) {
+        if (const std::optional<std::optional<QDate>> fast = PlainDate(text, *words))
+            return *fast;
+    }
     const std::shared_ptr<const DateWords> cWords = Memo<DateWords>(QLocale::c());
     const std::u32string written = CodePoints(text);
     std::u32string s = written;
@@ -763,7 +850,7 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
     } else {
         if (numbers.size() != 3)
             return std::nullopt;
-        QList<QChar> order = FieldOrder(ShortDatePattern(locale));
+        QList<QChar> order = words->order;
         if (numbers[0].size() > 2)
             order = {u'y', u'M', u'd'};
         for (int i = 0; i < 3; ++i) {
