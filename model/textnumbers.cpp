@@ -912,6 +912,33 @@ QString DateHintText(const QLocale& locale)
            u')';
 }
 
+namespace {
+
+// The month as a long date writes it: three letters where they name one month; where they do
+// not (كان under ar_IQ), the abbreviation or the whole name, so the date reads back as written.
+struct LongDateMonths {
+    QString names[12];
+
+    explicit LongDateMonths(const QLocale& locale)
+    {
+        const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+        for (int m = 1; m <= 12; ++m) {
+            const QString shortName =
+                WithoutTrailingStop(locale.monthName(m, QLocale::ShortFormat));
+            QString month = LeftCodePoints(shortName, 3);
+            for (const QString& candidate :
+                 {shortName, WithoutTrailingStop(locale.monthName(m, QLocale::LongFormat))}) {
+                if (MonthOfWord(month, *words) == m)
+                    break;
+                month = candidate;
+            }
+            names[m - 1] = month;
+        }
+    }
+};
+
+} // namespace
+
 QString ScientificExampleText(const QLocale& locale)
 {
     return u'1' + locale.decimalPoint() + QStringLiteral("0E-3");
@@ -921,17 +948,8 @@ QString LongDateText(QDate date, const QLocale& locale)
 {
     if (!date.isValid())
         return QString();
-    // Three letters where they name one month; where they do not (كان under ar_IQ), the
-    // abbreviation or the whole name, so the date reads back as written.
-    const QString shortName =
-        WithoutTrailingStop(locale.monthName(date.month(), QLocale::ShortFormat));
-    QString month = LeftCodePoints(shortName, 3);
-    for (const QString& candidate :
-         {shortName, WithoutTrailingStop(locale.monthName(date.month(), QLocale::LongFormat))}) {
-        if (MonthOfWord(month, *Memo<DateWords>(locale)) == date.month())
-            break;
-        month = candidate;
-    }
+    const std::shared_ptr<const LongDateMonths> months = Memo<LongDateMonths>(locale);
+    const QString& month = months->names[date.month() - 1];
     return QStringLiteral("%1. %2, %3")
         .arg(month)
         .arg(date.day())
