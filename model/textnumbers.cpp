@@ -316,12 +316,23 @@ std::optional<std::string> NormalizedNumber(const QString& text, const QLocale& 
     return out;
 }
 
+// C digits as a double, correctly rounded; strtod for what from_chars leaves (out of range).
+double CDigitsToDouble(const std::string& digits)
+{
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (ec == std::errc() && ptr == end)
+        return value;
+    return strtod_l(digits.c_str(), nullptr, CLocale());
+}
+
 std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
 {
     const std::optional<std::string> digits = NormalizedNumber(text, locale);
     if (!digits)
         return std::nullopt;
-    const double value = strtod_l(digits->c_str(), nullptr, CLocale());
+    const double value = CDigitsToDouble(*digits);
     // Beyond the double range is no number; an underflow to a denormal or 0 still is one.
     if (!std::isfinite(value))
         return std::nullopt;
@@ -355,8 +366,9 @@ QString GeneralText(double value, int digits, const QLocale& locale)
     auto res =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
     double back = 0;
-    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range &&
-        std::fabs(value) > 1) {
+    // Only the doubles next to the largest can round beyond it.
+    if (std::fabs(value) > 1e308 &&
+        std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
         // The few doubles next to the largest round up beyond it: such a text would read back
         // as no number, so their digits are cut instead of rounded.
         res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
@@ -678,7 +690,7 @@ float TextToSingle(const QString& text, const QLocale& locale)
 {
     const std::optional<std::string> digits = NormalizedNumber(text, locale);
     // Beyond the double range is no number, as for ParseDouble.
-    if (!digits || !std::isfinite(strtod_l(digits->c_str(), nullptr, CLocale())))
+    if (!digits || !std::isfinite(CDigitsToDouble(*digits)))
         return 0.0f;
     // Straight from the digits, so the single is correctly rounded (no double rounding).
     return strtof_l(digits->c_str(), nullptr, CLocale());
@@ -703,8 +715,9 @@ QString ScientificText(double value, const QLocale& locale)
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
     double back = 0;
-    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range &&
-        std::fabs(value) > 1) {
+    // Only the doubles next to the largest can round beyond it.
+    if (std::fabs(value) > 1e308 &&
+        std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
         // Rounded up, the largest doubles would show 1.80E+308, which reads back as no number.
         res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
         const std::string full(buf, res.ptr);
