@@ -61,12 +61,15 @@ struct NumberMarks {
     // No mark of the locale can be met in a text of ASCII digits, signs, full stop and e or E
     // but as what those are in C, so such a text reads the same by the C grammar.
     bool plain = false;
+    // The decimal separator as the locale writes it, marks and all.
+    QString point;
 
     explicit NumberMarks(const QLocale& locale)
         : group(CodePoints(locale.groupSeparator())), decimal(CodePoints(locale.decimalPoint())),
           minus(CodePoints(locale.negativeSign())), plus(CodePoints(locale.positiveSign())),
           exponent(CodePoints(locale.exponential()))
     {
+        point = locale.decimalPoint();
         const std::u32string zeroText = CodePoints(locale.zeroDigit());
         if (zeroText.size() == 1)
             zero = zeroText[0];
@@ -346,14 +349,6 @@ QString NonFiniteText(double value)
     return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
 }
 
-QString ExponentText(int exponent)
-{
-    QString e = QString::number(std::abs(exponent));
-    if (e.size() < 2)
-        e.prepend(u'0');
-    return (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + e;
-}
-
 // General form with at most `digits` significant digits, no trailing zeros.
 QString GeneralText(double value, int digits, const QLocale& locale)
 {
@@ -387,23 +382,38 @@ QString GeneralText(double value, int digits, const QLocale& locale)
     while (mantissa.size() > 1 && mantissa.back() == '0')
         mantissa.pop_back();
     const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
-    const QString point = locale.decimalPoint();
 
-    QString out = negative ? QStringLiteral("-") : QString();
+    // Written in ASCII with a full stop where the locale's decimal separator goes.
+    std::string out = negative ? "-" : "";
     if (exponent < -4 || exponent >= 15) {
-        out += QChar(mantissa[0]);
+        out += mantissa[0];
         if (mantissa.size() > 1)
-            out += point + QString::fromLatin1(mantissa.substr(1));
-        return out + ExponentText(exponent);
+            out += '.' + mantissa.substr(1);
+        const std::string e = std::to_string(std::abs(exponent));
+        out += exponent < 0 ? "E-" : "E+";
+        if (e.size() < 2)
+            out += '0';
+        out += e;
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(std::size_t(-exponent - 1), '0');
+        out += mantissa;
+    } else {
+        const std::size_t intDigits = std::size_t(exponent) + 1;
+        if (mantissa.size() <= intDigits) {
+            out += mantissa;
+            out.append(intDigits - mantissa.size(), '0');
+        } else {
+            out += mantissa.substr(0, intDigits);
+            out += '.';
+            out += mantissa.substr(intDigits);
+        }
     }
-    if (exponent < 0) {
-        return out + u'0' + point + QString(-exponent - 1, u'0') + QString::fromLatin1(mantissa);
-    }
-    const std::size_t intDigits = std::size_t(exponent) + 1;
-    if (mantissa.size() <= intDigits)
-        return out + QString::fromLatin1(mantissa) + QString(intDigits - mantissa.size(), u'0');
-    return out + QString::fromLatin1(mantissa.substr(0, intDigits)) + point +
-           QString::fromLatin1(mantissa.substr(intDigits));
+    QString text = QString::fromLatin1(out.data(), qsizetype(out.size()));
+    const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
+    if (marks->point != u'.')
+        text.replace(u'.', marks->point);
+    return text;
 }
 
 // The positions of day, month and year in a date format, as the order 'd', 'M', 'y' appear.
