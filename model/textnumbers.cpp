@@ -330,7 +330,7 @@ double CDigitsToDouble(const std::string& digits)
     return strtod_l(digits.c_str(), nullptr, CLocale());
 }
 
-std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
+std::optional<double> ReadDouble(const QString& text, const QLocale& locale)
 {
     const std::optional<std::string> digits = NormalizedNumber(text, locale);
     if (!digits)
@@ -339,6 +339,22 @@ std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
     // Beyond the double range is no number; an underflow to a denormal or 0 still is one.
     if (!std::isfinite(value))
         return std::nullopt;
+    return value;
+}
+
+// A box's text is asked whether it is a number and then for its value: the last answer is kept.
+std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
+{
+    struct Last {
+        QString text;
+        QLocale locale;
+        std::optional<double> value;
+    };
+    thread_local std::optional<Last> last;
+    if (last && last->text == text && last->locale == locale)
+        return last->value;
+    const std::optional<double> value = ReadDouble(text, locale);
+    last = Last{text, locale, value};
     return value;
 }
 
