@@ -527,6 +527,29 @@ QList<QString> LiteralWords(const QString& format);
 QString ShortDatePattern(const QLocale& locale);
 QList<QChar> FieldOrder(const QString& format);
 
+QString FourDigitYearFormat(const QString& format);
+
+// A date format's fields and separators, when it has only numeric day, month and four-digit
+// year fields (letter, count) and single ASCII separators (separator, 0); else nothing.
+std::vector<std::pair<char, int>> NumericFields(const QString& format)
+{
+    std::vector<std::pair<char, int>> fields;
+    for (qsizetype i = 0; i < format.size();) {
+        const char16_t c = format[i].unicode();
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i])
+            ++run;
+        if (((c == u'd' || c == u'M') && run <= 2) || (c == u'y' && run == 4))
+            fields.push_back({char(c), int(run)});
+        else if ((c == u'/' || c == u'-' || c == u'.' || c == u' ') && run == 1)
+            fields.push_back({char(c), 0});
+        else
+            return {};
+        i += run;
+    }
+    return fields;
+}
+
 // The ASCII separators a date of numbers is written with.
 bool IsPlainDateSeparator(char16_t c)
 {
@@ -545,6 +568,10 @@ struct DateWords {
     QList<QChar> order;
     // No month name is made of digits and separators only, so such a text is three numbers.
     bool plainNumbers = true;
+    // The short form with four-digit years, and its fields when it is only d, dd, M, MM and
+    // yyyy between ASCII separators (empty when it is anything else).
+    QString shortFormat;
+    std::vector<std::pair<char, int>> numericFields;
 
     explicit DateWords(const QLocale& locale)
         : literals(LiteralWords(ShortDatePattern(locale))),
@@ -564,6 +591,8 @@ struct DateWords {
                     return (c >= u'0' && c <= u'9') || IsPlainDateSeparator(c.unicode());
                 }))
                 plainNumbers = false;
+        shortFormat = FourDigitYearFormat(ShortDatePattern(locale));
+        numericFields = NumericFields(shortFormat);
         std::sort(oddNames.begin(), oddNames.end(),
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
         for (int d = 1; d <= 7; ++d)
@@ -913,7 +942,25 @@ QString ShortDateText(const QString& text, const QLocale& locale)
     const std::optional<QDate> date = ReadDate(text, locale);
     if (!date)
         return text;
-    return locale.toString(*date, FourDigitYearFormat(ShortDatePattern(locale)));
+    const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+    if (!words->numericFields.empty() && date->year() >= 1000 &&
+        Memo<NumberMarks>(locale)->zero == U'0') {
+        // ASCII digits in the form's order, as the locale would write them.
+        std::string out;
+        for (const auto& [field, count] : words->numericFields) {
+            const int value = field == 'd'   ? date->day()
+                              : field == 'M' ? date->month()
+                                             : date->year();
+            if (count == 0)
+                out += field;
+            else if (count == 2 && value < 10)
+                out += '0' + std::to_string(value);
+            else
+                out += std::to_string(value);
+        }
+        return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    }
+    return locale.toString(*date, words->shortFormat);
 }
 
 QString DateHintText(const QLocale& locale)
