@@ -63,6 +63,8 @@ struct NumberMarks {
     bool plain = false;
     // The decimal separator as the locale writes it, marks and all.
     QString point;
+    // The locale writes numbers with ASCII digits, a full stop and a hyphen-minus.
+    bool asciiDigits = false;
 
     explicit NumberMarks(const QLocale& locale)
         : group(CodePoints(locale.groupSeparator())), decimal(CodePoints(locale.decimalPoint())),
@@ -70,6 +72,7 @@ struct NumberMarks {
           exponent(CodePoints(locale.exponential()))
     {
         point = locale.decimalPoint();
+        asciiDigits = point == u'.' && locale.negativeSign() == u'-' && locale.zeroDigit() == u'0';
         const std::u32string zeroText = CodePoints(locale.zeroDigit());
         if (zeroText.size() == 1)
             zero = zeroText[0];
@@ -785,6 +788,29 @@ QString ScientificText(double value, const QLocale& locale)
     return out;
 }
 
+namespace {
+
+// The value with two decimals and no separators, as the locale writes it. Qt rounds a tie
+// away from zero and to_chars to even; below 1e15 a tie is a value whose eighths are odd, and
+// those, and other locales' digits, go to Qt.
+QString FixedTwoText(double value, const QLocale& locale, const NumberMarks& marks)
+{
+    if (marks.asciiDigits && std::fabs(value) < 1e15) {
+        const double eighths = (value - std::floor(value)) * 8;
+        if (!(eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0)) {
+            char buf[32];
+            const auto res =
+                std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+            return QString::fromLatin1(buf, res.ptr - buf);
+        }
+    }
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'f', 2);
+}
+
+} // namespace
+
 QString StandardText(double value, const QLocale& locale)
 {
     if (!std::isfinite(value))
@@ -793,11 +819,9 @@ QString StandardText(double value, const QLocale& locale)
         value = 0.0;
     // Qt's own grouping can leave more digits in the first group than the locale's readers
     // take (1234.567.890 under es_ES); the groups are placed here by the locale's sizes.
-    QLocale plain = locale;
-    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    const QString written = plain.toString(value, 'f', 2);
     const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
     const NumberMarks& marks = *held;
+    const QString written = FixedTwoText(value, locale, marks);
     // The integer digits' positions in the text; a digit beyond the BMP takes two.
     QList<qsizetype> digitAt;
     for (qsizetype i = 0; i < written.size();) {
