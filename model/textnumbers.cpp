@@ -65,6 +65,8 @@ struct NumberMarks {
     QString point;
     // The locale writes numbers with ASCII digits, a full stop and a hyphen-minus.
     bool asciiDigits = false;
+    // The group separator as the grouping writes it.
+    QString groupText;
 
     explicit NumberMarks(const QLocale& locale)
         : group(CodePoints(locale.groupSeparator())), decimal(CodePoints(locale.decimalPoint())),
@@ -72,6 +74,7 @@ struct NumberMarks {
           exponent(CodePoints(locale.exponential()))
     {
         point = locale.decimalPoint();
+        groupText = QString::fromUcs4(group.data(), qsizetype(group.size()));
         asciiDigits = point == u'.' && locale.negativeSign() == u'-' && locale.zeroDigit() == u'0';
         const std::u32string zeroText = CodePoints(locale.zeroDigit());
         if (zeroText.size() == 1)
@@ -822,6 +825,31 @@ QString StandardText(double value, const QLocale& locale)
     const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
     const NumberMarks& marks = *held;
     const QString written = FixedTwoText(value, locale, marks);
+    if (marks.asciiDigits) {
+        // One code unit a digit: the separators go in without the digits' positions.
+        qsizetype first = 0;
+        while (first < written.size() && !(written[first] >= u'0' && written[first] <= u'9'))
+            ++first;
+        qsizetype last = first;
+        while (last < written.size() && written[last] >= u'0' && written[last] <= u'9')
+            ++last;
+        const int digits = int(last - first);
+        if (marks.group.empty() || digits < marks.groupedFrom)
+            return written;
+        QString out;
+        out.reserve(written.size() + (digits / 2 + 1) * marks.groupText.size());
+        out.append(QStringView(written).left(first));
+        for (int d = 0; d < digits; ++d) {
+            const int fromRight = digits - d;
+            if (d > 0 &&
+                (fromRight == marks.primary ||
+                 (fromRight > marks.primary && (fromRight - marks.primary) % marks.secondary == 0)))
+                out += marks.groupText;
+            out += written[first + d];
+        }
+        out.append(QStringView(written).mid(last));
+        return out;
+    }
     // The integer digits' positions in the text; a digit beyond the BMP takes two.
     QList<qsizetype> digitAt;
     for (qsizetype i = 0; i < written.size();) {
