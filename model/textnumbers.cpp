@@ -378,6 +378,12 @@ QString GeneralText(double value, int digits, const QLocale& locale)
         return NonFiniteText(value);
     if (value == 0)
         return QStringLiteral("0");
+    // A whole number of at most `digits` digits is written as it is.
+    if (std::fabs(value) < std::pow(10.0, digits) && value == std::trunc(value)) {
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(value));
+        return QString::fromLatin1(whole, end.ptr - whole);
+    }
 
     char buf[64];
     auto res =
