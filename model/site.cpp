@@ -3,6 +3,7 @@
 #include "model/textnumbers.h"
 #include "model/units.h"
 
+#include <cstring>
 #include <utility>
 
 namespace ombrelix::model {
@@ -146,6 +147,29 @@ const UnitChoice* SiteTexts::unit(Field field) const
 }
 
 Site Site::fresh(const QLocale& locale, ActionLevelValues levels)
+{
+    // A batch starts a site per row: the start-up work is done once per locale and levels,
+    // matched bit for bit, and copied after.
+    struct Started {
+        QLocale locale;
+        ActionLevelValues levels;
+        Site site;
+    };
+    thread_local std::vector<Started> started;
+    const auto sameLevels = [&](const ActionLevelValues& known) {
+        return std::memcmp(&known.mtbe, &levels.mtbe, sizeof levels.mtbe) == 0 &&
+               std::memcmp(&known.tba, &levels.tba, sizeof levels.tba) == 0;
+    };
+    for (const Started& known : started)
+        if (known.locale == locale && sameLevels(known.levels))
+            return known.site;
+    if (started.size() >= 4)
+        started.erase(started.begin());
+    started.push_back({locale, levels, startedSite(locale, levels)});
+    return started.back().site;
+}
+
+Site Site::startedSite(const QLocale& locale, ActionLevelValues levels)
 {
     Site site(locale);
     ModelState& s = site.m_state;

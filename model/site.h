@@ -207,6 +207,8 @@ private:
 
     explicit Site(QLocale locale) : m_locale(std::move(locale)) {}
 
+    static Site startedSite(const QLocale& locale, ActionLevelValues levels);
+
     QLocale m_locale;
     ModelState m_state;
     SiteTexts m_texts;

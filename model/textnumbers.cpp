@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <memory>
 #include <string>
@@ -57,12 +58,24 @@ struct NumberMarks {
     int secondary = 3;
     // The least number of integer digits that Qt writes with separators.
     int groupedFrom = 4;
+    // No mark of the locale can be met in a text of ASCII digits, signs, full stop and e or E
+    // but as what those are in C, so such a text reads the same by the C grammar.
+    bool plain = false;
+    // The decimal separator as the locale writes it, marks and all.
+    QString point;
+    // The locale writes numbers with ASCII digits, a full stop and a hyphen-minus.
+    bool asciiDigits = false;
+    // The group separator as the grouping writes it.
+    QString groupText;
 
     explicit NumberMarks(const QLocale& locale)
         : group(CodePoints(locale.groupSeparator())), decimal(CodePoints(locale.decimalPoint())),
           minus(CodePoints(locale.negativeSign())), plus(CodePoints(locale.positiveSign())),
           exponent(CodePoints(locale.exponential()))
     {
+        point = locale.decimalPoint();
+        groupText = QString::fromUcs4(group.data(), qsizetype(group.size()));
+        asciiDigits = point == u'.' && locale.negativeSign() == u'-' && locale.zeroDigit() == u'0';
         const std::u32string zeroText = CodePoints(locale.zeroDigit());
         if (zeroText.size() == 1)
             zero = zeroText[0];
@@ -86,6 +99,12 @@ struct NumberMarks {
             groupedFrom = primary + 2;
         else
             groupedFrom = primary + 1;
+        const auto apart = [](const std::u32string& mark, const char* allowed) {
+            return mark.empty() || mark[0] > 0x7F || std::strchr(allowed, char(mark[0])) == nullptr;
+        };
+        plain = decimal == U"." && (zero == U'0' || zero > 0x7F) &&
+                apart(group, "0123456789+-.eE") && apart(minus, "0123456789.eE") &&
+                apart(plus, "0123456789.eE") && apart(exponent, "0123456789+-.");
     }
 
     int digitValue(char32_t c) const
@@ -164,13 +183,79 @@ std::size_t SignAt(const std::u32string& s, std::size_t pos, const NumberMarks& 
     return 0;
 }
 
+// A text of ASCII digits, signs, full stop and e or E between blanks, read by the C grammar
+// without code points or the locale's marks: the number's C digits, or nothing when it breaks
+// the grammar; no answer when the text holds anything else, for the full reader to take.
+std::optional<std::optional<std::string>> PlainNumber(const QString& text)
+{
+    const QChar* begin = text.constData();
+    const QChar* end = begin + text.size();
+    while (begin < end && (*begin == u' ' || *begin == u'\t'))
+        ++begin;
+    while (end > begin && (end[-1] == u' ' || end[-1] == u'\t'))
+        --end;
+    for (const QChar* c = begin; c < end; ++c) {
+        const char16_t u = c->unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.' || u == u'e' ||
+              u == u'E'))
+            return std::nullopt;
+    }
+    const auto at = [&](const QChar* p) { return p < end ? char(p->unicode()) : '\0'; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out;
+    const QChar* p = begin;
+    if (at(p) == '-') {
+        out += '-';
+        ++p;
+    } else if (at(p) == '+') {
+        ++p;
+    }
+    int mantissaDigits = 0;
+    while (isDigit(at(p))) {
+        out += at(p++);
+        ++mantissaDigits;
+    }
+    if (at(p) == '.') {
+        out += '.';
+        ++p;
+        while (isDigit(at(p))) {
+            out += at(p++);
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::optional<std::string>();
+    if (at(p) == 'e' || at(p) == 'E') {
+        ++p;
+        out += 'e';
+        if (at(p) == '-') {
+            out += '-';
+            ++p;
+        } else if (at(p) == '+') {
+            ++p;
+        }
+        if (!isDigit(at(p)))
+            return std::optional<std::string>();
+        while (isDigit(at(p)))
+            out += at(p++);
+    }
+    if (p != end)
+        return std::optional<std::string>();
+    return std::optional<std::string>(std::move(out));
+}
+
 // The text rewritten as plain ASCII digits for strtod, or nothing when it breaks the locale's
 // grammar: blanks, sign, digits with group separators only between whole groups before the
 // decimal separator and none with an exponent, decimal separator, fraction, exponent. Digits
 // are ASCII or the locale's.
-std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& locale)
+std::optional<std::string> NormalizedNumber(const QString& text, const QLocale& locale)
 {
-    const NumberMarks& marks = *Memo<NumberMarks>(locale);
+    const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
+    const NumberMarks& marks = *held;
+    if (marks.plain) {
+        if (const std::optional<std::optional<std::string>> fast = PlainNumber(text))
+            return *fast;
+    }
     std::u32string s = CodePoints(text);
     std::size_t begin = 0;
     std::size_t end = s.size();
@@ -180,7 +265,7 @@ std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& l
         --end;
     s = s.substr(begin, end - begin);
 
-    QByteArray out;
+    std::string out;
     std::size_t pos = 0;
     bool negative = false;
     pos += SignAt(s, pos, marks, negative);
@@ -240,15 +325,42 @@ std::optional<QByteArray> NormalizedNumber(const QString& text, const QLocale& l
     return out;
 }
 
-std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
+// C digits as a double, correctly rounded; strtod for what from_chars leaves (out of range).
+double CDigitsToDouble(const std::string& digits)
 {
-    const std::optional<QByteArray> digits = NormalizedNumber(text, locale);
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (ec == std::errc() && ptr == end)
+        return value;
+    return strtod_l(digits.c_str(), nullptr, CLocale());
+}
+
+std::optional<double> ReadDouble(const QString& text, const QLocale& locale)
+{
+    const std::optional<std::string> digits = NormalizedNumber(text, locale);
     if (!digits)
         return std::nullopt;
-    const double value = strtod_l(digits->constData(), nullptr, CLocale());
+    const double value = CDigitsToDouble(*digits);
     // Beyond the double range is no number; an underflow to a denormal or 0 still is one.
     if (!std::isfinite(value))
         return std::nullopt;
+    return value;
+}
+
+// A box's text is asked whether it is a number and then for its value: the last answer is kept.
+std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
+{
+    struct Last {
+        QString text;
+        QLocale locale;
+        std::optional<double> value;
+    };
+    thread_local std::optional<Last> last;
+    if (last && last->text == text && last->locale == locale)
+        return last->value;
+    const std::optional<double> value = ReadDouble(text, locale);
+    last = Last{text, locale, value};
     return value;
 }
 
@@ -259,14 +371,6 @@ QString NonFiniteText(double value)
     return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
 }
 
-QString ExponentText(int exponent)
-{
-    QString e = QString::number(std::abs(exponent));
-    if (e.size() < 2)
-        e.prepend(u'0');
-    return (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + e;
-}
-
 // General form with at most `digits` significant digits, no trailing zeros.
 QString GeneralText(double value, int digits, const QLocale& locale)
 {
@@ -274,13 +378,20 @@ QString GeneralText(double value, int digits, const QLocale& locale)
         return NonFiniteText(value);
     if (value == 0)
         return QStringLiteral("0");
+    // A whole number of at most `digits` digits is written as it is.
+    if (std::fabs(value) < std::pow(10.0, digits) && value == std::trunc(value)) {
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(value));
+        return QString::fromLatin1(whole, end.ptr - whole);
+    }
 
     char buf[64];
     auto res =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
     double back = 0;
-    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range &&
-        std::fabs(value) > 1) {
+    // Only the doubles next to the largest can round beyond it.
+    if (std::fabs(value) > 1e308 &&
+        std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
         // The few doubles next to the largest round up beyond it: such a text would read back
         // as no number, so their digits are cut instead of rounded.
         res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
@@ -299,23 +410,38 @@ QString GeneralText(double value, int digits, const QLocale& locale)
     while (mantissa.size() > 1 && mantissa.back() == '0')
         mantissa.pop_back();
     const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
-    const QString point = locale.decimalPoint();
 
-    QString out = negative ? QStringLiteral("-") : QString();
+    // Written in ASCII with a full stop where the locale's decimal separator goes.
+    std::string out = negative ? "-" : "";
     if (exponent < -4 || exponent >= 15) {
-        out += QChar(mantissa[0]);
+        out += mantissa[0];
         if (mantissa.size() > 1)
-            out += point + QString::fromLatin1(mantissa.substr(1));
-        return out + ExponentText(exponent);
+            out += '.' + mantissa.substr(1);
+        const std::string e = std::to_string(std::abs(exponent));
+        out += exponent < 0 ? "E-" : "E+";
+        if (e.size() < 2)
+            out += '0';
+        out += e;
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(std::size_t(-exponent - 1), '0');
+        out += mantissa;
+    } else {
+        const std::size_t intDigits = std::size_t(exponent) + 1;
+        if (mantissa.size() <= intDigits) {
+            out += mantissa;
+            out.append(intDigits - mantissa.size(), '0');
+        } else {
+            out += mantissa.substr(0, intDigits);
+            out += '.';
+            out += mantissa.substr(intDigits);
+        }
     }
-    if (exponent < 0) {
-        return out + u'0' + point + QString(-exponent - 1, u'0') + QString::fromLatin1(mantissa);
-    }
-    const std::size_t intDigits = std::size_t(exponent) + 1;
-    if (mantissa.size() <= intDigits)
-        return out + QString::fromLatin1(mantissa) + QString(intDigits - mantissa.size(), u'0');
-    return out + QString::fromLatin1(mantissa.substr(0, intDigits)) + point +
-           QString::fromLatin1(mantissa.substr(intDigits));
+    QString text = QString::fromLatin1(out.data(), qsizetype(out.size()));
+    const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
+    if (marks->point != u'.')
+        text.replace(u'.', marks->point);
+    return text;
 }
 
 // The positions of day, month and year in a date format, as the order 'd', 'M', 'y' appear.
@@ -411,6 +537,36 @@ bool IsWordPart(char32_t c)
 
 QList<QString> LiteralWords(const QString& format);
 QString ShortDatePattern(const QLocale& locale);
+QList<QChar> FieldOrder(const QString& format);
+
+QString FourDigitYearFormat(const QString& format);
+
+// A date format's fields and separators, when it has only numeric day, month and four-digit
+// year fields (letter, count) and single ASCII separators (separator, 0); else nothing.
+std::vector<std::pair<char, int>> NumericFields(const QString& format)
+{
+    std::vector<std::pair<char, int>> fields;
+    for (qsizetype i = 0; i < format.size();) {
+        const char16_t c = format[i].unicode();
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i])
+            ++run;
+        if (((c == u'd' || c == u'M') && run <= 2) || (c == u'y' && run == 4))
+            fields.push_back({char(c), int(run)});
+        else if ((c == u'/' || c == u'-' || c == u'.' || c == u' ') && run == 1)
+            fields.push_back({char(c), 0});
+        else
+            return {};
+        i += run;
+    }
+    return fields;
+}
+
+// The ASCII separators a date of numbers is written with.
+bool IsPlainDateSeparator(char16_t c)
+{
+    return c == u'/' || c == u'-' || c == u'.' || c == u',' || c == u' ';
+}
 
 // A locale's names and marks as its date reader needs them.
 struct DateWords {
@@ -420,8 +576,18 @@ struct DateWords {
     QList<QString> oddNames;
     // Words the short date form writes as they stand.
     QList<QString> literals;
+    // The order of day, month and year in the short date form.
+    QList<QChar> order;
+    // No month name is made of digits and separators only, so such a text is three numbers.
+    bool plainNumbers = true;
+    // The short form with four-digit years, and its fields when it is only d, dd, M, MM and
+    // yyyy between ASCII separators (empty when it is anything else).
+    QString shortFormat;
+    std::vector<std::pair<char, int>> numericFields;
 
-    explicit DateWords(const QLocale& locale) : literals(LiteralWords(ShortDatePattern(locale)))
+    explicit DateWords(const QLocale& locale)
+        : literals(LiteralWords(ShortDatePattern(locale))),
+          order(FieldOrder(ShortDatePattern(locale)))
     {
         for (int m = 1; m <= 12; ++m) {
             months[m - 1] = MonthForms(m, locale);
@@ -432,6 +598,13 @@ struct DateWords {
                         break;
                     }
         }
+        for (const QString& name : oddNames)
+            if (std::all_of(name.begin(), name.end(), [](QChar c) {
+                    return (c >= u'0' && c <= u'9') || IsPlainDateSeparator(c.unicode());
+                }))
+                plainNumbers = false;
+        shortFormat = FourDigitYearFormat(ShortDatePattern(locale));
+        numericFields = NumericFields(shortFormat);
         std::sort(oddNames.begin(), oddNames.end(),
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
         for (int d = 1; d <= 7; ++d)
@@ -503,6 +676,71 @@ int YearOfToken(const QString& digits)
 const QDate kFirstDate(100, 1, 1);
 const QDate kLastDate(9999, 12, 31);
 
+// Day, month and year from three numbers in the short form's order, or in year, month, day
+// order when the first has more than two digits.
+std::optional<QDate> DateOfNumbers(const int (&values)[3], const int (&lengths)[3],
+                                   const QList<QChar>& shortOrder)
+{
+    static const QList<QChar> yearFirst{u'y', u'M', u'd'};
+    const QList<QChar>& order = lengths[0] > 2 ? yearFirst : shortOrder;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (order[i] == u'y') {
+            year = lengths[i] <= 2 ? (values[i] < 30 ? 2000 + values[i] : 1900 + values[i])
+                                   : values[i];
+        } else {
+            if (lengths[i] > 2)
+                return std::nullopt;
+            (order[i] == u'M' ? month : day) = values[i];
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid() || date < kFirstDate || date > kLastDate)
+        return std::nullopt;
+    return date;
+}
+
+// A date written as three ASCII numbers between ASCII separators, read without code points:
+// the date or nothing; no answer when the text holds anything else, for the full reader.
+std::optional<std::optional<QDate>> PlainDate(const QString& text, const DateWords& words)
+{
+    int values[3] = {0, 0, 0};
+    int lengths[3] = {0, 0, 0};
+    int count = 0;
+    bool inNumber = false;
+    bool tooMany = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            if (!inNumber) {
+                inNumber = true;
+                if (count == 3)
+                    tooMany = true;
+                else
+                    ++count;
+            }
+            if (!tooMany) {
+                int& length = lengths[count - 1];
+                if (++length <= 4)
+                    values[count - 1] = values[count - 1] * 10 + int(u - u'0');
+            }
+        } else if (IsPlainDateSeparator(u)) {
+            inNumber = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A number of more than four digits, or other than three numbers, is no date.
+    if (tooMany || count != 3)
+        return std::optional<QDate>();
+    for (int length : lengths)
+        if (length > 4)
+            return std::optional<QDate>();
+    return DateOfNumbers(values, lengths, words.order);
+}
+
 } // namespace
 
 bool IsNumberText(const QString& text, const QLocale& locale)
@@ -517,11 +755,12 @@ double TextToNumber(const QString& text, const QLocale& locale)
 
 float TextToSingle(const QString& text, const QLocale& locale)
 {
-    const std::optional<QByteArray> digits = NormalizedNumber(text, locale);
-    if (!digits || !ParseDouble(text, locale))
+    const std::optional<std::string> digits = NormalizedNumber(text, locale);
+    // Beyond the double range is no number, as for ParseDouble.
+    if (!digits || !std::isfinite(CDigitsToDouble(*digits)))
         return 0.0f;
     // Straight from the digits, so the single is correctly rounded (no double rounding).
-    return strtof_l(digits->constData(), nullptr, CLocale());
+    return strtof_l(digits->c_str(), nullptr, CLocale());
 }
 
 QString NumberText(double value, const QLocale& locale)
@@ -543,8 +782,9 @@ QString ScientificText(double value, const QLocale& locale)
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
     double back = 0;
-    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range &&
-        std::fabs(value) > 1) {
+    // Only the doubles next to the largest can round beyond it.
+    if (std::fabs(value) > 1e308 &&
+        std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
         // Rounded up, the largest doubles would show 1.80E+308, which reads back as no number.
         res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
         const std::string full(buf, res.ptr);
@@ -557,6 +797,29 @@ QString ScientificText(double value, const QLocale& locale)
     return out;
 }
 
+namespace {
+
+// The value with two decimals and no separators, as the locale writes it. Qt rounds a tie
+// away from zero and to_chars to even; below 1e15 a tie is a value whose eighths are odd, and
+// those, and other locales' digits, go to Qt.
+QString FixedTwoText(double value, const QLocale& locale, const NumberMarks& marks)
+{
+    if (marks.asciiDigits && std::fabs(value) < 1e15) {
+        const double eighths = (value - std::floor(value)) * 8;
+        if (!(eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0)) {
+            char buf[32];
+            const auto res =
+                std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+            return QString::fromLatin1(buf, res.ptr - buf);
+        }
+    }
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'f', 2);
+}
+
+} // namespace
+
 QString StandardText(double value, const QLocale& locale)
 {
     if (!std::isfinite(value))
@@ -565,11 +828,34 @@ QString StandardText(double value, const QLocale& locale)
         value = 0.0;
     // Qt's own grouping can leave more digits in the first group than the locale's readers
     // take (1234.567.890 under es_ES); the groups are placed here by the locale's sizes.
-    QLocale plain = locale;
-    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    const QString written = plain.toString(value, 'f', 2);
     const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
     const NumberMarks& marks = *held;
+    const QString written = FixedTwoText(value, locale, marks);
+    if (marks.asciiDigits) {
+        // One code unit a digit: the separators go in without the digits' positions.
+        qsizetype first = 0;
+        while (first < written.size() && !(written[first] >= u'0' && written[first] <= u'9'))
+            ++first;
+        qsizetype last = first;
+        while (last < written.size() && written[last] >= u'0' && written[last] <= u'9')
+            ++last;
+        const int digits = int(last - first);
+        if (marks.group.empty() || digits < marks.groupedFrom)
+            return written;
+        QString out;
+        out.reserve(written.size() + (digits / 2 + 1) * marks.groupText.size());
+        out.append(QStringView(written).left(first));
+        for (int d = 0; d < digits; ++d) {
+            const int fromRight = digits - d;
+            if (d > 0 &&
+                (fromRight == marks.primary ||
+                 (fromRight > marks.primary && (fromRight - marks.primary) % marks.secondary == 0)))
+                out += marks.groupText;
+            out += written[first + d];
+        }
+        out.append(QStringView(written).mid(last));
+        return out;
+    }
     // The integer digits' positions in the text; a digit beyond the BMP takes two.
     QList<qsizetype> digitAt;
     for (qsizetype i = 0; i < written.size();) {
@@ -609,6 +895,10 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
     // Digits become ASCII, whichever of the two the text is written in; marks go.
     const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
     const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+    if (words->plainNumbers && (marks->zero == U'0' || marks->zero > 0x7F)) {
+        if (const std::optional<std::optional<QDate>> fast = PlainDate(text, *words))
+            return *fast;
+    }
     const std::shared_ptr<const DateWords> cWords = Memo<DateWords>(QLocale::c());
     const std::u32string written = CodePoints(text);
     std::u32string s = written;
@@ -686,7 +976,7 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
     } else {
         if (numbers.size() != 3)
             return std::nullopt;
-        QList<QChar> order = FieldOrder(ShortDatePattern(locale));
+        QList<QChar> order = words->order;
         if (numbers[0].size() > 2)
             order = {u'y', u'M', u'd'};
         for (int i = 0; i < 3; ++i) {
@@ -710,7 +1000,25 @@ QString ShortDateText(const QString& text, const QLocale& locale)
     const std::optional<QDate> date = ReadDate(text, locale);
     if (!date)
         return text;
-    return locale.toString(*date, FourDigitYearFormat(ShortDatePattern(locale)));
+    const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+    if (!words->numericFields.empty() && date->year() >= 1000 &&
+        Memo<NumberMarks>(locale)->zero == U'0') {
+        // ASCII digits in the form's order, as the locale would write them.
+        std::string out;
+        for (const auto& [field, count] : words->numericFields) {
+            const int value = field == 'd'   ? date->day()
+                              : field == 'M' ? date->month()
+                                             : date->year();
+            if (count == 0)
+                out += field;
+            else if (count == 2 && value < 10)
+                out += '0' + std::to_string(value);
+            else
+                out += std::to_string(value);
+        }
+        return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    }
+    return locale.toString(*date, words->shortFormat);
 }
 
 QString DateHintText(const QLocale& locale)
@@ -748,6 +1056,33 @@ QString DateHintText(const QLocale& locale)
            u')';
 }
 
+namespace {
+
+// The month as a long date writes it: three letters where they name one month; where they do
+// not (كان under ar_IQ), the abbreviation or the whole name, so the date reads back as written.
+struct LongDateMonths {
+    QString names[12];
+
+    explicit LongDateMonths(const QLocale& locale)
+    {
+        const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+        for (int m = 1; m <= 12; ++m) {
+            const QString shortName =
+                WithoutTrailingStop(locale.monthName(m, QLocale::ShortFormat));
+            QString month = LeftCodePoints(shortName, 3);
+            for (const QString& candidate :
+                 {shortName, WithoutTrailingStop(locale.monthName(m, QLocale::LongFormat))}) {
+                if (MonthOfWord(month, *words) == m)
+                    break;
+                month = candidate;
+            }
+            names[m - 1] = month;
+        }
+    }
+};
+
+} // namespace
+
 QString ScientificExampleText(const QLocale& locale)
 {
     return u'1' + locale.decimalPoint() + QStringLiteral("0E-3");
@@ -757,17 +1092,8 @@ QString LongDateText(QDate date, const QLocale& locale)
 {
     if (!date.isValid())
         return QString();
-    // Three letters where they name one month; where they do not (كان under ar_IQ), the
-    // abbreviation or the whole name, so the date reads back as written.
-    const QString shortName =
-        WithoutTrailingStop(locale.monthName(date.month(), QLocale::ShortFormat));
-    QString month = LeftCodePoints(shortName, 3);
-    for (const QString& candidate :
-         {shortName, WithoutTrailingStop(locale.monthName(date.month(), QLocale::LongFormat))}) {
-        if (MonthOfWord(month, *Memo<DateWords>(locale)) == date.month())
-            break;
-        month = candidate;
-    }
+    const std::shared_ptr<const LongDateMonths> months = Memo<LongDateMonths>(locale);
+    const QString& month = months->names[date.month() - 1];
     return QStringLiteral("%1. %2, %3")
         .arg(month)
         .arg(date.day())
