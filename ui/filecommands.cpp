@@ -48,8 +48,8 @@ FileCommands::FileCommands(DocumentWindow& window, MessageBoxes& messages, Windo
     connect(m_menus.saveAs, &QAction::triggered, this, &FileCommands::saveAs);
     connect(m_menus.exportPdf, &QAction::triggered, this, &FileCommands::exportPdf);
     connect(m_menus.printPreview, &QAction::triggered, this, &FileCommands::printPreview);
+    // Open Recent is read from the settings when the File menu opens, not at start.
     connect(m_menus.file, &QMenu::aboutToShow, this, &FileCommands::fillRecentMenu);
-    fillRecentMenu();
 }
 
 FileCommands::~FileCommands() = default;
@@ -62,7 +62,6 @@ void FileCommands::setFileChooser(FileChooser* chooser)
 void FileCommands::setRecentFiles(RecentFiles* recent)
 {
     m_recent = recent;
-    fillRecentMenu();
 }
 
 bool FileCommands::isModified() const

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace ombrelix::ui {
 
@@ -34,6 +36,27 @@ public:
 
 private:
     bool m_seen = false;
+};
+
+// Runs a piece of work once the watched window has painted for the first time, as soon as the
+// event loop is free again.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QObject* parent, std::function<void()> work)
+        : QObject(parent), m_work(std::move(work))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_work) {
+            QTimer::singleShot(0, this, [work = std::move(m_work)] { work(); });
+            m_work = nullptr;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_work;
 };
 
 } // namespace ombrelix::ui

@@ -37,7 +37,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Ombrelix"));
     QGuiApplication::setDesktopFileName(QStringLiteral(OMBRELIX_DESKTOP_ID));
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(Pictures::Icon()));
 
     ActionLevelFile levelFile = ActionLevelFile::forProgram(
         QCoreApplication::applicationDirPath(),
@@ -53,6 +52,9 @@ int main(int argc, char* argv[])
         messages, [] { return QDate::currentDate(); }, std::move(levelFile), QLocale(), nullptr,
         MainWindow::Pages::AfterFirstPaint);
     window.fileCommands()->setRecentFiles(&recent);
+    // The icon's drawing library loads once the window is up, not before its first paint.
+    window.installEventFilter(
+        new AfterFirstPaint(&window, [] { QApplication::setWindowIcon(QIcon(Pictures::Icon())); }));
     if (qEnvironmentVariableIsSet("OMBRELIX_EXIT_AFTER_FIRST_PAINT"))
         window.installEventFilter(new FirstPaintExit(&window));
     window.show();
