@@ -167,7 +167,6 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ombrelix"));
-    setWindowIcon(WindowIcon());
     setAcceptDrops(true);
     setFont(SansFont());
     // The bar adds its height above the client area, whose layout stays as it is.
@@ -223,6 +222,8 @@ void MainWindow::buildPages()
 {
     if (pagesBuilt())
         return;
+    // The icon's pictures are read with the hidden pages, after the first paint.
+    setWindowIcon(WindowIcon());
     m_admin = new AdminPage(m_context, m_tabs);
     m_tabs->replacePage(AdminTab, m_admin);
     m_hydro = new HydroPage(m_context, m_tabs);
