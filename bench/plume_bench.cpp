@@ -4,6 +4,7 @@
 #include "model/plumefigures.h"
 #include "plot/chart.h"
 #include "plot/plumecharts.h"
+#include "tests/support/examplerun.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -19,21 +20,7 @@ const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 
 ModelState ExampleRun()
 {
-    ModelState s;
-    s.Vel2CmSec = Value::real(3.52e-5);
-    s.VelocityReady = Value::whole16(1);
-    s.DistanceCm = Value::real(80 * 30.48);
-    s.PeakConc = Value::single(5000.0f);
-    s.RecentConc = Value::single(1000.0f);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
-    RunInputs in;
-    in.highestDateText = QStringLiteral("1/15/1995");
-    in.recentDateText = QStringLiteral("6/15/1997");
-    in.today = QDate(2000, 1, 1);
-    in.locale = kUs;
-    RunModel(s, in);
-    return s;
+    return ExampleRunState();
 }
 
 model::PlumeFigures Figures(const ModelState& s)

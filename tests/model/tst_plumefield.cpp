@@ -5,6 +5,7 @@
 #include "model/plume.h"
 #include "model/plumefield.h"
 #include "model/runmodel.h"
+#include "tests/support/examplerun.h"
 
 #include <QTest>
 #include <cmath>
@@ -18,21 +19,7 @@ const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 // The example well: 80 ft, 5000 ppb on 1/15/1995, 1000 ppb on 6/15/1997, MTBE at 70 ppb.
 ModelState ExampleSite(double velocity = 3.52e-5)
 {
-    ModelState s;
-    s.Vel2CmSec = Value::real(velocity);
-    s.VelocityReady = Value::whole16(1);
-    s.DistanceCm = Value::real(80 * 30.48);
-    s.PeakConc = Value::single(5000.0f);
-    s.RecentConc = Value::single(1000.0f);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
-    RunInputs in;
-    in.highestDateText = QStringLiteral("1/15/1995");
-    in.recentDateText = QStringLiteral("6/15/1997");
-    in.today = QDate(2000, 1, 1);
-    in.locale = kUs;
-    RunModel(s, in);
-    return s;
+    return ExampleRunState(velocity);
 }
 
 PlumeField ExampleField(double velocity = 3.52e-5)

@@ -6,6 +6,7 @@
 #include "report/printercanvas.h"
 #include "tests/report/examplesite.h"
 #include "tests/report/pdfreader.h"
+#include "tests/support/examplerun.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -21,23 +22,7 @@ const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 
 plot::PlumeCharts ExampleCharts()
 {
-    ModelState s;
-    s.Vel2CmSec = Value::real(3.52e-5);
-    s.VelocityReady = Value::whole16(1);
-    s.DistanceCm = Value::real(80 * 30.48);
-    s.PeakConc = Value::single(5000.0f);
-    s.RecentConc = Value::single(1000.0f);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
-    RunInputs in;
-    in.highestDateText = QStringLiteral("1/15/1995");
-    in.recentDateText = QStringLiteral("6/15/1997");
-    in.today = QDate(2000, 1, 1);
-    in.locale = kUs;
-    RunModel(s, in);
-    const model::PlumeFigures f = *model::ComputePlumeFigures(
-        s, Contaminant::Mtbe, in.highestDateText, in.recentDateText, kUs);
-    return plot::BuildPlumeCharts(f, {}, kUs);
+    return plot::BuildPlumeCharts(ExampleRunFigures(), {}, kUs);
 }
 
 QString PageText(const QList<PdfWord>& words)

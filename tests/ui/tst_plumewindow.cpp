@@ -1,6 +1,7 @@
 // The plume window on its own: what it shows before and after a run, the map's fields, the
 // readout and the exports, with the message boxes recorded.
 #include "model/plumefigures.h"
+#include "tests/support/examplerun.h"
 #include "tests/support/fakemessageboxes.h"
 #include "ui/chartview.h"
 #include "ui/plumewindow.h"
@@ -27,22 +28,7 @@ const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 
 model::PlumeFigures ExampleFigures()
 {
-    ModelState s;
-    s.Vel2CmSec = Value::real(3.52e-5);
-    s.VelocityReady = Value::whole16(1);
-    s.DistanceCm = Value::real(80 * 30.48);
-    s.PeakConc = Value::single(5000.0f);
-    s.RecentConc = Value::single(1000.0f);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
-    RunInputs in;
-    in.highestDateText = QStringLiteral("1/15/1995");
-    in.recentDateText = QStringLiteral("6/15/1997");
-    in.today = QDate(2000, 1, 1);
-    in.locale = kUs;
-    RunModel(s, in);
-    return *model::ComputePlumeFigures(s, Contaminant::Mtbe, in.highestDateText, in.recentDateText,
-                                       kUs);
+    return ExampleRunFigures();
 }
 
 // Typing into a box and leaving it, as the user does.
