@@ -37,7 +37,10 @@ struct CsvCallbacks {
 
 CsvReader::CsvReader(QIODevice& in)
     : m_in(in), m_parser(std::make_unique<csv_parser>()),
-      m_decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+      // The file's byte order mark is dropped once, in fill(); the decoder restarts on every
+      // cell and would otherwise drop a U+FEFF that starts one.
+      m_decoder(QStringConverter::Utf8,
+                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
 {
     csv_init(m_parser.get(), CSV_STRICT | CSV_STRICT_FINI);
     csv_set_space_func(m_parser.get(), NoSpace);

@@ -103,6 +103,10 @@ void TestCsv::reads_data()
         << QList<QStringList>{{"id", "a"}, {"1", "x"}, {"2", "y"}};
     QTest::newRow("byte order mark")
         << QByteArray("\xEF\xBB\xBFid,a\r\n1,x\r\n") << QList<QStringList>{{"id", "a"}, {"1", "x"}};
+    // Only the file's first bytes are a byte order mark; within a cell U+FEFF is text.
+    QTest::newRow("U+FEFF starting a cell")
+        << QByteArray("id,a\r\n1,\xEF\xBB\xBFx\r\n2,\xEF\xBB\xBF\xEF\xBB\xBF\r\n")
+        << QList<QStringList>{{"id", "a"}, {"1", u"\uFEFFx"_qs}, {"2", u"\uFEFF\uFEFF"_qs}};
     QTest::newRow("quoted comma, quote and line break")
         << QByteArray("id,a\r\n\"W,1\",\"say \"\"hi\"\"\"\r\n\"2\",\"two\r\nlines\"\r\n")
         << QList<QStringList>{{"id", "a"}, {"W,1", "say \"hi\""}, {"2", "two\r\nlines"}};
