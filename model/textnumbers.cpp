@@ -183,10 +183,42 @@ std::size_t SignAt(const std::u32string& s, std::size_t pos, const NumberMarks& 
     return 0;
 }
 
+// A number's C digits for from_chars and strtod: never longer than the text they were read
+// from (every mark gives at most one character), so short texts need no allocation.
+class CDigits {
+public:
+    explicit CDigits(qsizetype textSize)
+    {
+        if (std::size_t(textSize) + 1 > sizeof m_small) {
+            m_large.resize(std::size_t(textSize) + 1);
+            m_data = m_large.data();
+        }
+    }
+    CDigits(const CDigits&) = delete;
+    CDigits& operator=(const CDigits&) = delete;
+
+    void push(char c) { m_data[m_size++] = c; }
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    const char* c_str()
+    {
+        m_data[m_size] = '\0';
+        return m_data;
+    }
+
+private:
+    char m_small[64];
+    std::string m_large;
+    char* m_data = m_small;
+    std::size_t m_size = 0;
+};
+
+enum class Grammar { Other, Broken, Number };
+
 // A text of ASCII digits, signs, full stop and e or E between blanks, read by the C grammar
-// without code points or the locale's marks: the number's C digits, or nothing when it breaks
-// the grammar; no answer when the text holds anything else, for the full reader to take.
-std::optional<std::optional<std::string>> PlainNumber(const QString& text)
+// without code points or the locale's marks into out: Number, or Broken when it breaks the
+// grammar; Other when the text holds anything else, for the full reader to take.
+Grammar PlainNumber(const QString& text, CDigits& out)
 {
     const QChar* begin = text.constData();
     const QChar* end = begin + text.size();
@@ -198,63 +230,63 @@ std::optional<std::optional<std::string>> PlainNumber(const QString& text)
         const char16_t u = c->unicode();
         if (!((u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.' || u == u'e' ||
               u == u'E'))
-            return std::nullopt;
+            return Grammar::Other;
     }
     const auto at = [&](const QChar* p) { return p < end ? char(p->unicode()) : '\0'; };
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    std::string out;
     const QChar* p = begin;
     if (at(p) == '-') {
-        out += '-';
+        out.push('-');
         ++p;
     } else if (at(p) == '+') {
         ++p;
     }
     int mantissaDigits = 0;
     while (isDigit(at(p))) {
-        out += at(p++);
+        out.push(at(p++));
         ++mantissaDigits;
     }
     if (at(p) == '.') {
-        out += '.';
+        out.push('.');
         ++p;
         while (isDigit(at(p))) {
-            out += at(p++);
+            out.push(at(p++));
             ++mantissaDigits;
         }
     }
     if (mantissaDigits == 0)
-        return std::optional<std::string>();
+        return Grammar::Broken;
     if (at(p) == 'e' || at(p) == 'E') {
         ++p;
-        out += 'e';
+        out.push('e');
         if (at(p) == '-') {
-            out += '-';
+            out.push('-');
             ++p;
         } else if (at(p) == '+') {
             ++p;
         }
         if (!isDigit(at(p)))
-            return std::optional<std::string>();
+            return Grammar::Broken;
         while (isDigit(at(p)))
-            out += at(p++);
+            out.push(at(p++));
     }
     if (p != end)
-        return std::optional<std::string>();
-    return std::optional<std::string>(std::move(out));
+        return Grammar::Broken;
+    return Grammar::Number;
 }
 
-// The text rewritten as plain ASCII digits for strtod, or nothing when it breaks the locale's
-// grammar: blanks, sign, digits with group separators only between whole groups before the
-// decimal separator and none with an exponent, decimal separator, fraction, exponent. Digits
-// are ASCII or the locale's.
-std::optional<std::string> NormalizedNumber(const QString& text, const QLocale& locale)
+// The text rewritten as plain ASCII digits for strtod into out (sized for the text), or false
+// when it breaks the locale's grammar: blanks, sign, digits with group separators only between
+// whole groups before the decimal separator and none with an exponent, decimal separator,
+// fraction, exponent. Digits are ASCII or the locale's.
+bool NormalizedNumber(const QString& text, const QLocale& locale, CDigits& out)
 {
     const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
     const NumberMarks& marks = *held;
     if (marks.plain) {
-        if (const std::optional<std::optional<std::string>> fast = PlainNumber(text))
-            return *fast;
+        const Grammar plain = PlainNumber(text, out);
+        if (plain != Grammar::Other)
+            return plain == Grammar::Number;
     }
     std::u32string s = CodePoints(text);
     std::size_t begin = 0;
@@ -265,17 +297,16 @@ std::optional<std::string> NormalizedNumber(const QString& text, const QLocale& 
         --end;
     s = s.substr(begin, end - begin);
 
-    std::string out;
     std::size_t pos = 0;
     bool negative = false;
     pos += SignAt(s, pos, marks, negative);
     if (negative)
-        out += '-';
+        out.push('-');
 
     auto digitsAt = [&](std::size_t& at) {
         int count = 0;
         while (at < s.size() && marks.digitValue(s[at]) >= 0) {
-            out += char('0' + marks.digitValue(s[at]));
+            out.push(char('0' + marks.digitValue(s[at])));
             ++at;
             ++count;
         }
@@ -291,17 +322,17 @@ std::optional<std::string> NormalizedNumber(const QString& text, const QLocale& 
         groups.push_back(digitsAt(pos));
     }
     if (!GroupsFit(groups, 3, 3) && !GroupsFit(groups, marks.primary, marks.secondary))
-        return std::nullopt;
+        return false;
     int mantissaDigits = 0;
     for (int g : groups)
         mantissaDigits += g;
     if (StartsWithAt(s, pos, marks.decimal)) {
         pos += marks.decimal.size();
-        out += '.';
+        out.push('.');
         mantissaDigits += digitsAt(pos);
     }
     if (mantissaDigits == 0)
-        return std::nullopt;
+        return false;
     std::size_t marker = 0;
     if (pos < s.size() && (s[pos] == U'e' || s[pos] == U'E'))
         marker = 1;
@@ -310,23 +341,21 @@ std::optional<std::string> NormalizedNumber(const QString& text, const QLocale& 
     if (marker > 0) {
         // No locale groups a mantissa; 1.000E-3 under a comma locale is the C form of 0.001.
         if (groups.size() > 1)
-            return std::nullopt;
+            return false;
         pos += marker;
-        out += 'e';
+        out.push('e');
         bool negativeExponent = false;
         pos += SignAt(s, pos, marks, negativeExponent);
         if (negativeExponent)
-            out += '-';
+            out.push('-');
         if (digitsAt(pos) == 0)
-            return std::nullopt;
+            return false;
     }
-    if (pos != s.size())
-        return std::nullopt;
-    return out;
+    return pos == s.size();
 }
 
 // C digits as a double, correctly rounded; strtod for what from_chars leaves (out of range).
-double CDigitsToDouble(const std::string& digits)
+double CDigitsToDouble(CDigits& digits)
 {
     double value = 0;
     const char* end = digits.data() + digits.size();
@@ -336,32 +365,39 @@ double CDigitsToDouble(const std::string& digits)
     return strtod_l(digits.c_str(), nullptr, CLocale());
 }
 
-std::optional<double> ReadDouble(const QString& text, const QLocale& locale)
-{
-    const std::optional<std::string> digits = NormalizedNumber(text, locale);
-    if (!digits)
-        return std::nullopt;
-    const double value = CDigitsToDouble(*digits);
-    // Beyond the double range is no number; an underflow to a denormal or 0 still is one.
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+// A text as a number: the double, or nothing when it is no number or beyond the double range
+// (an underflow to a denormal or 0 still is one), with its digits for a single.
+struct Reading {
+    QString text;
+    QLocale locale;
+    std::optional<double> value;
+    std::string digits;
+    std::optional<float> single;
+};
 
-// A box's text is asked whether it is a number and then for its value: the last answer is kept.
-std::optional<double> ParseDouble(const QString& text, const QLocale& locale)
+// A box's text is asked whether it is a number, then for its value, often in single precision
+// too: the last reading is kept.
+Reading& ReadNumber(const QString& text, const QLocale& locale)
 {
-    struct Last {
-        QString text;
-        QLocale locale;
-        std::optional<double> value;
-    };
-    thread_local std::optional<Last> last;
+    thread_local std::optional<Reading> last;
     if (last && last->text == text && last->locale == locale)
-        return last->value;
-    const std::optional<double> value = ReadDouble(text, locale);
-    last = Last{text, locale, value};
-    return value;
+        return *last;
+    if (!last)
+        last.emplace();
+    Reading& r = *last;
+    r.text = text;
+    r.locale = locale;
+    r.value.reset();
+    r.single.reset();
+    CDigits digits(text.size());
+    if (NormalizedNumber(text, locale, digits)) {
+        const double value = CDigitsToDouble(digits);
+        if (std::isfinite(value)) {
+            r.value = value;
+            r.digits.assign(digits.data(), digits.size());
+        }
+    }
+    return r;
 }
 
 QString NonFiniteText(double value)
@@ -378,8 +414,9 @@ QString GeneralText(double value, int digits, const QLocale& locale)
         return NonFiniteText(value);
     if (value == 0)
         return QStringLiteral("0");
-    // A whole number of at most `digits` digits is written as it is.
-    if (std::fabs(value) < std::pow(10.0, digits) && value == std::trunc(value)) {
+    // A whole number of at most `digits` digits is written as it is (both powers are exact).
+    const double wholeLimit = digits == 15 ? 1e15 : digits == 7 ? 1e7 : std::pow(10.0, digits);
+    if (std::fabs(value) < wholeLimit && value == std::trunc(value)) {
         char whole[24];
         const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(value));
         return QString::fromLatin1(whole, end.ptr - whole);
@@ -400,44 +437,69 @@ QString GeneralText(double value, int digits, const QLocale& locale)
             full.substr(0, (value < 0 ? 3 : 2) + (digits - 1)) + full.substr(full.find('e'));
         res.ptr = std::copy(cut.begin(), cut.end(), buf);
     }
-    const std::string_view sci(buf, res.ptr - buf);
-    const bool negative = sci.front() == '-';
-    const std::size_t ePos = sci.find('e');
-    std::string mantissa;
-    for (char c : sci.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
-        if (c != '.')
-            mantissa += c;
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-    const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+    // d.ddde[+-]xx: the significant digits without trailing zeros, and the exponent.
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char mantissa[40];
+    int size = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            mantissa[size++] = *p;
+    while (size > 1 && mantissa[size - 1] == '0')
+        --size;
+    ++p;
+    const bool negativeExponent = *p == '-';
+    ++p;
+    int exponent = 0;
+    for (; p < res.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (negativeExponent)
+        exponent = -exponent;
 
     // Written in ASCII with a full stop where the locale's decimal separator goes.
-    std::string out = negative ? "-" : "";
+    char out[64];
+    int n = 0;
+    if (negative)
+        out[n++] = '-';
     if (exponent < -4 || exponent >= 15) {
-        out += mantissa[0];
-        if (mantissa.size() > 1)
-            out += '.' + mantissa.substr(1);
-        const std::string e = std::to_string(std::abs(exponent));
-        out += exponent < 0 ? "E-" : "E+";
-        if (e.size() < 2)
-            out += '0';
-        out += e;
+        out[n++] = mantissa[0];
+        if (size > 1) {
+            out[n++] = '.';
+            for (int i = 1; i < size; ++i)
+                out[n++] = mantissa[i];
+        }
+        out[n++] = 'E';
+        out[n++] = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude >= 100)
+            out[n++] = char('0' + magnitude / 100);
+        out[n++] = char('0' + magnitude / 10 % 10);
+        out[n++] = char('0' + magnitude % 10);
     } else if (exponent < 0) {
-        out += "0.";
-        out.append(std::size_t(-exponent - 1), '0');
-        out += mantissa;
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            out[n++] = '0';
+        for (int i = 0; i < size; ++i)
+            out[n++] = mantissa[i];
     } else {
-        const std::size_t intDigits = std::size_t(exponent) + 1;
-        if (mantissa.size() <= intDigits) {
-            out += mantissa;
-            out.append(intDigits - mantissa.size(), '0');
+        const int intDigits = exponent + 1;
+        if (size <= intDigits) {
+            for (int i = 0; i < size; ++i)
+                out[n++] = mantissa[i];
+            for (int i = size; i < intDigits; ++i)
+                out[n++] = '0';
         } else {
-            out += mantissa.substr(0, intDigits);
-            out += '.';
-            out += mantissa.substr(intDigits);
+            for (int i = 0; i < intDigits; ++i)
+                out[n++] = mantissa[i];
+            out[n++] = '.';
+            for (int i = intDigits; i < size; ++i)
+                out[n++] = mantissa[i];
         }
     }
-    QString text = QString::fromLatin1(out.data(), qsizetype(out.size()));
+    QString text = QString::fromLatin1(out, n);
     const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
     if (marks->point != u'.')
         text.replace(u'.', marks->point);
@@ -745,22 +807,24 @@ std::optional<std::optional<QDate>> PlainDate(const QString& text, const DateWor
 
 bool IsNumberText(const QString& text, const QLocale& locale)
 {
-    return ParseDouble(text, locale).has_value();
+    return ReadNumber(text, locale).value.has_value();
 }
 
 double TextToNumber(const QString& text, const QLocale& locale)
 {
-    return ParseDouble(text, locale).value_or(0.0);
+    return ReadNumber(text, locale).value.value_or(0.0);
 }
 
 float TextToSingle(const QString& text, const QLocale& locale)
 {
-    const std::optional<std::string> digits = NormalizedNumber(text, locale);
-    // Beyond the double range is no number, as for ParseDouble.
-    if (!digits || !std::isfinite(CDigitsToDouble(*digits)))
+    Reading& r = ReadNumber(text, locale);
+    // Beyond the double range is no number, as for the double.
+    if (!r.value)
         return 0.0f;
     // Straight from the digits, so the single is correctly rounded (no double rounding).
-    return strtof_l(digits->c_str(), nullptr, CLocale());
+    if (!r.single)
+        r.single = strtof_l(r.digits.c_str(), nullptr, CLocale());
+    return *r.single;
 }
 
 QString NumberText(double value, const QLocale& locale)
@@ -791,31 +855,44 @@ QString ScientificText(double value, const QLocale& locale)
         const std::string cut = full.substr(0, value < 0 ? 5 : 4) + full.substr(full.find('e'));
         res.ptr = std::copy(cut.begin(), cut.end(), buf);
     }
+    for (char* c = buf; c < res.ptr; ++c)
+        if (*c == 'e')
+            *c = 'E';
     QString out = QString::fromLatin1(buf, res.ptr - buf);
-    out.replace(u'e', u'E');
-    out.replace(u'.', locale.decimalPoint());
+    const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
+    if (marks->point != u'.')
+        out.replace(u'.', marks->point);
     return out;
 }
 
 namespace {
 
-// The value with two decimals and no separators, as the locale writes it. Qt rounds a tie
-// away from zero and to_chars to even; below 1e15 a tie is a value whose eighths are odd, and
-// those, and other locales' digits, go to Qt.
-QString FixedTwoText(double value, const QLocale& locale, const NumberMarks& marks)
+// Below 1e15 and away from a tie, where Qt rounds a tie away from zero and to_chars to even: a
+// tie there is a value whose eighths are odd.
+bool FixedTwoByChars(double value, const NumberMarks& marks)
 {
-    if (marks.asciiDigits && std::fabs(value) < 1e15) {
-        const double eighths = (value - std::floor(value)) * 8;
-        if (!(eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0)) {
-            char buf[32];
-            const auto res =
-                std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-            return QString::fromLatin1(buf, res.ptr - buf);
-        }
-    }
+    if (!marks.asciiDigits || !(std::fabs(value) < 1e15))
+        return false;
+    const double eighths = (value - std::floor(value)) * 8;
+    return !(eighths == std::floor(eighths) && std::fmod(eighths, 2.0) == 1.0);
+}
+
+// The value with two decimals and no separators, as the locale writes it (ties and other
+// locales' digits by Qt).
+QString FixedTwoText(double value, const QLocale& locale)
+{
     QLocale plain = locale;
     plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return plain.toString(value, 'f', 2);
+}
+
+// Where the group separators go: before the digit d of `digits` integer digits (d > 0).
+bool GroupStartsAt(int d, int digits, const NumberMarks& marks)
+{
+    const int fromRight = digits - d;
+    return d > 0 &&
+           (fromRight == marks.primary ||
+            (fromRight > marks.primary && (fromRight - marks.primary) % marks.secondary == 0));
 }
 
 } // namespace
@@ -830,7 +907,34 @@ QString StandardText(double value, const QLocale& locale)
     // take (1234.567.890 under es_ES); the groups are placed here by the locale's sizes.
     const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
     const NumberMarks& marks = *held;
-    const QString written = FixedTwoText(value, locale, marks);
+    if (FixedTwoByChars(value, marks)) {
+        // ASCII digits, a sign and two decimals, grouped straight into the text.
+        char buf[32];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+        const int size = int(res.ptr - buf);
+        const int first = buf[0] == '-' ? 1 : 0;
+        const int digits = size - 3 - first;
+        if (marks.group.empty() || digits < marks.groupedFrom)
+            return QString::fromLatin1(buf, size);
+        const auto group = QStringView(marks.groupText);
+        int separators = 0;
+        for (int d = 1; d < digits; ++d)
+            separators += GroupStartsAt(d, digits, marks) ? 1 : 0;
+        QString out(size + separators * group.size(), Qt::Uninitialized);
+        QChar* o = out.data();
+        for (int i = 0; i < first; ++i)
+            *o++ = QLatin1Char(buf[i]);
+        for (int d = 0; d < digits; ++d) {
+            if (GroupStartsAt(d, digits, marks))
+                for (QChar g : group)
+                    *o++ = g;
+            *o++ = QLatin1Char(buf[first + d]);
+        }
+        for (int i = first + digits; i < size; ++i)
+            *o++ = QLatin1Char(buf[i]);
+        return out;
+    }
+    const QString written = FixedTwoText(value, locale);
     if (marks.asciiDigits) {
         // One code unit a digit: the separators go in without the digits' positions.
         qsizetype first = 0;
@@ -846,10 +950,7 @@ QString StandardText(double value, const QLocale& locale)
         out.reserve(written.size() + (digits / 2 + 1) * marks.groupText.size());
         out.append(QStringView(written).left(first));
         for (int d = 0; d < digits; ++d) {
-            const int fromRight = digits - d;
-            if (d > 0 &&
-                (fromRight == marks.primary ||
-                 (fromRight > marks.primary && (fromRight - marks.primary) % marks.secondary == 0)))
+            if (GroupStartsAt(d, digits, marks))
                 out += marks.groupText;
             out += written[first + d];
         }
@@ -1001,22 +1102,30 @@ QString ShortDateText(const QString& text, const QLocale& locale)
     if (!date)
         return text;
     const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
-    if (!words->numericFields.empty() && date->year() >= 1000 &&
+    // At most four characters a field.
+    if (!words->numericFields.empty() && words->numericFields.size() <= 8 && date->year() >= 1000 &&
         Memo<NumberMarks>(locale)->zero == U'0') {
-        // ASCII digits in the form's order, as the locale would write them.
-        std::string out;
+        // ASCII digits in the form's order, as the locale would write them; the year has four.
+        char out[32];
+        int n = 0;
         for (const auto& [field, count] : words->numericFields) {
             const int value = field == 'd'   ? date->day()
                               : field == 'M' ? date->month()
                                              : date->year();
-            if (count == 0)
-                out += field;
-            else if (count == 2 && value < 10)
-                out += '0' + std::to_string(value);
-            else
-                out += std::to_string(value);
+            if (count == 0) {
+                out[n++] = field;
+            } else if (value >= 1000) {
+                out[n++] = char('0' + value / 1000);
+                out[n++] = char('0' + value / 100 % 10);
+                out[n++] = char('0' + value / 10 % 10);
+                out[n++] = char('0' + value % 10);
+            } else {
+                if (count == 2 || value >= 10)
+                    out[n++] = char('0' + value / 10);
+                out[n++] = char('0' + value % 10);
+            }
         }
-        return QString::fromLatin1(out.data(), qsizetype(out.size()));
+        return QString::fromLatin1(out, n);
     }
     return locale.toString(*date, words->shortFormat);
 }
@@ -1094,6 +1203,29 @@ QString LongDateText(QDate date, const QLocale& locale)
         return QString();
     const std::shared_ptr<const LongDateMonths> months = Memo<LongDateMonths>(locale);
     const QString& month = months->names[date.month() - 1];
+    const int year = date.year();
+    // The common case written straight: no place marker in the name, a year of four digits.
+    if (year >= 0 && year <= 9999 && !month.contains(u'%')) {
+        const int day = date.day();
+        char tail[12];
+        int n = 0;
+        tail[n++] = '.';
+        tail[n++] = ' ';
+        if (day >= 10)
+            tail[n++] = char('0' + day / 10);
+        tail[n++] = char('0' + day % 10);
+        tail[n++] = ',';
+        tail[n++] = ' ';
+        tail[n++] = char('0' + year / 1000);
+        tail[n++] = char('0' + year / 100 % 10);
+        tail[n++] = char('0' + year / 10 % 10);
+        tail[n++] = char('0' + year % 10);
+        QString out;
+        out.reserve(month.size() + n);
+        out += month;
+        out += QLatin1StringView(tail, n);
+        return out;
+    }
     return QStringLiteral("%1. %2, %3")
         .arg(month)
         .arg(date.day())
