@@ -119,6 +119,31 @@ RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale)
     return out;
 }
 
+std::optional<QString> HydroBoxRefusal(Field field, const QString& text, const QLocale& locale)
+{
+    // The leave rules' own tests, in their order, without the texts they write.
+    const auto value = FiniteNumber(text, locale);
+    switch (field) {
+    case Field::Conductivity:
+        if (!value)
+            return ConductivityMessage;
+        break;
+    case Field::Gradient:
+        if (!value)
+            return GradientMessage;
+        break;
+    case Field::Porosity:
+        if (!value)
+            return PorosityMessage;
+        if (TextToNumber(AbsoluteText(*value, locale), locale) == 0)
+            return ZeroPorosityMessage;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, const QLocale& locale)
 {
     switch (problem) {

@@ -31,6 +31,9 @@ RuleOutcome LeaveGrdwtrVel1(const QString& text, ModelState& state, int vel1Unit
 RuleOutcome LeaveConductivityBox(const QString& text, const QLocale& locale);
 RuleOutcome LeaveGradientBox(const QString& text, const QLocale& locale);
 RuleOutcome LeavePorosityBox(const QString& text, const QLocale& locale);
+// What the leave rule of Conductivity, Gradient or Porosity says of a text, without rewriting
+// it: nothing when the rule accepts the text, else the rule's message.
+std::optional<QString> HydroBoxRefusal(Field field, const QString& text, const QLocale& locale);
 // The warning for an Option 2 calculation refused for a problem, in the words the box's own
 // leave rule uses; porosityText tells a zero porosity from one that is no number.
 QString Vel2ProblemMessage(Vel2Problem problem, const QString& porosityText, const QLocale& locale);

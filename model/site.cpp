@@ -189,10 +189,10 @@ FilledSite Site::filled(const SiteTexts& texts, const QLocale& locale, ActionLev
 {
     FilledSite filled{fresh(locale, levels), {}};
     Site& site = filled.site;
-    const SiteTexts start;
+    static const SiteTexts start;
     const auto enter = [&](Field field) {
-        const QString text = texts.text(field);
-        if (text == start.text(field))
+        const QString& text = *TextOf(texts, field);
+        if (text == *TextOf(start, field))
             return;
         site.setText(field, text);
         const RuleOutcome outcome = site.leave(field);
@@ -262,7 +262,8 @@ void Site::chooseContaminant(Contaminant contaminant)
 
 RuleOutcome Site::leave(Field field)
 {
-    const QString text = m_texts.text(field);
+    const QString* box = TextOf(m_texts, field);
+    const QString text = box ? *box : QString();
     RuleOutcome outcome;
     switch (field) {
     case Field::Velocity:
@@ -313,10 +314,11 @@ RuleOutcome Site::leave(Field field)
     const bool refused =
         (outcome.message != RuleOutcome::Message::None && !outcome.text && !outcome.textAfter) ||
         (field == Field::Porosity && outcome.message != RuleOutcome::Message::None);
+    std::optional<QString>& accepted = m_accepted[std::size_t(field)];
     if (refused)
-        m_accepted.erase(field);
+        accepted.reset();
     else
-        m_accepted[field] = m_texts.text(field);
+        accepted = m_texts.text(field);
     return outcome;
 }
 
@@ -372,8 +374,12 @@ QString ChooseUnitsMessage()
 
 bool Site::acceptedNow(Field field) const
 {
-    const auto accepted = m_accepted.find(field);
-    return accepted != m_accepted.end() && accepted->second == m_texts.text(field);
+    const std::optional<QString>& accepted = m_accepted[std::size_t(field)];
+    if (!accepted)
+        return false;
+    if (const QString* text = TextOf(m_texts, field))
+        return *accepted == *text;
+    return *accepted == m_texts.text(field);
 }
 
 std::optional<FieldMessage> Site::readBox(Field field, std::vector<Field>& rewritten)
@@ -407,17 +413,11 @@ std::optional<FieldMessage> Site::readInputs(std::vector<Field>& rewritten)
         // The boxes are checked by their own rules in page order; the calculation then reads
         // them as they stand, rewriting none.
         const auto boxRefused = [this](Field field) -> std::optional<FieldMessage> {
-            const QString text = m_texts.text(field);
-            RuleOutcome outcome;
-            if (field == Field::Conductivity)
-                outcome = LeaveConductivityBox(text, m_locale);
-            else if (field == Field::Gradient)
-                outcome = LeaveGradientBox(text, m_locale);
-            else
-                outcome = LeavePorosityBox(text, m_locale);
-            if (outcome.message == RuleOutcome::Message::None)
+            std::optional<QString> refused =
+                HydroBoxRefusal(field, *TextOf(m_texts, field), m_locale);
+            if (!refused)
                 return std::nullopt;
-            return FieldMessage{field, {RunMessage::Kind::Warn, outcome.messageText}};
+            return FieldMessage{field, {RunMessage::Kind::Warn, std::move(*refused)}};
         };
         for (Field field : {Field::Conductivity, Field::ConductivityUnit, Field::Gradient,
                             Field::Porosity, Field::CalculatedVelocityUnit}) {

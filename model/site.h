@@ -12,7 +12,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
-#include <map>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -215,7 +215,7 @@ private:
     ResultTexts m_results;
     QString m_relyCaption = QStringLiteral("00");
     // The text each box showed when its leave last accepted it (what its stored value is of).
-    std::map<Field, QString> m_accepted;
+    std::array<std::optional<QString>, std::size_t(Field::Contaminant) + 1> m_accepted;
     // The last computing RUN and what it read; empty from the start and after a refused RUN.
     std::optional<RunResult> m_lastRun;
     RunReads m_lastReads;

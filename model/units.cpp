@@ -263,41 +263,102 @@ void ConvertVel1(ModelState& state, int vel1UnitIndex, const QLocale& locale)
     state.VelocityReady = Value::whole16(1);
 }
 
-Vel2Outcome CalculateVel2(ModelState& state, const QString& gradientText,
-                          const QString& porosityText, const QString& conductivityText,
-                          int condUnitIndex, int vel2UnitIndex, const QLocale& locale)
+namespace {
+
+// What the calculation makes of its texts and lists, before anything is stored.
+struct Vel2Computed {
+    Vel2Problem problem = Vel2Problem::None;
+    float gradient = 0, porosity = 0, conductivity = 0, seepage = 0;
+    std::optional<Value> vel2CmSec; // when the conductivity's list holds a unit
+    std::optional<QString> grdwtrVel2Text;
+};
+
+Vel2Computed ComputeVel2(const QString& gradientText, const QString& porosityText,
+                         const QString& conductivityText, int condUnitIndex, int vel2UnitIndex,
+                         const QLocale& locale)
 {
-    Vel2Outcome outcome;
+    Vel2Computed out;
     const std::optional<float> gradient = SingleOf(gradientText, locale);
     if (!gradient) {
-        outcome.problem = Vel2Problem::Gradient;
-        return outcome;
+        out.problem = Vel2Problem::Gradient;
+        return out;
     }
     const std::optional<float> porosity = SingleOf(porosityText, locale);
     if (!porosity || *porosity == 0.0f) {
-        outcome.problem = Vel2Problem::Porosity;
-        return outcome;
+        out.problem = Vel2Problem::Porosity;
+        return out;
     }
     const std::optional<float> conductivity = SingleOf(conductivityText, locale);
     if (!conductivity) {
-        outcome.problem = Vel2Problem::Conductivity;
-        return outcome;
+        out.problem = Vel2Problem::Conductivity;
+        return out;
     }
     const float product = *conductivity * *gradient;
     const float seepage = product / *porosity;
     if (!std::isfinite(product) || !std::isfinite(seepage)) {
-        outcome.problem = Vel2Problem::Overflow;
-        return outcome;
+        out.problem = Vel2Problem::Overflow;
+        return out;
     }
-
-    state.Gradient = Value::single(*gradient);
-    state.Porosity = Value::single(*porosity);
-    state.Conductivity = Value::single(*conductivity);
-    state.Vel2CondUnits = Value::single(seepage);
-    state.CondUnitIndex = Value::whole16(static_cast<std::int16_t>(condUnitIndex));
+    out.gradient = *gradient;
+    out.porosity = *porosity;
+    out.conductivity = *conductivity;
+    out.seepage = seepage;
     if (const std::optional<RateUnit> unit = RateUnitFromIndex(condUnitIndex)) {
-        state.Vel2CmSec = ToValue(ToCmPerSec(Num::Of(state.Vel2CondUnits), *unit));
-        outcome.grdwtrVel2Text = ShowVel2(state.Vel2CondUnits, *unit, vel2UnitIndex, locale);
+        const Value vel2CondUnits = Value::single(seepage);
+        out.vel2CmSec = ToValue(ToCmPerSec(Num::Of(vel2CondUnits), *unit));
+        out.grdwtrVel2Text = ShowVel2(vel2CondUnits, *unit, vel2UnitIndex, locale);
+    }
+    return out;
+}
+
+// The calculation runs on the same texts more than once in a row (filling a site, then RUN):
+// the last one is kept, with everything it read.
+const Vel2Computed& ComputeVel2Once(const QString& gradientText, const QString& porosityText,
+                                    const QString& conductivityText, int condUnitIndex,
+                                    int vel2UnitIndex, const QLocale& locale)
+{
+    struct Last {
+        QString gradient, porosity, conductivity;
+        int condUnitIndex;
+        int vel2UnitIndex;
+        QLocale locale;
+        Vel2Computed computed;
+    };
+    thread_local std::optional<Last> last;
+    if (!last || last->gradient != gradientText || last->porosity != porosityText ||
+        last->conductivity != conductivityText || last->condUnitIndex != condUnitIndex ||
+        last->vel2UnitIndex != vel2UnitIndex || last->locale != locale)
+        last = Last{gradientText,
+                    porosityText,
+                    conductivityText,
+                    condUnitIndex,
+                    vel2UnitIndex,
+                    locale,
+                    ComputeVel2(gradientText, porosityText, conductivityText, condUnitIndex,
+                                vel2UnitIndex, locale)};
+    return last->computed;
+}
+
+} // namespace
+
+Vel2Outcome CalculateVel2(ModelState& state, const QString& gradientText,
+                          const QString& porosityText, const QString& conductivityText,
+                          int condUnitIndex, int vel2UnitIndex, const QLocale& locale)
+{
+    const Vel2Computed& computed = ComputeVel2Once(gradientText, porosityText, conductivityText,
+                                                   condUnitIndex, vel2UnitIndex, locale);
+    Vel2Outcome outcome;
+    outcome.problem = computed.problem;
+    if (computed.problem != Vel2Problem::None)
+        return outcome;
+    state.Gradient = Value::single(computed.gradient);
+    state.Porosity = Value::single(computed.porosity);
+    state.Conductivity = Value::single(computed.conductivity);
+    state.Vel2CondUnits = Value::single(computed.seepage);
+    state.CondUnitIndex = Value::whole16(static_cast<std::int16_t>(condUnitIndex));
+    if (computed.vel2CmSec) {
+        state.Vel2CmSec = *computed.vel2CmSec;
+        outcome.grdwtrVel2Text = computed.grdwtrVel2Text;
     }
     state.VelocityReady = Value::whole16(1);
     return outcome;
