@@ -125,7 +125,21 @@ QString DateCellText(const QString& cell)
     const int day = digits[6] * 10 + digits[7];
     if (!QDate::isValid(year, month, day))
         return cell;
-    return QString::number(month) + u'/' + QString::number(day) + u'/' + QString::number(year);
+    char written[10];
+    int size = 0;
+    if (month >= 10)
+        written[size++] = '1';
+    written[size++] = char('0' + month % 10);
+    written[size++] = '/';
+    if (day >= 10)
+        written[size++] = char('0' + day / 10);
+    written[size++] = char('0' + day % 10);
+    written[size++] = '/';
+    // The year without leading zeros; a valid date has no year 0.
+    const int from = year >= 1000 ? 0 : year >= 100 ? 1 : year >= 10 ? 2 : 3;
+    for (int i = from; i < 4; ++i)
+        written[size++] = char('0' + digits[i]);
+    return QString::fromLatin1(written, size);
 }
 
 BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record)

@@ -92,8 +92,11 @@ void CsvReader::endRecord()
     if (!m_error.isEmpty())
         return;
     m_current.number = ++m_records;
+    const qsizetype fields = m_current.fields.size();
     m_ready.push_back(std::move(m_current));
     m_current = CsvRecord();
+    // The next record most likely has as many fields: one allocation for the list.
+    m_current.fields.reserve(fields);
     m_recordBytes = 0;
 }
 

@@ -41,19 +41,24 @@ void AppendJsonDate(QByteArray& out, const std::optional<QDate>& date)
     out += '"';
 }
 
+const char* StatusName(SiteResult::Status status)
+{
+    switch (status) {
+    case SiteResult::Status::Ok:
+        return "ok";
+    case SiteResult::Status::Refused:
+        return "refused";
+    case SiteResult::Status::Error:
+        break;
+    }
+    return "error";
+}
+
 } // namespace
 
 QString StatusText(SiteResult::Status status)
 {
-    switch (status) {
-    case SiteResult::Status::Ok:
-        return QStringLiteral("ok");
-    case SiteResult::Status::Refused:
-        return QStringLiteral("refused");
-    case SiteResult::Status::Error:
-        break;
-    }
-    return QStringLiteral("error");
+    return QString::fromLatin1(StatusName(status));
 }
 
 QString KindText(SiteResult::Message::Kind kind)
@@ -125,7 +130,7 @@ QByteArray CsvRow(const SiteResult& r)
     out.reserve(256);
     AppendCsvField(out, r.name);
     out += ',';
-    out += StatusText(r.status).toLatin1();
+    out += StatusName(r.status);
     out += ',';
     if (r.lengthFt)
         AppendJsonNumber(out, qint64(*r.lengthFt));
@@ -148,7 +153,9 @@ QByteArray CsvRow(const SiteResult& r)
     if (r.calculatedVelocity)
         AppendCsvField(out, *r.calculatedVelocity);
     out += ',';
-    if (!r.messages.empty()) {
+    if (r.messages.size() == 1 && !r.messages.front().text.contains(u'\r')) {
+        AppendCsvField(out, r.messages.front().text);
+    } else if (!r.messages.empty()) {
         QString messages;
         for (std::size_t i = 0; i < r.messages.size(); ++i) {
             if (i > 0)

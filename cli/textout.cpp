@@ -16,6 +16,22 @@ void AppendCsvField(QByteArray& out, QStringView field)
             break;
         }
     }
+    bool ascii = true;
+    for (QChar c : field) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (!quote && ascii) {
+        // One byte a character: written straight, without a UTF-8 copy.
+        const qsizetype at = out.size();
+        out.resize(at + field.size());
+        char* o = out.data() + at;
+        for (QChar c : field)
+            *o++ = char(c.unicode());
+        return;
+    }
     const QByteArray bytes = field.toUtf8();
     if (!quote) {
         out += bytes;

@@ -1108,10 +1108,12 @@ QString ShortDateText(const QString& text, const QLocale& locale)
         // ASCII digits in the form's order, as the locale would write them; the year has four.
         char out[32];
         int n = 0;
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        date->getDate(&year, &month, &day);
         for (const auto& [field, count] : words->numericFields) {
-            const int value = field == 'd'   ? date->day()
-                              : field == 'M' ? date->month()
-                                             : date->year();
+            const int value = field == 'd' ? day : field == 'M' ? month : year;
             if (count == 0) {
                 out[n++] = field;
             } else if (value >= 1000) {
