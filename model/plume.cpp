@@ -41,16 +41,38 @@ std::uint64_t RoundedStepUnits(std::uint64_t m, int p)
 
 } // namespace
 
+namespace {
+
+// The concentration at the well over time, with the terms that do not depend on the time
+// computed once: a search asks for many times. Each term is the same arithmetic in the same
+// order as written out, so every value is the same to the last bit.
+class WellCurve {
+public:
+    explicit WellCurve(const ModelState& state)
+        : m_x(state.DistanceCm.toDouble()), m_u(state.Velocity.toDouble()),
+          m_mass(state.SourceMass.toDouble()), m_speed((4.0 * 3.14) * m_u),
+          m_spread(std::pow((0.1 * m_x) * (0.0333 * m_x), 0.5)),
+          m_dispersion((4.0 * (0.1 * m_x)) * m_u)
+    {
+    }
+
+    double at(double t) const
+    {
+        const double a = m_speed * t;
+        const double r = m_mass / (a * m_spread);
+        const double e = -(std::pow(m_x - m_u * t, 2.0) / (m_dispersion * t));
+        return (r * std::exp(e)) * 1000000000.0;
+    }
+
+private:
+    double m_x, m_u, m_mass, m_speed, m_spread, m_dispersion;
+};
+
+} // namespace
+
 double ConcentrationAt(const ModelState& state, double t)
 {
-    const double x = state.DistanceCm.toDouble();
-    const double u = state.Velocity.toDouble();
-    const double M = state.SourceMass.toDouble();
-    const double a = ((4.0 * 3.14) * u) * t;
-    const double s = std::pow((0.1 * x) * (0.0333 * x), 0.5);
-    const double r = M / (a * s);
-    const double e = -(std::pow(x - u * t, 2.0) / (((4.0 * (0.1 * x)) * u) * t));
-    return (r * std::exp(e)) * 1000000000.0;
+    return WellCurve(state).at(t);
 }
 
 void ComputeSourceMass(ModelState& state)
@@ -151,7 +173,8 @@ double CoarseSearchValues::at(std::uint64_t k) const
 std::optional<double> FindRecentAnchorTime(const ModelState& state, double threshold)
 {
     const double finalTime = state.FinalTime.toDouble();
-    auto passes = [&](double t) { return ConcentrationAt(state, t) > threshold; };
+    const WellCurve curve(state);
+    auto passes = [&](double t) { return curve.at(t) > threshold; };
 
     if (finalTime < 31536001.0) {
         for (double t = finalTime; t >= 1.0; t = t - kShortStep) {

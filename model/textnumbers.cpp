@@ -822,8 +822,14 @@ float TextToSingle(const QString& text, const QLocale& locale)
     if (!r.value)
         return 0.0f;
     // Straight from the digits, so the single is correctly rounded (no double rounding).
-    if (!r.single)
-        r.single = strtof_l(r.digits.c_str(), nullptr, CLocale());
+    if (!r.single) {
+        // Correctly rounded either way; strtof for what from_chars leaves (out of range).
+        float value = 0;
+        const char* end = r.digits.data() + r.digits.size();
+        const auto [ptr, ec] = std::from_chars(r.digits.data(), end, value);
+        r.single = ec == std::errc() && ptr == end ? value
+                                                   : strtof_l(r.digits.c_str(), nullptr, CLocale());
+    }
     return *r.single;
 }
 
