@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <memory>
 #include <string>
@@ -375,11 +376,17 @@ struct Reading {
     std::optional<float> single;
 };
 
+std::optional<Reading>& LastReading()
+{
+    thread_local std::optional<Reading> last;
+    return last;
+}
+
 // A box's text is asked whether it is a number, then for its value, often in single precision
 // too: the last reading is kept.
 Reading& ReadNumber(const QString& text, const QLocale& locale)
 {
-    thread_local std::optional<Reading> last;
+    std::optional<Reading>& last = LastReading();
     if (last && last->text == text && last->locale == locale)
         return *last;
     if (!last)
@@ -398,6 +405,75 @@ Reading& ReadNumber(const QString& text, const QLocale& locale)
         }
     }
     return r;
+}
+
+// A decimal's significant digits, without leading or trailing zeros, and the power of ten of
+// the first one.
+struct Decimal {
+    char digits[24];
+    int size = 0;
+    int exponent = 0;
+};
+
+// The digits of the text last read, when the value is its number but for the sign, a normal
+// double, and the text has at most maxDigits significant digits (at most 15). A normal double
+// lies within an ulp of the decimal it was read from, and decimals of 15 significant digits lie
+// more than four ulps apart: rounding it to that many digits gives the decimal back, so a
+// writer can take its digits without converting the double again.
+std::optional<Decimal> DecimalOfLastReading(double value, int maxDigits)
+{
+    const std::optional<Reading>& last = LastReading();
+    if (!last || !last->value || std::fabs(*last->value) != std::fabs(value))
+        return std::nullopt;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= std::numeric_limits<double>::min()) || !(magnitude <= 1e308))
+        return std::nullopt;
+    // [-]digits[.digits][e[-]digits], as the readers write them.
+    const std::string& d = last->digits;
+    std::size_t i = d.empty() || d[0] != '-' ? 0 : 1;
+    Decimal out;
+    std::int64_t integerDigits = 0;
+    std::int64_t leadingZeros = 0;
+    std::int64_t zeroRun = 0;
+    bool fraction = false;
+    for (; i < d.size() && d[i] != 'e'; ++i) {
+        const char c = d[i];
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        if (!fraction)
+            ++integerDigits;
+        if (out.size == 0 && c == '0') {
+            ++leadingZeros;
+        } else if (c == '0') {
+            ++zeroRun;
+        } else {
+            if (out.size + zeroRun + 1 > maxDigits)
+                return std::nullopt;
+            for (; zeroRun > 0; --zeroRun)
+                out.digits[out.size++] = '0';
+            out.digits[out.size++] = c;
+        }
+    }
+    if (out.size == 0)
+        return std::nullopt;
+    std::int64_t exponent = 0;
+    if (i < d.size()) {
+        ++i;
+        const bool negative = i < d.size() && d[i] == '-';
+        if (negative)
+            ++i;
+        for (; i < d.size(); ++i)
+            exponent = std::min<std::int64_t>(exponent * 10 + (d[i] - '0'), 1000000000000);
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::int64_t first = integerDigits - 1 - leadingZeros + exponent;
+    if (first < -400 || first > 400)
+        return std::nullopt;
+    out.exponent = int(first);
+    return out;
 }
 
 QString NonFiniteText(double value)
@@ -422,41 +498,46 @@ QString GeneralText(double value, int digits, const QLocale& locale)
         return QString::fromLatin1(whole, end.ptr - whole);
     }
 
-    char buf[64];
-    auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-    double back = 0;
-    // Only the doubles next to the largest can round beyond it.
-    if (std::fabs(value) > 1e308 &&
-        std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
-        // The few doubles next to the largest round up beyond it: such a text would read back
-        // as no number, so their digits are cut instead of rounded.
-        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
-        const std::string full(buf, res.ptr);
-        const std::string cut =
-            full.substr(0, (value < 0 ? 3 : 2) + (digits - 1)) + full.substr(full.find('e'));
-        res.ptr = std::copy(cut.begin(), cut.end(), buf);
-    }
-    // d.ddde[+-]xx: the significant digits without trailing zeros, and the exponent.
-    const char* p = buf;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
+    const bool negative = value < 0;
     char mantissa[40];
     int size = 0;
-    for (; *p != 'e'; ++p)
-        if (*p != '.')
-            mantissa[size++] = *p;
-    while (size > 1 && mantissa[size - 1] == '0')
-        --size;
-    ++p;
-    const bool negativeExponent = *p == '-';
-    ++p;
     int exponent = 0;
-    for (; p < res.ptr; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    if (negativeExponent)
-        exponent = -exponent;
+    if (const std::optional<Decimal> typed =
+            digits <= 15 ? DecimalOfLastReading(value, digits) : std::nullopt) {
+        size = typed->size;
+        std::copy(typed->digits, typed->digits + size, mantissa);
+        exponent = typed->exponent;
+    } else {
+        char buf[64];
+        auto res =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+        double back = 0;
+        // Only the doubles next to the largest can round beyond it.
+        if (std::fabs(value) > 1e308 &&
+            std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
+            // The few doubles next to the largest round up beyond it: such a text would read
+            // back as no number, so their digits are cut instead of rounded.
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 20);
+            const std::string full(buf, res.ptr);
+            const std::string cut =
+                full.substr(0, (value < 0 ? 3 : 2) + (digits - 1)) + full.substr(full.find('e'));
+            res.ptr = std::copy(cut.begin(), cut.end(), buf);
+        }
+        // d.ddde[+-]xx: the significant digits without trailing zeros, and the exponent.
+        const char* p = buf + (negative ? 1 : 0);
+        for (; *p != 'e'; ++p)
+            if (*p != '.')
+                mantissa[size++] = *p;
+        while (size > 1 && mantissa[size - 1] == '0')
+            --size;
+        ++p;
+        const bool negativeExponent = *p == '-';
+        ++p;
+        for (; p < res.ptr; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
 
     // Written in ASCII with a full stop where the locale's decimal separator goes.
     char out[64];
@@ -850,7 +931,27 @@ QString ScientificText(double value, const QLocale& locale)
     if (value == 0)
         value = 0.0; // no "-0.00E+00"
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
+    std::to_chars_result res{buf, {}};
+    if (const std::optional<Decimal> typed = DecimalOfLastReading(value, 3)) {
+        // d.dde[+-]xx from the digits typed, as to_chars writes them.
+        char* o = buf;
+        if (value < 0)
+            *o++ = '-';
+        *o++ = typed->digits[0];
+        *o++ = '.';
+        *o++ = typed->size > 1 ? typed->digits[1] : '0';
+        *o++ = typed->size > 2 ? typed->digits[2] : '0';
+        *o++ = 'e';
+        *o++ = typed->exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(typed->exponent);
+        if (magnitude >= 100)
+            *o++ = char('0' + magnitude / 100);
+        *o++ = char('0' + magnitude / 10 % 10);
+        *o++ = char('0' + magnitude % 10);
+        res.ptr = o;
+    } else {
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
+    }
     double back = 0;
     // Only the doubles next to the largest can round beyond it.
     if (std::fabs(value) > 1e308 &&
@@ -914,9 +1015,18 @@ QString StandardText(double value, const QLocale& locale)
     const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
     const NumberMarks& marks = *held;
     if (FixedTwoByChars(value, marks)) {
-        // ASCII digits, a sign and two decimals, grouped straight into the text.
+        // ASCII digits, a sign and two decimals, grouped straight into the text; a whole
+        // number below 1e15 is exact in 64 bits.
         char buf[32];
-        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+        std::to_chars_result res{buf, {}};
+        if (value == std::trunc(value)) {
+            res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+            *res.ptr++ = '.';
+            *res.ptr++ = '0';
+            *res.ptr++ = '0';
+        } else {
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+        }
         const int size = int(res.ptr - buf);
         const int first = buf[0] == '-' ? 1 : 0;
         const int digits = size - 3 - first;
