@@ -10,38 +10,38 @@ void AppendCsvField(QByteArray& out, QStringView field)
 {
     bool quote = !field.isEmpty() && (field.front() == u' ' || field.back() == u' ' ||
                                       field.front() == u'\t' || field.back() == u'\t');
-    for (QChar c : field) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
-            quote = true;
-            break;
-        }
-    }
+    // Most fields are ASCII: one pass copies them a byte a character and notes what needs
+    // quoting; the others go through UTF-8.
+    const qsizetype at = out.size();
+    out.resize(at + field.size());
+    char* o = out.data() + at;
     bool ascii = true;
     for (QChar c : field) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
+        const char16_t u = c.unicode();
+        quote = quote || u == u',' || u == u'"' || u == u'\r' || u == u'\n';
+        ascii = ascii && u < 0x80;
+        *o++ = char(u);
     }
-    if (!quote && ascii) {
-        // One byte a character: written straight, without a UTF-8 copy.
-        const qsizetype at = out.size();
-        out.resize(at + field.size());
-        char* o = out.data() + at;
-        for (QChar c : field)
-            *o++ = char(c.unicode());
+    if (ascii && !quote)
         return;
-    }
-    const QByteArray bytes = field.toUtf8();
+    out.truncate(at);
     if (!quote) {
-        out += bytes;
+        out += field.toUtf8();
         return;
     }
-    out += '"';
-    for (char c : bytes) {
+    const QByteArray bytes = ascii ? QByteArray() : field.toUtf8();
+    const auto write = [&](char c) {
         if (c == '"')
             out += '"';
         out += c;
+    };
+    out += '"';
+    if (ascii) {
+        for (QChar c : field)
+            write(char(c.unicode()));
+    } else {
+        for (char c : bytes)
+            write(c);
     }
     out += '"';
 }

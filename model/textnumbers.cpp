@@ -132,9 +132,15 @@ struct NumberMarks {
 
 // Per-thread memo of what a locale's readers look up on every call, which Qt builds anew each
 // time it is asked; a few locales are kept, the oldest goes first.
-template <class T> std::shared_ptr<const T> Memo(const QLocale& locale)
+template <class T> std::vector<std::pair<QLocale, std::shared_ptr<const T>>>& MemoStore()
 {
     thread_local std::vector<std::pair<QLocale, std::shared_ptr<const T>>> memo;
+    return memo;
+}
+
+template <class T> std::shared_ptr<const T> Memo(const QLocale& locale)
+{
+    std::vector<std::pair<QLocale, std::shared_ptr<const T>>>& memo = MemoStore<T>();
     for (const auto& [known, value] : memo)
         if (known == locale)
             return value;
@@ -142,6 +148,16 @@ template <class T> std::shared_ptr<const T> Memo(const QLocale& locale)
         memo.erase(memo.begin());
     memo.emplace_back(locale, std::make_shared<const T>(locale));
     return memo.back().second;
+}
+
+// The same without sharing it, for the number writers and reader that look up one locale only:
+// the reference holds until the next look-up of another locale.
+template <class T> const T& MemoOf(const QLocale& locale)
+{
+    for (const auto& [known, value] : MemoStore<T>())
+        if (known == locale)
+            return *value;
+    return *Memo<T>(locale);
 }
 
 bool StartsWithAt(const std::u32string& s, std::size_t pos, const std::u32string& what)
@@ -282,8 +298,7 @@ Grammar PlainNumber(const QString& text, CDigits& out)
 // fraction, exponent. Digits are ASCII or the locale's.
 bool NormalizedNumber(const QString& text, const QLocale& locale, CDigits& out)
 {
-    const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
-    const NumberMarks& marks = *held;
+    const NumberMarks& marks = MemoOf<NumberMarks>(locale);
     if (marks.plain) {
         const Grammar plain = PlainNumber(text, out);
         if (plain != Grammar::Other)
@@ -581,9 +596,9 @@ QString GeneralText(double value, int digits, const QLocale& locale)
         }
     }
     QString text = QString::fromLatin1(out, n);
-    const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
-    if (marks->point != u'.')
-        text.replace(u'.', marks->point);
+    const NumberMarks& marks = MemoOf<NumberMarks>(locale);
+    if (marks.point != u'.')
+        text.replace(u'.', marks.point);
     return text;
 }
 
@@ -966,9 +981,9 @@ QString ScientificText(double value, const QLocale& locale)
         if (*c == 'e')
             *c = 'E';
     QString out = QString::fromLatin1(buf, res.ptr - buf);
-    const std::shared_ptr<const NumberMarks> marks = Memo<NumberMarks>(locale);
-    if (marks->point != u'.')
-        out.replace(u'.', marks->point);
+    const NumberMarks& marks = MemoOf<NumberMarks>(locale);
+    if (marks.point != u'.')
+        out.replace(u'.', marks.point);
     return out;
 }
 
@@ -1012,8 +1027,7 @@ QString StandardText(double value, const QLocale& locale)
         value = 0.0;
     // Qt's own grouping can leave more digits in the first group than the locale's readers
     // take (1234.567.890 under es_ES); the groups are placed here by the locale's sizes.
-    const std::shared_ptr<const NumberMarks> held = Memo<NumberMarks>(locale);
-    const NumberMarks& marks = *held;
+    const NumberMarks& marks = MemoOf<NumberMarks>(locale);
     if (FixedTwoByChars(value, marks)) {
         // ASCII digits, a sign and two decimals, grouped straight into the text; a whole
         // number below 1e15 is exact in 64 bits.
@@ -1103,7 +1117,9 @@ QString StandardText(double value, const QLocale& locale)
     return out + written.mid(digitAt.back() + digitLength);
 }
 
-std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
+namespace {
+
+std::optional<QDate> ParseDate(const QString& text, const QLocale& locale)
 {
     struct Token {
         bool number;
@@ -1210,6 +1226,28 @@ std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
     if (!date.isValid() || date < kFirstDate || date > kLastDate)
         return std::nullopt;
     return date;
+}
+
+} // namespace
+
+std::optional<QDate> ReadDate(const QString& text, const QLocale& locale)
+{
+    // A date box is read when it is left and again by RUN, its text as written then: the last
+    // two readings are kept.
+    struct Last {
+        QString text;
+        QLocale locale;
+        std::optional<QDate> date;
+    };
+    thread_local std::optional<Last> last[2];
+    thread_local int next = 0;
+    for (const std::optional<Last>& known : last)
+        if (known && known->text == text && known->locale == locale)
+            return known->date;
+    std::optional<Last>& slot = last[next];
+    next = 1 - next;
+    slot = Last{text, locale, ParseDate(text, locale)};
+    return slot->date;
 }
 
 QString ShortDateText(const QString& text, const QLocale& locale)
