@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <type_traits>
+#include <utility>
 
 namespace ombrelix::cli {
 
@@ -142,7 +144,10 @@ QString DateCellText(const QString& cell)
     return QString::fromLatin1(written, size);
 }
 
-BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record)
+namespace {
+
+// Each field holds at most one column, so a record of its own gives its texts up to the row.
+template <typename Record> BatchRow RowOf(const BatchHeader& header, Record&& record)
 {
     BatchRow row;
     row.row = record.number;
@@ -158,10 +163,12 @@ BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record)
         if (field == record.badUtf8Field)
             row.problems
                 << QStringLiteral("column %1: the text is not UTF-8").arg(ColumnName(column));
-        const QString& text = record.fields[field];
-        if (text.isEmpty())
+        if (record.fields.at(field).isEmpty())
             continue;
-        row.cells[std::size_t(i)] = text;
+        if constexpr (std::is_const_v<std::remove_reference_t<Record>>)
+            row.cells[std::size_t(i)] = record.fields.at(field);
+        else
+            row.cells[std::size_t(i)] = std::move(record.fields[field]);
     }
     if (const auto& id = row.cell(Column::Id))
         row.id = *id;
@@ -193,6 +200,18 @@ BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record)
             *cell = DateCellText(*cell);
     }
     return row;
+}
+
+} // namespace
+
+BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record)
+{
+    return RowOf(header, record);
+}
+
+BatchRow ReadBatchRow(const BatchHeader& header, CsvRecord&& record)
+{
+    return RowOf(header, std::move(record));
 }
 
 } // namespace ombrelix::cli

@@ -71,6 +71,8 @@ struct BatchRow {
     QStringList problems;
 };
 BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record);
+// The same, taking the record's texts instead of sharing them.
+BatchRow ReadBatchRow(const BatchHeader& header, CsvRecord&& record);
 
 // A date cell for a date box: ISO 8601 (YYYY-MM-DD) rewritten as M/D/YYYY; any other text
 // unchanged, so that the box's own rules judge it as they would a typed one.

@@ -399,7 +399,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     bool progressShown = false;
     CsvReader::Status read;
     while ((read = reader.next(record)) == CsvReader::Status::Record) {
-        BatchRow row = ReadBatchRow(header, record);
+        BatchRow row = ReadBatchRow(header, std::move(record));
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
                 row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")
@@ -479,7 +479,7 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
     IdSet ids;
     CsvReader::Status read;
     while ((read = reader.next(record)) == CsvReader::Status::Record) {
-        BatchRow row = ReadBatchRow(header, record);
+        BatchRow row = ReadBatchRow(header, std::move(record));
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
                 row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")

@@ -103,7 +103,10 @@ void AppendJsonNumber(QByteArray& out, qint64 value)
 
 void AppendIsoDate(QByteArray& out, QDate date)
 {
-    const int year = date.year();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
     if (year < 1000 || year > 9999) {
         out += date.toString(Qt::ISODate).toLatin1();
         return;
@@ -113,11 +116,11 @@ void AppendIsoDate(QByteArray& out, QDate date)
                      char('0' + year / 10 % 10),
                      char('0' + year % 10),
                      '-',
-                     char('0' + date.month() / 10),
-                     char('0' + date.month() % 10),
+                     char('0' + month / 10),
+                     char('0' + month % 10),
                      '-',
-                     char('0' + date.day() / 10),
-                     char('0' + date.day() % 10)};
+                     char('0' + day / 10),
+                     char('0' + day % 10)};
     out.append(text, sizeof text);
 }
 

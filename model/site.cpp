@@ -262,8 +262,10 @@ void Site::chooseContaminant(Contaminant contaminant)
 
 RuleOutcome Site::leave(Field field)
 {
+    // The rules read the box's text before anything is written back into it.
+    static const QString none;
     const QString* box = TextOf(m_texts, field);
-    const QString text = box ? *box : QString();
+    const QString& text = box ? *box : none;
     RuleOutcome outcome;
     switch (field) {
     case Field::Velocity:

@@ -1357,12 +1357,14 @@ QString LongDateText(QDate date, const QLocale& locale)
 {
     if (!date.isValid())
         return QString();
+    int year = 0;
+    int monthNumber = 0;
+    int day = 0;
+    date.getDate(&year, &monthNumber, &day);
     const std::shared_ptr<const LongDateMonths> months = Memo<LongDateMonths>(locale);
-    const QString& month = months->names[date.month() - 1];
-    const int year = date.year();
+    const QString& month = months->names[monthNumber - 1];
     // The common case written straight: no place marker in the name, a year of four digits.
     if (year >= 0 && year <= 9999 && !month.contains(u'%')) {
-        const int day = date.day();
         char tail[12];
         int n = 0;
         tail[n++] = '.';
