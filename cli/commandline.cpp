@@ -400,6 +400,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     CsvReader::Status read;
     while ((read = reader.next(record)) == CsvReader::Status::Record) {
         BatchRow row = ReadBatchRow(header, std::move(record));
+        const qint64 number = row.row;
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
                 row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")
@@ -419,15 +420,14 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             SiteOutputs outputs;
             outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
             outputs.replace = o.force;
-            result = RunBatchRow(row, settings, outputs);
+            result = RunBatchRow(std::move(row), settings, outputs);
         } else {
-            result = RunBatchRow(row, settings);
+            result = RunBatchRow(std::move(row), settings);
         }
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
         for (const QString& failure : result.outputFailures) {
-            Diagnose(io,
-                     QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(failure));
+            Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
             status = ExitSiteFailed;
         }
         out.write(FormatResult(result, format, "id"));
@@ -480,6 +480,7 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
     CsvReader::Status read;
     while ((read = reader.next(record)) == CsvReader::Status::Record) {
         BatchRow row = ReadBatchRow(header, std::move(record));
+        const qint64 number = row.row;
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
                 row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")

@@ -176,12 +176,12 @@ model::ActionLevelValues LevelsOf(const RunSettings& settings)
 
 } // namespace
 
-model::SiteTexts TextsOf(const BatchRow& row)
+model::SiteTexts TextsOf(BatchRow row)
 {
     model::SiteTexts texts;
     for (const auto& [column, field] : TextColumns) {
-        if (const std::optional<QString>& cell = row.cell(column))
-            texts.setText(field, *cell);
+        if (std::optional<QString>& cell = row.cells[std::size_t(column)])
+            texts.setText(field, std::move(*cell));
     }
     for (const auto& [column, field] : UnitColumns) {
         if (const std::optional<QString>& cell = row.cell(column))
@@ -196,10 +196,12 @@ model::SiteTexts TextsOf(const BatchRow& row)
     return texts;
 }
 
-SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings, const SiteOutputs& outputs)
+SiteResult RunBatchRow(BatchRow row, const RunSettings& settings, const SiteOutputs& outputs)
 {
-    model::FilledSite filled = model::Site::filled(TextsOf(row), ToolLocale(), LevelsOf(settings));
-    return RunFilled(filled, row.id, settings, outputs);
+    const QString id = row.id;
+    model::FilledSite filled =
+        model::Site::filled(TextsOf(std::move(row)), ToolLocale(), LevelsOf(settings));
+    return RunFilled(filled, id, settings, outputs);
 }
 
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in)

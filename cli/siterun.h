@@ -32,12 +32,11 @@ struct SiteOutputs {
 };
 
 // The row's texts as the window's boxes, lists and choices would hold them once typed.
-model::SiteTexts TextsOf(const BatchRow& row);
+model::SiteTexts TextsOf(BatchRow row);
 
 // Fills a fresh site from a batch row as if its texts had been typed, runs it, and writes its
 // outputs (one that cannot be written adds its reason to the result).
-SiteResult RunBatchRow(const BatchRow& row, const RunSettings& settings,
-                       const SiteOutputs& outputs = {});
+SiteResult RunBatchRow(BatchRow row, const RunSettings& settings, const SiteOutputs& outputs = {});
 // Reads a site file, or standard input for "-" (in), as the window opens one.
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in);
 // Fills a fresh site from a read site file as the window opens it, runs it, and writes its

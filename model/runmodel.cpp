@@ -192,17 +192,20 @@ RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
         return outcome;
     }
 
-    // The extent goes into a copy first: a plume too long to hold changes nothing.
-    ModelState work = state;
-    const double u = work.Velocity.toDouble();
-    work.PeakTime = Value::real(work.DistanceCm.toDouble() / u);
-    ComputeSourceMass(work);
-    if (!ComputePlumeExtent(work, actionLevel)) {
+    // A plume too long to hold changes nothing: the extent stores nothing then, and the peak
+    // time and source mass stored before it are put back.
+    const Value peakTimeBefore = state.PeakTime;
+    const Value sourceMassBefore = state.SourceMass;
+    const double u = state.Velocity.toDouble();
+    state.PeakTime = Value::real(state.DistanceCm.toDouble() / u);
+    ComputeSourceMass(state);
+    if (!ComputePlumeExtent(state, actionLevel)) {
+        state.PeakTime = peakTimeBefore;
+        state.SourceMass = sourceMassBefore;
         outcome.messages.push_back(Warn(PlumeTooLongMessage()));
         outcome.refusal = Refusal::PlumeTooLong;
         return outcome;
     }
-    state = std::move(work);
     outcome.texts.finalDistance = NumberText(double(state.PlumeLength), inputs.locale);
     outcome.texts.finalWidth = NumberText(double(state.PlumeWidth), inputs.locale);
 

@@ -3,6 +3,7 @@
 #include "model/textnumbers.h"
 #include "model/units.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -10,64 +11,41 @@ namespace ombrelix::model {
 
 namespace {
 
-// The member of a box's text, or nullptr for a field without one.
+// The member of each box's text by field, or nullptr for a field without one.
+constexpr auto BoxMembers = [] {
+    std::array<QString SiteTexts::*, std::size_t(Field::Contaminant) + 1> members{};
+    members[std::size_t(Field::SiteName)] = &SiteTexts::siteName;
+    members[std::size_t(Field::Address)] = &SiteTexts::address;
+    members[std::size_t(Field::City)] = &SiteTexts::city;
+    members[std::size_t(Field::County)] = &SiteTexts::county;
+    members[std::size_t(Field::CaseNumber)] = &SiteTexts::caseNumber;
+    members[std::size_t(Field::UstNumber)] = &SiteTexts::ustNumber;
+    members[std::size_t(Field::Lots)] = &SiteTexts::lots;
+    members[std::size_t(Field::Blocks)] = &SiteTexts::blocks;
+    members[std::size_t(Field::LatitudeDegrees)] = &SiteTexts::latitudeDegrees;
+    members[std::size_t(Field::LatitudeMinutes)] = &SiteTexts::latitudeMinutes;
+    members[std::size_t(Field::LatitudeSeconds)] = &SiteTexts::latitudeSeconds;
+    members[std::size_t(Field::LongitudeDegrees)] = &SiteTexts::longitudeDegrees;
+    members[std::size_t(Field::LongitudeMinutes)] = &SiteTexts::longitudeMinutes;
+    members[std::size_t(Field::LongitudeSeconds)] = &SiteTexts::longitudeSeconds;
+    members[std::size_t(Field::Velocity)] = &SiteTexts::velocity;
+    members[std::size_t(Field::Conductivity)] = &SiteTexts::conductivity;
+    members[std::size_t(Field::Gradient)] = &SiteTexts::gradient;
+    members[std::size_t(Field::Porosity)] = &SiteTexts::porosity;
+    members[std::size_t(Field::CalculatedVelocity)] = &SiteTexts::calculatedVelocity;
+    members[std::size_t(Field::WellName)] = &SiteTexts::wellName;
+    members[std::size_t(Field::Distance)] = &SiteTexts::distance;
+    members[std::size_t(Field::Highest)] = &SiteTexts::highest;
+    members[std::size_t(Field::HighestDate)] = &SiteTexts::highestDate;
+    members[std::size_t(Field::Recent)] = &SiteTexts::recent;
+    members[std::size_t(Field::RecentDate)] = &SiteTexts::recentDate;
+    return members;
+}();
+
 template <typename Texts> auto* TextOf(Texts& t, Field field)
 {
-    switch (field) {
-    case Field::SiteName:
-        return &t.siteName;
-    case Field::Address:
-        return &t.address;
-    case Field::City:
-        return &t.city;
-    case Field::County:
-        return &t.county;
-    case Field::CaseNumber:
-        return &t.caseNumber;
-    case Field::UstNumber:
-        return &t.ustNumber;
-    case Field::Lots:
-        return &t.lots;
-    case Field::Blocks:
-        return &t.blocks;
-    case Field::LatitudeDegrees:
-        return &t.latitudeDegrees;
-    case Field::LatitudeMinutes:
-        return &t.latitudeMinutes;
-    case Field::LatitudeSeconds:
-        return &t.latitudeSeconds;
-    case Field::LongitudeDegrees:
-        return &t.longitudeDegrees;
-    case Field::LongitudeMinutes:
-        return &t.longitudeMinutes;
-    case Field::LongitudeSeconds:
-        return &t.longitudeSeconds;
-    case Field::Velocity:
-        return &t.velocity;
-    case Field::Conductivity:
-        return &t.conductivity;
-    case Field::Gradient:
-        return &t.gradient;
-    case Field::Porosity:
-        return &t.porosity;
-    case Field::CalculatedVelocity:
-        return &t.calculatedVelocity;
-    case Field::WellName:
-        return &t.wellName;
-    case Field::Distance:
-        return &t.distance;
-    case Field::Highest:
-        return &t.highest;
-    case Field::HighestDate:
-        return &t.highestDate;
-    case Field::Recent:
-        return &t.recent;
-    case Field::RecentDate:
-        return &t.recentDate;
-    default:
-        break;
-    }
-    return static_cast<decltype(&t.siteName)>(nullptr);
+    QString SiteTexts::*const member = BoxMembers[std::size_t(field)];
+    return member ? &(t.*member) : nullptr;
 }
 
 template <typename Texts> auto* UnitOf(Texts& t, Field field)
@@ -136,6 +114,12 @@ void SiteTexts::setText(Field field, const QString& text)
         *t = text;
 }
 
+void SiteTexts::setText(Field field, QString&& text)
+{
+    if (QString* t = TextOf(*this, field))
+        *t = std::move(text);
+}
+
 UnitChoice* SiteTexts::unit(Field field)
 {
     return UnitOf(*this, field);
@@ -185,16 +169,16 @@ Site Site::startedSite(const QLocale& locale, ActionLevelValues levels)
     return site;
 }
 
-FilledSite Site::filled(const SiteTexts& texts, const QLocale& locale, ActionLevelValues levels)
+FilledSite Site::filled(SiteTexts texts, const QLocale& locale, ActionLevelValues levels)
 {
     FilledSite filled{fresh(locale, levels), {}};
     Site& site = filled.site;
     static const SiteTexts start;
     const auto enter = [&](Field field) {
-        const QString& text = *TextOf(texts, field);
+        QString& text = *TextOf(texts, field);
         if (text == *TextOf(start, field))
             return;
-        site.setText(field, text);
+        *TextOf(site.m_texts, field) = std::move(text);
         const RuleOutcome outcome = site.leave(field);
         if (outcome.message != RuleOutcome::Message::None)
             filled.messages.push_back({field, {KindOf(outcome.message), outcome.messageText}});

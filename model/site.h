@@ -59,6 +59,7 @@ struct SiteTexts {
     // The text of a box (a list's shown text); empty for Option and Contaminant.
     QString text(Field field) const;
     void setText(Field field, const QString& text);
+    void setText(Field field, QString&& text);
     // The list of a unit field; nullptr for any other field.
     UnitChoice* unit(Field field);
     const UnitChoice* unit(Field field) const;
@@ -130,8 +131,7 @@ public:
     // differs from its start text and left it, page by page (Admin, Hydro: the chosen option's
     // boxes and lists, Calculate under Option 2; Well Data), the contaminant last. The distance
     // question counts as answered Yes.
-    static FilledSite filled(const SiteTexts& texts, const QLocale& locale,
-                             ActionLevelValues levels = {});
+    static FilledSite filled(SiteTexts texts, const QLocale& locale, ActionLevelValues levels = {});
 
     const SiteTexts& texts() const { return m_texts; }
     const ResultTexts& results() const { return m_results; }

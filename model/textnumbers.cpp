@@ -1256,16 +1256,16 @@ QString ShortDateText(const QString& text, const QLocale& locale)
     if (!date)
         return text;
     const std::shared_ptr<const DateWords> words = Memo<DateWords>(locale);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date->getDate(&year, &month, &day);
     // At most four characters a field.
-    if (!words->numericFields.empty() && words->numericFields.size() <= 8 && date->year() >= 1000 &&
-        Memo<NumberMarks>(locale)->zero == U'0') {
+    if (!words->numericFields.empty() && words->numericFields.size() <= 8 && year >= 1000 &&
+        MemoOf<NumberMarks>(locale).zero == U'0') {
         // ASCII digits in the form's order, as the locale would write them; the year has four.
         char out[32];
         int n = 0;
-        int year = 0;
-        int month = 0;
-        int day = 0;
-        date->getDate(&year, &month, &day);
         for (const auto& [field, count] : words->numericFields) {
             const int value = field == 'd' ? day : field == 'M' ? month : year;
             if (count == 0) {
