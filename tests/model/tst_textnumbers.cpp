@@ -27,6 +27,10 @@ private slots:
     void readsNumbers_data();
     void readsNumbers();
     void singleIsRoundedOnceFromTheDigits();
+    void justReadNumbersWriteAsAnyOther_data();
+    void justReadNumbersWriteAsAnyOther();
+    void singleOfATextReadTwice_data();
+    void singleOfATextReadTwice();
     void writesGeneralForm_data();
     void writesGeneralForm();
     void writesScientificAndStandard_data();
@@ -41,6 +45,7 @@ private slots:
     void writesShortDates();
     void longDateReadsBack_data();
     void longDateReadsBack();
+    void datesReadByTheirOwnLocale();
     void roundsHalfToEven_data();
     void roundsHalfToEven();
     void dateHintFollowsTheLocale_data();
@@ -162,6 +167,234 @@ void TestTextNumbers::singleIsRoundedOnceFromTheDigits()
     QCOMPARE(TextToSingle(text, kUs), std::nextafter(1.0f, 2.0f));
     QCOMPARE(TextToSingle(QStringLiteral("0,01"), kDe), 0.01f);
     QCOMPARE(TextToSingle(QStringLiteral("abc"), kUs), 0.0f);
+}
+
+// A number the writers are given just after its text was read is written from the text's own
+// digits; any other number is converted. Both must give the same text, and the right one.
+void TestTextNumbers::justReadNumbersWriteAsAnyOther_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    // The texts of the value read; empty where only the two ways are compared.
+    QTest::addColumn<QString>("general");
+    QTest::addColumn<QString>("scientific");
+    QTest::addColumn<QString>("standard");
+
+    QTest::newRow("typed velocity") << "en_US"
+                                    << "0.0000352"
+                                    << "3.52E-05"
+                                    << "3.52E-05"
+                                    << "0.00";
+    QTest::newRow("exponent") << "en_US"
+                              << "1E-3"
+                              << "0.001"
+                              << "1.00E-03"
+                              << "0.00";
+    QTest::newRow("zeros around") << "en_US"
+                                  << "00012.5000"
+                                  << "12.5"
+                                  << "1.25E+01"
+                                  << "12.50";
+    QTest::newRow("fifteen digits") << "en_US"
+                                    << "123456789012.345"
+                                    << "123456789012.345"
+                                    << "1.23E+11"
+                                    << "123,456,789,012.35";
+    QTest::newRow("sixteen digits") << "en_US"
+                                    << "0.1234567890123456"
+                                    << "0.123456789012346"
+                                    << "1.23E-01"
+                                    << "0.12";
+    // 999999999999999.875 rounds to 15 digits as 1E+15, yet is below 1E+15.
+    QTest::newRow("rounds up to 1E+15") << "en_US"
+                                        << "999999999999999.9"
+                                        << "1E+15"
+                                        << "1.00E+15"
+                                        << "999,999,999,999,999.88";
+    QTest::newRow("negative") << "en_US"
+                              << "-0.005"
+                              << "-0.005"
+                              << "-5.00E-03"
+                              << "-0.01";
+    QTest::newRow("whole") << "en_US"
+                           << "5000"
+                           << "5000"
+                           << "5.00E+03"
+                           << "5,000.00";
+    QTest::newRow("below 0.0001") << "en_US"
+                                  << "5e-5"
+                                  << "5E-05"
+                                  << "5.00E-05"
+                                  << "0.00";
+    QTest::newRow("at 0.0001") << "en_US"
+                               << "0.0001"
+                               << "0.0001"
+                               << "1.00E-04"
+                               << "0.00";
+    QTest::newRow("sign and blanks") << "en_US"
+                                     << " +2.5 "
+                                     << "2.5"
+                                     << "2.50E+00"
+                                     << "2.50";
+    // 99.995 is stored a little above itself and 1.005 a little below: the two decimals and
+    // the three digits round away from the typed text's halfway.
+    QTest::newRow("stored above a halfway") << "en_US"
+                                            << "99.995"
+                                            << "99.995"
+                                            << "1.00E+02"
+                                            << "100.00";
+    QTest::newRow("stored below a halfway") << "en_US"
+                                            << "1.005"
+                                            << "1.005"
+                                            << "1.00E+00"
+                                            << "1.00";
+    QTest::newRow("exponent of three digits") << "en_US"
+                                              << "1.500e+002"
+                                              << "150"
+                                              << "1.50E+02"
+                                              << "150.00";
+    QTest::newRow("exponent with many zeros") << "en_US"
+                                              << "0.5e-00000000000000000001"
+                                              << "0.05"
+                                              << "5.00E-02"
+                                              << "0.05";
+    QTest::newRow("many leading zeros") << "en_US"
+                                        << "0.000000000000000000000000000001"
+                                        << "1E-30"
+                                        << "1.00E-30"
+                                        << "0.00";
+    QTest::newRow("many trailing digits of a one") << "en_US"
+                                                   << "1.00000000000000000000001"
+                                                   << "1"
+                                                   << "1.00E+00"
+                                                   << "1.00";
+    QTest::newRow("zero") << "en_US"
+                          << "0"
+                          << "0"
+                          << "0.00E+00"
+                          << "0.00";
+    // The largest double would round beyond itself: its digits are cut.
+    QTest::newRow("largest double") << "en_US"
+                                    << "1.7976931348623157e308"
+                                    << "1.79769313486231E+308"
+                                    << "1.79E+308"
+                                    << "";
+    QTest::newRow("subnormal") << "en_US"
+                               << "1.5e-320"
+                               << ""
+                               << ""
+                               << "0.00";
+    QTest::newRow("smallest normal") << "en_US"
+                                     << "2.2250738585072014e-308"
+                                     << ""
+                                     << ""
+                                     << "0.00";
+    QTest::newRow("de small") << "de_DE"
+                              << "0,0000352"
+                              << "3,52E-05"
+                              << "3,52E-05"
+                              << "0,00";
+    QTest::newRow("de grouped") << "de_DE"
+                                << "1.000,5"
+                                << "1000,5"
+                                << "1,00E+03"
+                                << "1.000,50";
+    QTest::newRow("ar digits") << "ar_EG" << QString::fromUtf8("\u0661\u0662\u066b\u0665") << ""
+                               << ""
+                               << "";
+    QTest::newRow("C locale") << "C"
+                              << "0.25"
+                              << "0.25"
+                              << "2.50E-01"
+                              << "0.25";
+}
+
+void TestTextNumbers::justReadNumbersWriteAsAnyOther()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, general);
+    QFETCH(QString, scientific);
+    QFETCH(QString, standard);
+    const QLocale l = LocaleNamed(locale);
+    QVERIFY(IsNumberText(text, l));
+    const double value = TextToNumber(text, l);
+
+    struct Written {
+        QString general, magnitude, single, scientific, standard;
+    };
+    // Each writer right after reading the text, or after reading another number.
+    const auto write = [&](const QString& readBefore) {
+        const auto read = [&] { (void)TextToNumber(readBefore, l); };
+        Written w;
+        read();
+        w.general = NumberText(value, l);
+        read();
+        w.magnitude = NumberText(std::fabs(value), l);
+        read();
+        w.single = NumberText(float(value), l);
+        read();
+        w.scientific = ScientificText(value, l);
+        read();
+        w.standard = StandardText(value, l);
+        return w;
+    };
+    const Written justRead = write(text);
+    const Written converted = write(QStringLiteral("7.25"));
+    QCOMPARE(justRead.general, converted.general);
+    QCOMPARE(justRead.magnitude, converted.magnitude);
+    QCOMPARE(justRead.single, converted.single);
+    QCOMPARE(justRead.scientific, converted.scientific);
+    QCOMPARE(justRead.standard, converted.standard);
+    if (!general.isEmpty())
+        QCOMPARE(converted.general, general);
+    if (!scientific.isEmpty())
+        QCOMPARE(converted.scientific, scientific);
+    if (!standard.isEmpty())
+        QCOMPARE(converted.standard, standard);
+    // Whichever way it was written, the text is a number of the same value to 15 digits.
+    QVERIFY(IsNumberText(converted.general, l));
+    const double back = TextToNumber(converted.general, l);
+    QVERIFY(std::fabs(back - value) <= 1e-14 * std::fabs(value) ||
+            std::fabs(value) < std::numeric_limits<double>::min());
+}
+
+void TestTextNumbers::singleOfATextReadTwice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("single");
+
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("tenth") << "0.1" << 0.1f;
+    QTest::newRow("beyond 24 bits") << "16777217" << 16777216.0f;
+    QTest::newRow("largest") << "3.4028235e38" << std::numeric_limits<float>::max();
+    QTest::newRow("below the halfway to infinity")
+        << "3.40282356e38" << std::numeric_limits<float>::max();
+    QTest::newRow("above the halfway to infinity") << "3.4028236e38" << inf;
+    QTest::newRow("beyond the single range") << "3.5e38" << inf;
+    QTest::newRow("beyond by far") << "1e39" << inf;
+    QTest::newRow("smallest subnormal") << "1.4e-45" << std::numeric_limits<float>::denorm_min();
+    QTest::newRow("below every subnormal") << "1e-46" << 0.0f;
+    QTest::newRow("just above a halfway")
+        << "1.00000005960464477539930971" << std::nextafter(1.0f, 2.0f);
+    QTest::newRow("negative") << "-2.5" << -2.5f;
+    QTest::newRow("no number") << "abc" << 0.0f;
+}
+
+void TestTextNumbers::singleOfATextReadTwice()
+{
+    QFETCH(QString, text);
+    QFETCH(float, single);
+    // Fresh, just after the double of the same text, and once more.
+    (void)TextToNumber(QStringLiteral("7.25"), kUs);
+    const float fresh = TextToSingle(text, kUs);
+    (void)TextToNumber(text, kUs);
+    const float afterDouble = TextToSingle(text, kUs);
+    const float again = TextToSingle(text, kUs);
+    QCOMPARE(fresh, single);
+    QCOMPARE(afterDouble, single);
+    QCOMPARE(again, single);
+    QCOMPARE(std::signbit(fresh), std::signbit(single));
 }
 
 void TestTextNumbers::writesGeneralForm_data()
@@ -482,6 +715,24 @@ void TestTextNumbers::longDateReadsBack()
     const QLocale l = LocaleNamed(locale);
     QCOMPARE(LongDateText(date, l), longText);
     QCOMPARE(ReadDate(longText, l), std::optional<QDate>(date));
+}
+
+// The same text is a different date in another locale, read in turn; a long date writes the
+// year in four digits or, beyond 9999, all of them.
+void TestTextNumbers::datesReadByTheirOwnLocale()
+{
+    const QString text = QStringLiteral("1/2/2000");
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(ReadDate(text, kUs), std::optional<QDate>(QDate(2000, 1, 2)));
+        QCOMPARE(ReadDate(text, kDe), std::optional<QDate>(QDate(2000, 2, 1)));
+        QCOMPARE(ShortDateText(text, kUs), QStringLiteral("1/2/2000"));
+        QCOMPARE(ShortDateText(text, kDe), QStringLiteral("01.02.2000"));
+    }
+    QCOMPARE(ReadDate(QStringLiteral("2/30/2000"), kUs), std::nullopt);
+    QCOMPARE(ShortDateText(QStringLiteral("2/30/2000"), kUs), QStringLiteral("2/30/2000"));
+    QCOMPARE(ShortDateText(QStringLiteral("3/4/999"), kUs), QStringLiteral("3/4/0999"));
+    QCOMPARE(LongDateText(QDate(999, 12, 31), kUs), QStringLiteral("Dec. 31, 0999"));
+    QCOMPARE(LongDateText(QDate(12345, 6, 7), kUs), QStringLiteral("Jun. 7, 12345"));
 }
 
 void TestTextNumbers::roundsHalfToEven_data()
