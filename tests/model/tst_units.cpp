@@ -38,6 +38,7 @@ private slots:
     void showsSeepageExample_data();
     void showsSeepageExample();
     void option2WithoutUnits();
+    void calculationDependsOnItsInputsOnly();
     void option2RefusesUnusableBoxes_data();
     void option2RefusesUnusableBoxes();
 };
@@ -220,6 +221,63 @@ void TestUnits::showsSeepageExample()
     const Vel2Outcome out =
         CalculateVel2(s, gradient, porosity, conductivity, condUnit, shownIn, german ? kDe : kUs);
     QCOMPARE(out.grdwtrVel2Text, std::optional<QString>(text));
+}
+
+// The calculation reads its texts, lists and locale, never the record: after any other
+// calculation, the same inputs store the same and say the same, and what they leave alone (the
+// velocity without a conductivity unit, everything after a problem) stays as it was.
+void TestUnits::calculationDependsOnItsInputsOnly()
+{
+    struct Inputs {
+        const char* name;
+        QString gradient, porosity, conductivity;
+        int condUnit, shownIn;
+        QLocale locale;
+        Vel2Problem problem;
+    };
+    using P = Vel2Problem;
+    const QList<Inputs> all = {
+        {"ft/day", "0.01", "0.25", "10", 0, 0, kUs, P::None},
+        {"other conductivity unit", "0.01", "0.25", "10", 3, 0, kUs, P::None},
+        {"other display unit", "0.01", "0.25", "10", 0, 2, kUs, P::None},
+        {"no conductivity unit", "0.01", "0.25", "10", -1, 0, kUs, P::None},
+        {"German texts", "0,01", "0,25", "10", 0, 0, kDe, P::None},
+        {"German texts under en_US", "0,01", "0,25", "10", 0, 0, kUs, P::Gradient},
+        {"zero porosity", "0.01", "0", "10", 0, 0, kUs, P::Porosity},
+        {"overflow", "10", "1", "1e38", 0, 0, kUs, P::Overflow},
+        {"other numbers", "0.005", "0.3", "12", 0, 0, kUs, P::None},
+    };
+    const auto calculate = [](ModelState& s, const Inputs& in) {
+        return CalculateVel2(s, in.gradient, in.porosity, in.conductivity, in.condUnit, in.shownIn,
+                             in.locale);
+    };
+    for (const Inputs& before : all) {
+        for (const Inputs& in : all) {
+            ModelState left = StartState();
+            calculate(left, before);
+            // Straight after the earlier inputs, and after the same inputs elsewhere.
+            ModelState after = left;
+            const Vel2Outcome first = calculate(after, in);
+            ModelState again = left;
+            ModelState elsewhere = StartState();
+            calculate(elsewhere, in);
+            const Vel2Outcome second = calculate(again, in);
+            const QByteArray what = QByteArray(in.name) + " after " + before.name;
+            QVERIFY2(after == again, what.constData());
+            QVERIFY2(first.problem == in.problem, what.constData());
+            QVERIFY2(second.problem == in.problem, what.constData());
+            QVERIFY2(first.grdwtrVel2Text == second.grdwtrVel2Text, what.constData());
+            if (first.problem != Vel2Problem::None)
+                QVERIFY2(after == left, what.constData());
+            if (in.condUnit < 0)
+                QVERIFY2(after.Vel2CmSec == left.Vel2CmSec, what.constData());
+        }
+    }
+    // The figures of one of them, against the formula: 10 ft/day x 0.01 / 0.25 in cm/s.
+    ModelState s = StartState();
+    calculate(s, all[4]);
+    QCOMPARE(s.Vel2CondUnits, Value::single(0.39999998f));
+    QVERIFY(std::abs(s.Vel2CmSec.toDouble() - 0.4 * 30.48 / 86400) < 1e-9);
 }
 
 void TestUnits::option2WithoutUnits()
