@@ -1,3 +1,4 @@
+#include "model/rules.h"
 #include "model/site.h"
 #include "model/units.h"
 
@@ -19,6 +20,8 @@ private slots:
     void refusedRunEmptiesEverySolution();
     void currentSolutions();
     void rerunGivesWhatAFreshSiteGives();
+    void hydroChecksSayWhatTheLeaveRulesSay_data();
+    void hydroChecksSayWhatTheLeaveRulesSay();
 };
 
 namespace {
@@ -424,6 +427,43 @@ void TestSiteRun::rerunGivesWhatAFreshSiteGives()
     }
     // The sets are a mix of computing and refused runs, so both paths are compared.
     QVERIFY2(computed > 60 && computed < 240, qPrintable(QString::number(computed)));
+}
+
+// RUN checks the Option 2 boxes without rewriting them: for every text, the check refuses
+// exactly what the box's own leave rule refuses, with its words.
+void TestSiteRun::hydroChecksSayWhatTheLeaveRulesSay_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+
+    const char* texts[] = {"0.3",   "0",       "-0",     "0.0", "00",   "",        " ",
+                           "abc",   "1e-7",    "1E+3",   "1e",  "e5",   "--1",     "1,000",
+                           "1,5",   "1.000,5", "-0.25",  "150", "1e38", "1e39",    "1e308",
+                           "1e309", "1e-320",  "1e-400", "nan", "inf",  " 0.005 ", "0x10"};
+    for (const char* locale : {"en_US", "de_DE"}) {
+        for (const char* text : texts)
+            QTest::addRow("%s \"%s\"", locale, text) << locale << text;
+    }
+}
+
+void TestSiteRun::hydroChecksSayWhatTheLeaveRulesSay()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    const QLocale l(locale);
+    const std::pair<Field, RuleOutcome (*)(const QString&, const QLocale&)> rules[] = {
+        {Field::Conductivity, LeaveConductivityBox},
+        {Field::Gradient, LeaveGradientBox},
+        {Field::Porosity, LeavePorosityBox},
+    };
+    for (const auto& [field, leave] : rules) {
+        const RuleOutcome left = leave(text, l);
+        const std::optional<QString> checked = HydroBoxRefusal(field, text, l);
+        const std::optional<QString> said = left.message == RuleOutcome::Message::None
+                                                ? std::nullopt
+                                                : std::optional<QString>(left.messageText);
+        QCOMPARE(checked, said);
+    }
 }
 
 QTEST_MAIN(TestSiteRun)
