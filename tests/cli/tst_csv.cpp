@@ -1,5 +1,6 @@
 // The batch's CSV both ways: reading RFC 4180 as spreadsheets write it, and writing fields and
 // JSON that read back to exactly what was written.
+#include "cli/batchcolumns.h"
 #include "cli/csvreader.h"
 #include "cli/idset.h"
 #include "cli/textout.h"
@@ -88,6 +89,10 @@ private slots:
     void notUtf8IsFlaggedNotFatal();
     void manyRecordsAcrossChunks();
     void writtenFieldsReadBack();
+    void fieldsQuotedWhereNeeded_data();
+    void fieldsQuotedWhereNeeded();
+    void isoDateCellsForTheBoxes_data();
+    void isoDateCellsForTheBoxes();
     void jsonStringsAndNumbersReadBack();
     void idSetAgreesWithAHash();
 };
@@ -234,6 +239,86 @@ void TestCsv::writtenFieldsReadBack()
     const ReadAll all = Read(bytes);
     QCOMPARE(all.end, CsvReader::Status::End);
     QCOMPARE(all.records, written);
+}
+
+// Quoted exactly where RFC 4180 needs it or a reader would trim a blank, whatever the
+// characters around; the bytes are UTF-8.
+void TestCsv::fieldsQuotedWhereNeeded_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("plain") << "MW-1" << QByteArray("MW-1");
+    QTest::newRow("empty") << "" << QByteArray("");
+    QTest::newRow("inner blank") << "a b" << QByteArray("a b");
+    QTest::newRow("comma") << "a,b" << QByteArray("\"a,b\"");
+    QTest::newRow("quote") << "q\"x" << QByteArray("\"q\"\"x\"");
+    QTest::newRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
+    QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
+    QTest::newRow("leading blank") << " Ground water" << QByteArray("\" Ground water\"");
+    QTest::newRow("trailing tab") << "x\t" << QByteArray("\"x\t\"");
+    QTest::newRow("not ASCII") << QString::fromUtf8("W\u00e9") << QByteArray("W\xc3\xa9");
+    QTest::newRow("not ASCII, then a comma")
+        << QString::fromUtf8("\u00e9,x") << QByteArray("\"\xc3\xa9,x\"");
+    QTest::newRow("a comma, then not ASCII")
+        << QString::fromUtf8("x,\u2713") << QByteArray("\"x,\xe2\x9c\x93\"");
+    QTest::newRow("not ASCII and a quote")
+        << QString::fromUtf8("\u00fc\"") << QByteArray("\"\xc3\xbc\"\"\"");
+    QTest::newRow("not ASCII, trailing blank")
+        << QString::fromUtf8("\u00fc ") << QByteArray("\"\xc3\xbc \"");
+}
+
+void TestCsv::fieldsQuotedWhereNeeded()
+{
+    QFETCH(QString, field);
+    QFETCH(QByteArray, bytes);
+    QByteArray out = "before,";
+    AppendCsvField(out, field);
+    QCOMPARE(out, "before," + bytes);
+}
+
+// An ISO date cell becomes the M/D/YYYY text a date box takes, the numbers without leading
+// zeros; anything else is left for the box's own rule.
+void TestCsv::isoDateCellsForTheBoxes_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("worked example") << "1995-01-15"
+                                    << "1/15/1995";
+    QTest::newRow("two-digit month and day") << "2000-10-10"
+                                             << "10/10/2000";
+    QTest::newRow("blanks around") << " 1997-06-15 "
+                                   << "6/15/1997";
+    QTest::newRow("first year of four digits") << "1000-12-01"
+                                               << "12/1/1000";
+    QTest::newRow("year of three digits") << "0999-12-31"
+                                          << "12/31/999";
+    QTest::newRow("year of two digits") << "0099-01-05"
+                                        << "1/5/99";
+    QTest::newRow("year of one digit") << "0001-02-03"
+                                       << "2/3/1";
+    QTest::newRow("no year 0") << "0000-01-01"
+                               << "0000-01-01";
+    QTest::newRow("no such day") << "2000-02-30"
+                                 << "2000-02-30";
+    QTest::newRow("text after it") << "1997-06-15x"
+                                   << "1997-06-15x";
+    QTest::newRow("one-digit month") << "1997-6-15"
+                                     << "1997-6-15";
+    QTest::newRow("year last") << "10-01-1997"
+                               << "10-01-1997";
+    QTest::newRow("already M/D/YYYY") << "6/15/2003"
+                                      << "6/15/2003";
+    QTest::newRow("letters") << "abcd-ef-gh"
+                             << "abcd-ef-gh";
+}
+
+void TestCsv::isoDateCellsForTheBoxes()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, text);
+    QCOMPARE(DateCellText(cell), text);
 }
 
 void TestCsv::jsonStringsAndNumbersReadBack()
