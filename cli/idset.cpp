@@ -1,6 +1,7 @@
 #include "cli/idset.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -85,8 +86,18 @@ std::optional<std::uint32_t> IdSet::insert(QStringView id, std::uint32_t row)
     // At most three quarters full, so that probes stay short.
     if ((m_count + 1) * 4 > m_slots.size() * 3)
         grow();
-    const QByteArray utf8 = id.toUtf8();
-    const std::string_view bytes(utf8.constData(), std::size_t(utf8.size()));
+    // An ASCII id is its own UTF-8, copied a byte a character; any other is converted.
+    char ascii[128];
+    QByteArray utf8;
+    std::string_view bytes;
+    if (id.size() <= qsizetype(sizeof ascii) &&
+        std::all_of(id.begin(), id.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        std::transform(id.begin(), id.end(), ascii, [](QChar c) { return char(c.unicode()); });
+        bytes = std::string_view(ascii, std::size_t(id.size()));
+    } else {
+        utf8 = id.toUtf8();
+        bytes = std::string_view(utf8.constData(), std::size_t(utf8.size()));
+    }
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = HashOf(bytes) & mask;
     while (m_slots[i] != 0) {

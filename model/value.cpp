@@ -8,45 +8,60 @@ namespace ombrelix::model {
 
 Value Value::whole16(std::int16_t v)
 {
-    return Value(Storage(std::in_place_type<std::int16_t>, v));
+    Value value;
+    value.m_kind = Kind::Whole16;
+    value.m_number.whole16 = v;
+    return value;
 }
 
 Value Value::single(float v)
 {
-    return Value(Storage(std::in_place_type<float>, v));
+    Value value;
+    value.m_kind = Kind::Single;
+    value.m_number.single = v;
+    return value;
 }
 
 Value Value::real(double v)
 {
-    return Value(Storage(std::in_place_type<double>, v));
+    Value value;
+    value.m_kind = Kind::Double;
+    value.m_number.real = v;
+    return value;
 }
 
 Value Value::date(QDate d)
 {
-    return Value(Storage(std::in_place_type<QDate>, d));
+    Value value;
+    value.m_kind = Kind::Date;
+    value.m_number.julianDay = d.toJulianDay();
+    return value;
 }
 
 Value Value::text(QString t)
 {
-    return Value(Storage(std::in_place_type<QString>, std::move(t)));
+    Value value;
+    value.m_kind = Kind::Text;
+    value.m_text = std::move(t);
+    return value;
 }
 
 Value::Kind Value::kind() const
 {
-    return static_cast<Kind>(m_value.index());
+    return m_kind;
 }
 
 double Value::toDouble() const
 {
-    switch (kind()) {
+    switch (m_kind) {
     case Kind::Whole16:
-        return std::get<std::int16_t>(m_value);
+        return m_number.whole16;
     case Kind::Single:
-        return std::get<float>(m_value);
+        return m_number.single;
     case Kind::Double:
-        return std::get<double>(m_value);
+        return m_number.real;
     case Kind::Text:
-        return TextToNumber(std::get<QString>(m_value), QLocale::c());
+        return TextToNumber(m_text, QLocale::c());
     case Kind::Empty:
     case Kind::Date:
         break;
@@ -56,25 +71,46 @@ double Value::toDouble() const
 
 float Value::toSingle() const
 {
-    if (kind() == Kind::Single)
-        return std::get<float>(m_value);
-    if (kind() == Kind::Text)
-        return TextToSingle(std::get<QString>(m_value), QLocale::c());
+    if (m_kind == Kind::Single)
+        return m_number.single;
+    if (m_kind == Kind::Text)
+        return TextToSingle(m_text, QLocale::c());
     return static_cast<float>(toDouble());
 }
 
 std::optional<QDate> Value::toDate() const
 {
-    if (kind() == Kind::Date)
-        return std::get<QDate>(m_value);
+    if (m_kind == Kind::Date)
+        return QDate::fromJulianDay(m_number.julianDay);
     return std::nullopt;
 }
 
 QString Value::toText() const
 {
-    if (kind() == Kind::Text)
-        return std::get<QString>(m_value);
+    if (m_kind == Kind::Text)
+        return m_text;
     return QString();
+}
+
+bool Value::operator==(const Value& other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    switch (m_kind) {
+    case Kind::Empty:
+        return true;
+    case Kind::Whole16:
+        return m_number.whole16 == other.m_number.whole16;
+    case Kind::Single:
+        return m_number.single == other.m_number.single;
+    case Kind::Double:
+        return m_number.real == other.m_number.real;
+    case Kind::Date:
+        return m_number.julianDay == other.m_number.julianDay;
+    case Kind::Text:
+        return m_text == other.m_text;
+    }
+    return false;
 }
 
 } // namespace ombrelix::model

@@ -4,8 +4,6 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
-#include <utility>
-#include <variant>
 
 namespace ombrelix::model {
 
@@ -35,13 +33,22 @@ public:
     // The stored text; numbers and dates are not turned into text here.
     QString toText() const;
 
-    bool operator==(const Value& other) const = default;
+    // Same kind and equal values (a NaN equals nothing).
+    bool operator==(const Value& other) const;
 
 private:
-    using Storage = std::variant<std::monostate, std::int16_t, float, double, QDate, QString>;
-    explicit Value(Storage v) : m_value(std::move(v)) {}
+    // The number or date of the kind held, beside the text: copied without any dispatch on the
+    // kind, which a record of many values does often.
+    union Number {
+        std::int16_t whole16;
+        float single;
+        double real;
+        qint64 julianDay;
+    };
 
-    Storage m_value;
+    Kind m_kind = Kind::Empty;
+    Number m_number{};
+    QString m_text;
 };
 
 } // namespace ombrelix::model
