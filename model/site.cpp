@@ -304,7 +304,7 @@ RuleOutcome Site::leave(Field field)
     if (refused)
         accepted.reset();
     else
-        accepted = m_texts.text(field);
+        accepted = box ? *box : m_texts.text(field);
     return outcome;
 }
 

@@ -491,6 +491,16 @@ std::optional<Decimal> DecimalOfLastReading(double value, int maxDigits)
     return out;
 }
 
+// ASCII characters as a text, sharing the text last read when they are that text: a box's
+// number is often rewritten as it was typed.
+QString TextOfLastReadingOr(const char* chars, qsizetype size)
+{
+    const std::optional<Reading>& last = LastReading();
+    if (last && last->text.size() == size && QLatin1StringView(chars, size) == last->text)
+        return last->text;
+    return QString::fromLatin1(chars, size);
+}
+
 QString NonFiniteText(double value)
 {
     if (std::isnan(value))
@@ -510,7 +520,7 @@ QString GeneralText(double value, int digits, const QLocale& locale)
     if (std::fabs(value) < wholeLimit && value == std::trunc(value)) {
         char whole[24];
         const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(value));
-        return QString::fromLatin1(whole, end.ptr - whole);
+        return TextOfLastReadingOr(whole, end.ptr - whole);
     }
 
     const bool negative = value < 0;
@@ -595,10 +605,11 @@ QString GeneralText(double value, int digits, const QLocale& locale)
                 out[n++] = mantissa[i];
         }
     }
-    QString text = QString::fromLatin1(out, n);
     const NumberMarks& marks = MemoOf<NumberMarks>(locale);
-    if (marks.point != u'.')
-        text.replace(u'.', marks.point);
+    if (marks.point == u'.')
+        return TextOfLastReadingOr(out, n);
+    QString text = QString::fromLatin1(out, n);
+    text.replace(u'.', marks.point);
     return text;
 }
 
@@ -1281,6 +1292,9 @@ QString ShortDateText(const QString& text, const QLocale& locale)
                 out[n++] = char('0' + value % 10);
             }
         }
+        // The text itself when it is already written so.
+        if (text.size() == n && QLatin1StringView(out, n) == text)
+            return text;
         return QString::fromLatin1(out, n);
     }
     return locale.toString(*date, words->shortFormat);
