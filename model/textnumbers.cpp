@@ -408,7 +408,8 @@ Reading& ReadNumber(const QString& text, const QLocale& locale)
         last.emplace();
     Reading& r = *last;
     r.text = text;
-    r.locale = locale;
+    if (r.locale != locale)
+        r.locale = locale;
     r.value.reset();
     r.single.reset();
     CDigits digits(text.size());
