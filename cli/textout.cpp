@@ -8,8 +8,10 @@ namespace ombrelix::cli {
 
 void AppendCsvField(QByteArray& out, QStringView field)
 {
-    bool quote = !field.isEmpty() && (field.front() == u' ' || field.back() == u' ' ||
-                                      field.front() == u'\t' || field.back() == u'\t');
+    // A U+FEFF that opened the file would be read as its byte order mark; quoted, it is text.
+    bool quote = !field.isEmpty() &&
+                 (field.front() == u' ' || field.back() == u' ' || field.front() == u'\t' ||
+                  field.back() == u'\t' || field.front() == QChar::ByteOrderMark);
     for (QChar c : field) {
         if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
             quote = true;

@@ -88,6 +88,7 @@ private slots:
     void notUtf8IsFlaggedNotFatal();
     void manyRecordsAcrossChunks();
     void writtenFieldsReadBack();
+    void leadingFeffReadsBack();
     void jsonStringsAndNumbersReadBack();
     void idSetAgreesWithAHash();
 };
@@ -234,6 +235,21 @@ void TestCsv::writtenFieldsReadBack()
     const ReadAll all = Read(bytes);
     QCOMPARE(all.end, CsvReader::Status::End);
     QCOMPARE(all.records, written);
+}
+
+void TestCsv::leadingFeffReadsBack()
+{
+    const QList<QStringList> records{{u"\uFEFFid"_qs, "a"}, {"1", u"\uFEFF"_qs}};
+    QByteArray bytes;
+    for (const QStringList& record : records) {
+        AppendCsvField(bytes, record[0]);
+        bytes += ',';
+        AppendCsvField(bytes, record[1]);
+        bytes += "\r\n";
+    }
+    const ReadAll all = Read(bytes);
+    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.records, records);
 }
 
 void TestCsv::jsonStringsAndNumbersReadBack()
