@@ -30,6 +30,8 @@ WindowMenus BuildWindowMenus(QWidget* window)
     // no plugin folders Qt's own PNG reader reads it, instead of every image plugin being loaded
     // first to be asked whether it reads PNG; the folders are back before anything else needs
     // them.
+    // The style, which may come from a plugin, is made first, while the folders are there.
+    window->style();
     const QStringList pluginFolders = QCoreApplication::libraryPaths();
     QCoreApplication::setLibraryPaths({});
     m.bar = new QMenuBar(window);
