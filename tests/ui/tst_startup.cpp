@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,24 +32,55 @@ QStringList LoadedImagePlugins()
     return plugins;
 }
 
+// The font requests Qt matches against the font database while it is on, as it logs them.
+struct FontMatches {
+    FontMatches()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.text.font.match.debug=true"));
+        s_previous = qInstallMessageHandler(&FontMatches::handle);
+    }
+    ~FontMatches() { stop(); }
+    void stop()
+    {
+        if (!s_previous)
+            return;
+        qInstallMessageHandler(s_previous);
+        s_previous = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (qstrcmp(context.category, "qt.text.font.match") == 0) {
+            if (text.startsWith(QLatin1String("QFontDatabasePrivate::match")))
+                s_requests << text;
+            return;
+        }
+        s_previous(type, context, text);
+    }
+    static inline QStringList s_requests;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
-// What the window does before its first paint, in a process of its own: nothing else has read
-// an image here yet.
+// The window as the program builds it, up to its first paint, in a process of its own: nothing
+// else has matched a font or read an image here yet.
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void windowIsBuiltWithoutImagePlugins();
+    void firstPaintDoesNoNeedlessWork();
 };
 
-// The window is built as the program builds it, and no image plugin is loaded for it; the
-// menu bar's overflow button has its icon all the same, and images read afterwards find their
-// plugins as before.
-void TestStartup::windowIsBuiltWithoutImagePlugins()
+// Built and drawn as it first paints (not shown, so that it builds nothing more), the window
+// loads no image plugin and matches no font request twice: a font substitution added once the
+// window's font had been matched would send it through the font database again. The menu bar's
+// overflow button has its icon all the same, and images read afterwards find their plugins.
+void TestStartup::firstPaintDoesNoNeedlessWork()
 {
     QVERIFY2(LoadedImagePlugins().isEmpty(), qPrintable(LoadedImagePlugins().join(u' ')));
     const QStringList folders = QCoreApplication::libraryPaths();
 
+    FontMatches matches;
     QTemporaryDir dir;
     FakeMessageBoxes messages;
     MainWindow window(
@@ -57,6 +89,10 @@ void TestStartup::windowIsBuiltWithoutImagePlugins()
         nullptr, MainWindow::Pages::AfterFirstPaint);
     QVERIFY2(LoadedImagePlugins().isEmpty(), qPrintable(LoadedImagePlugins().join(u' ')));
     QCOMPARE(QCoreApplication::libraryPaths(), folders);
+    const QImage drawn = window.grab().toImage();
+    matches.stop();
+    QVERIFY(!drawn.isNull());
+    QVERIFY2(LoadedImagePlugins().isEmpty(), qPrintable(LoadedImagePlugins().join(u' ')));
 
     auto* bar = window.findChild<QMenuBar*>();
     QVERIFY(bar);
@@ -69,6 +105,14 @@ void TestStartup::windowIsBuiltWithoutImagePlugins()
     const QImage svg(Pictures::PorosityChart(), "svg");
     QCOMPARE(svg.size(), QSize(201, 99));
     QVERIFY(!LoadedImagePlugins().isEmpty());
+
+    if (FontMatches::s_requests.isEmpty())
+        QSKIP("this Qt does not log its font matching");
+    QStringList seen;
+    for (const QString& request : std::as_const(FontMatches::s_requests)) {
+        QVERIFY2(!seen.contains(request), qPrintable(request));
+        seen << request;
+    }
 }
 
 QTEST_MAIN(TestStartup)
