@@ -28,9 +28,8 @@ WindowMenus BuildWindowMenus(QWidget* window)
     WindowMenus m;
     // The bar's overflow button, hidden while the menus fit, reads its icon as it is made. With
     // no plugin folders Qt's own PNG reader reads it, instead of every image plugin being loaded
-    // first to be asked whether it reads PNG; the folders are back before anything else needs
-    // them.
-    // The style, which may come from a plugin, is made first, while the folders are there.
+    // first to be asked whether it reads PNG. The style, which may come from a plugin, is made
+    // before the folders are set aside, and they are back before anything else needs them.
     window->style();
     const QStringList pluginFolders = QCoreApplication::libraryPaths();
     QCoreApplication::setLibraryPaths({});
