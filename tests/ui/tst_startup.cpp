@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 
 using namespace ombrelix::ui;
 
@@ -38,14 +39,15 @@ struct FontMatches {
     {
         QLoggingCategory::setFilterRules(QStringLiteral("qt.text.font.match.debug=true"));
         s_previous = qInstallMessageHandler(&FontMatches::handle);
+        s_on = true;
     }
     ~FontMatches() { stop(); }
     void stop()
     {
-        if (!s_previous)
+        if (!s_on)
             return;
+        s_on = false;
         qInstallMessageHandler(s_previous);
-        s_previous = nullptr;
         QLoggingCategory::setFilterRules(QString());
     }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -53,12 +55,15 @@ struct FontMatches {
         if (qstrcmp(context.category, "qt.text.font.match") == 0) {
             if (text.startsWith(QLatin1String("QFontDatabasePrivate::match")))
                 s_requests << text;
-            return;
+        } else if (s_previous) {
+            s_previous(type, context, text);
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
         }
-        s_previous(type, context, text);
     }
     static inline QStringList s_requests;
     static inline QtMessageHandler s_previous = nullptr;
+    static inline bool s_on = false;
 };
 
 } // namespace
