@@ -3,11 +3,14 @@
 # six-tab QTabWidget): from process start to the window's first paint, and the peak memory
 # (maximum resident set). The two programs run alternately, ROUNDS times each, offscreen and,
 # when Xvfb is installed, on an X server; the medians and their ratios are printed.
-#   bench/startup.sh [BUILD-FOLDER] [ROUNDS]     (defaults: build, 15)
+#   bench/startup.sh [BUILD-FOLDER] [ROUNDS] [BASELINE]     (defaults: build, 15, none)
+# BASELINE is another Ombrelix program (a copy of an earlier build, say): it runs in the same
+# rounds, so that before and after are timed under the same load.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 rounds="${2:-15}"
+baseline="${3:-}"
 
 cmake --build "$build" --target ombrelix ombrelix_emptywindow -j"$(nproc)" >/dev/null
 ombrelix="$build/ui/ombrelix"
@@ -24,6 +27,10 @@ trap cleanup EXIT
 # them out of the build folder.
 mkdir -p "$work/bin" "$work/home"
 cp "$ombrelix" "$work/bin/ombrelix"
+if [ -n "$baseline" ]; then
+  mkdir -p "$work/baseline"
+  cp "$baseline" "$work/baseline/ombrelix"
+fi
 
 # One start: prints "milliseconds kilobytes".
 start_once() {
@@ -41,12 +48,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 measure() {
   local platform="$1" i
-  : >"$work/ombrelix" && : >"$work/empty"
-  # One start of each first, so that both find the libraries and fonts in the cache.
+  : >"$work/ombrelix" && : >"$work/empty" && : >"$work/baseline.times"
+  # One start of each first, so that all find the libraries and fonts in the cache.
   start_once "$empty" >/dev/null && start_once "$work/bin/ombrelix" >/dev/null
+  [ -z "$baseline" ] || start_once "$work/baseline/ombrelix" >/dev/null
   for i in $(seq 1 "$rounds"); do
     start_once "$empty" >>"$work/empty"
     start_once "$work/bin/ombrelix" >>"$work/ombrelix"
+    [ -z "$baseline" ] || start_once "$work/baseline/ombrelix" >>"$work/baseline.times"
   done
   local ot om et em
   ot="$(cut -d' ' -f1 "$work/ombrelix" | median)"
@@ -58,6 +67,14 @@ measure() {
            p, ot / 10, et / 10, ot / et, n
     printf "%-9s peak memory: Ombrelix %6.1f MiB, empty window %6.1f MiB, ratio %.2f\n",
            p, om / 1024, em / 1024, om / em }'
+  if [ -n "$baseline" ]; then
+    local bt bm
+    bt="$(cut -d' ' -f1 "$work/baseline.times" | median)"
+    bm="$(cut -d' ' -f2 "$work/baseline.times" | median)"
+    awk -v p="$platform" -v bt="$bt" -v et="$et" -v bm="$bm" -v em="$em" 'BEGIN {
+      printf "%-9s baseline:    first paint %6.1f ms, ratio %.2f; peak memory %6.1f MiB, ratio %.2f\n",
+             p, bt / 10, bt / et, bm / 1024, bm / em }'
+  fi
   if [ -n "${STARTUP_RAW:-}" ]; then
     echo "  raw (tenths of ms, KiB): Ombrelix: $(tr '\n' ' ' <"$work/ombrelix")"
     echo "  raw (tenths of ms, KiB): empty:    $(tr '\n' ' ' <"$work/empty")"

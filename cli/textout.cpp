@@ -8,8 +8,10 @@ namespace ombrelix::cli {
 
 void AppendCsvField(QByteArray& out, QStringView field)
 {
-    bool quote = !field.isEmpty() && (field.front() == u' ' || field.back() == u' ' ||
-                                      field.front() == u'\t' || field.back() == u'\t');
+    // A U+FEFF that opened the file would be read as its byte order mark; quoted, it is text.
+    bool quote = !field.isEmpty() &&
+                 (field.front() == u' ' || field.back() == u' ' || field.front() == u'\t' ||
+                  field.back() == u'\t' || field.front() == QChar::ByteOrderMark);
     // Most fields are ASCII: one pass copies them a byte a character and notes what needs
     // quoting; the others go through UTF-8.
     const qsizetype at = out.size();

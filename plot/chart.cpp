@@ -1,5 +1,7 @@
 #include "plot/chart.h"
 
+#include "model/textnumbers.h"
+
 #include <QDate>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -559,9 +561,8 @@ QString AxisValueText(const Axis& axis, double value, const QLocale& locale)
 {
     switch (axis.kind) {
     case Axis::Kind::Date: {
-        const QDate d = QDate::fromJulianDay(qint64(std::floor(value)));
-        return locale.monthName(d.month(), QLocale::ShortFormat) + QLatin1Char(' ') +
-               QString::number(d.day()) + QStringLiteral(", ") + QString::number(d.year());
+        // The date as the Results page writes its dates, so a readout compares at a glance.
+        return model::LongDateText(QDate::fromJulianDay(qint64(std::floor(value))), locale);
     }
     case Axis::Kind::Log: {
         const int digits = std::max(0, 2 - int(std::floor(std::log10(std::abs(value)))));

@@ -165,6 +165,9 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
                                                                       std::move(today)},
       m_messages(messages), m_menus(BuildWindowMenus(this))
 {
+    // The pictures' font substitutions go in before any face is matched: one added later sends
+    // the window's font through matching a second time.
+    Pictures::InstallFontFallbacks();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ombrelix"));
     setAcceptDrops(true);

@@ -1,9 +1,11 @@
 #include "ui/menubar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 #include <QWidget>
 
 namespace ombrelix::ui {
@@ -24,7 +26,15 @@ QAction* AddAction(QMenu* menu, const char* objectName, const QString& text,
 WindowMenus BuildWindowMenus(QWidget* window)
 {
     WindowMenus m;
+    // The bar's overflow button, hidden while the menus fit, reads its icon as it is made. With
+    // no plugin folders Qt's own PNG reader reads it, instead of every image plugin being loaded
+    // first to be asked whether it reads PNG. The style, which may come from a plugin, is made
+    // before the folders are set aside, and they are back before anything else needs them.
+    window->style();
+    const QStringList pluginFolders = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
     m.bar = new QMenuBar(window);
+    QCoreApplication::setLibraryPaths(pluginFolders);
     m.bar->setObjectName(QStringLiteral("MenuBar"));
     // The bar belongs to the window itself, never to a desktop-wide menu: the window's height
     // counts it.

@@ -55,19 +55,18 @@ PictureBox::~PictureBox()
         m_drawing.wait();
 }
 
-void PictureBox::drawInBackground(const QString& drawnAhead)
+void PictureBox::drawInBackground(const QImage& drawnAhead)
 {
     const QSize size = contentsRect().size();
     const qreal ratio = screen() ? screen()->devicePixelRatio() : 1.0;
+    // The build's drawing, when it is of this size, is shown as it is: nothing to draw or wait for.
+    if (ratio == 1.0 && !drawnAhead.isNull() && drawnAhead.size() == size &&
+        drawnAhead.devicePixelRatio() == 1.0) {
+        m_drawn = drawnAhead;
+        return;
+    }
     const QString path = m_path;
-    const QString drawn = ratio == 1.0 ? drawnAhead : QString();
-    m_drawing = std::async(std::launch::async, [path, size, ratio, drawn] {
-        // The build's drawing, when it is of this size, is quicker to read than to draw again.
-        if (!drawn.isEmpty()) {
-            const QImage image(drawn);
-            if (image.size() == size)
-                return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
+    m_drawing = std::async(std::launch::async, [path, size, ratio] {
         QSvgRenderer renderer(path);
         return Pictures::DrawPicture(renderer, size, ratio);
     });

@@ -22,9 +22,10 @@ public:
     // The picture's own size plus the border.
     QSize sizeHint() const override;
     // Starts drawing the picture at the box's present size on another thread, for a picture
-    // shown as soon as the window appears: the window is built meanwhile. drawnAhead names the
-    // picture already drawn at that size by the build (at pixel ratio 1), if there is one.
-    void drawInBackground(const QString& drawnAhead = {});
+    // shown as soon as the window appears: the window is built meanwhile. drawnAhead is the
+    // picture already drawn by the build (at pixel ratio 1), if there is one: shown as it is
+    // when it has the box's size, with no drawing at all.
+    void drawInBackground(const QImage& drawnAhead = {});
     // What the picture says, read from it when a screen reader first asks; its accessible
     // description unless one is set.
     QString spokenText() const;

@@ -93,6 +93,7 @@ private slots:
     void fieldsQuotedWhereNeeded();
     void isoDateCellsForTheBoxes_data();
     void isoDateCellsForTheBoxes();
+    void leadingFeffReadsBack();
     void jsonStringsAndNumbersReadBack();
     void idSetAgreesWithAHash();
 };
@@ -266,6 +267,8 @@ void TestCsv::fieldsQuotedWhereNeeded_data()
         << QString::fromUtf8("\u00fc\"") << QByteArray("\"\xc3\xbc\"\"\"");
     QTest::newRow("not ASCII, trailing blank")
         << QString::fromUtf8("\u00fc ") << QByteArray("\"\xc3\xbc \"");
+    QTest::newRow("leading U+FEFF")
+        << QString(QChar::ByteOrderMark) + u'x' << QByteArray("\"\xef\xbb\xbfx\"");
 }
 
 void TestCsv::fieldsQuotedWhereNeeded()
@@ -319,6 +322,21 @@ void TestCsv::isoDateCellsForTheBoxes()
     QFETCH(QString, cell);
     QFETCH(QString, text);
     QCOMPARE(DateCellText(cell), text);
+}
+
+void TestCsv::leadingFeffReadsBack()
+{
+    const QList<QStringList> records{{u"\uFEFFid"_qs, "a"}, {"1", u"\uFEFF"_qs}};
+    QByteArray bytes;
+    for (const QStringList& record : records) {
+        AppendCsvField(bytes, record[0]);
+        bytes += ',';
+        AppendCsvField(bytes, record[1]);
+        bytes += "\r\n";
+    }
+    const ReadAll all = Read(bytes);
+    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.records, records);
 }
 
 void TestCsv::jsonStringsAndNumbersReadBack()

@@ -103,9 +103,9 @@ void TestPictureBox::drawnInBackgroundAsInFront()
 
     PictureBox early(Pictures::Intro());
     early.resize(drawnAt);
-    const QString drawn = Pictures::IntroDrawnAt(early.contentsRect().size());
-    QVERIFY(!drawn.isEmpty());
-    early.drawInBackground(byTheBuild ? drawn : QString());
+    const QImage drawn = Pictures::IntroDrawnAt(early.contentsRect().size());
+    QVERIFY(!drawn.isNull());
+    early.drawInBackground(byTheBuild ? drawn : QImage());
     early.resize(shownAt);
     PictureBox late(Pictures::Intro());
     late.resize(shownAt);
@@ -119,12 +119,12 @@ void TestPictureBox::drawnInBackgroundAsInFront()
 void TestPictureBox::buildDrewTheIntroAsItIs()
 {
     const QSize size(583, 375);
-    const QImage drawn(Pictures::IntroDrawnAt(size));
+    const QImage drawn = Pictures::IntroDrawnAt(size);
     QCOMPARE(drawn.size(), size);
+    QCOMPARE(drawn.format(), QImage::Format_ARGB32_Premultiplied);
     QSvgRenderer renderer(Pictures::Intro());
-    QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-             Pictures::DrawPicture(renderer, size, 1.0));
-    QVERIFY(Pictures::IntroDrawnAt(QSize(584, 375)).isEmpty());
+    QCOMPARE(drawn, Pictures::DrawPicture(renderer, size, 1.0));
+    QVERIFY(Pictures::IntroDrawnAt(QSize(584, 375)).isNull());
 }
 
 QTEST_MAIN(TestPictureBox)

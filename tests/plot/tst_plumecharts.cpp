@@ -2,6 +2,7 @@
 // through independent parsers (libcsv, QJsonDocument, a JSON Schema validator).
 #include "model/plumemap.h"
 #include "model/site.h"
+#include "model/textnumbers.h"
 #include "model/units.h"
 #include "plot/chartfiles.h"
 #include "plot/plumecharts.h"
@@ -206,6 +207,8 @@ private slots:
         QVERIFY2(std::abs(*r->curve - expected) < 1e-6 * expected,
                  qPrintable(QStringLiteral("%1 %2").arg(*r->curve).arg(expected)));
         QVERIFY(r->text.contains(QStringLiteral("Model curve at the well")));
+        const QDate day = QDate::fromJulianDay(qint64(std::floor(sample.x())));
+        QVERIFY2(r->text.contains(model::LongDateText(day, kUs)), qPrintable(r->text));
     }
 
     void svgOfThePlanHoldsTheShapes()

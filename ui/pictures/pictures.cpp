@@ -1,6 +1,7 @@
 #include "ui/pictures/pictures.h"
 
-#include <QFont>
+#include <QResource>
+#include <cstdint>
 #include <iterator>
 
 namespace ombrelix::ui {
@@ -29,11 +30,28 @@ QString Intro()
     return Resource("intro.svg");
 }
 
-QString IntroDrawnAt(QSize pixels)
+QImage IntroDrawnAt(QSize pixels)
 {
-    return pixels == QSize(OMBRELIX_INTRO_DRAWN_WIDTH, OMBRELIX_INTRO_DRAWN_HEIGHT)
-               ? Resource("intro-drawn.png")
-               : QString();
+    const QSize drawn(OMBRELIX_INTRO_DRAWN_WIDTH, OMBRELIX_INTRO_DRAWN_HEIGHT);
+    if (pixels != drawn)
+        return {};
+    const QResource resource(Resource("intro-drawn.argb32"));
+    const qsizetype bytesPerLine = qsizetype(drawn.width()) * 4;
+    if (!resource.isValid() || resource.size() != bytesPerLine * drawn.height())
+        return {};
+    const auto* data = resource.data();
+    // Pixels are read 32 bits at a time; data the resource system packed or misaligned is copied.
+    if (resource.compressionAlgorithm() != QResource::NoCompression ||
+        reinterpret_cast<std::uintptr_t>(data) % alignof(quint32) != 0) {
+        const QByteArray copy = resource.uncompressedData();
+        if (copy.size() != bytesPerLine * drawn.height())
+            return {};
+        return QImage(reinterpret_cast<const uchar*>(copy.constData()), drawn.width(),
+                      drawn.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied)
+            .copy();
+    }
+    return QImage(data, drawn.width(), drawn.height(), bytesPerLine,
+                  QImage::Format_ARGB32_Premultiplied);
 }
 
 QString BackgroundPage(int page)

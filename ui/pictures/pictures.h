@@ -2,6 +2,7 @@
 
 #include "ui/pictures/drawing.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,10 @@ QString ReliabilityChart();
 QString Icon();
 QString Icon32();
 
-// The Intro picture drawn by the build at a size in pixels (at pixel ratio 1), or an empty path
-// when the build drew it at another size.
-QString IntroDrawnAt(QSize pixels);
+// The Intro picture drawn by the build at a size in pixels (at pixel ratio 1), or a null image
+// when the build drew it at another size. The image reads the program's own copy of the pixels:
+// nothing is decoded or copied until it is changed.
+QImage IntroDrawnAt(QSize pixels);
 
 // What a picture says, for a screen reader: its texts in reading order, one paragraph a line, a
 // sentence wrapped over several rows joined again; a group of texts with a description of its
