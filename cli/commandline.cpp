@@ -480,7 +480,6 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
     CsvReader::Status read;
     while ((read = reader.next(record)) == CsvReader::Status::Record) {
         BatchRow row = ReadBatchRow(header, std::move(record));
-        const qint64 number = row.row;
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
                 row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")

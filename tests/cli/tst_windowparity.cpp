@@ -314,7 +314,7 @@ void TestWindowParity::runEqualsTheWindowAfterOpening()
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     cli::Streams io{in, out, err};
-    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1)};
+    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1), {}};
     cli::RunCommandLine(QStringList{"run", "--format", "json"} + files, io, defaults);
     const QList<QByteArray> lines = out.data().split('\n');
     QCOMPARE(lines.size(), count + 1);
@@ -372,7 +372,7 @@ void TestWindowParity::batchEqualsTheWindow()
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     cli::Streams io{in, out, err};
-    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1)};
+    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1), {}};
     cli::RunCommandLine({"batch", "-", "--format", "json"}, io, defaults);
     const QList<QByteArray> lines = out.data().split('\n');
     QCOMPARE(lines.size(), count + 1);

@@ -68,25 +68,36 @@ QStringList StateDifferences(const ModelState& a, const ModelState& b)
     QStringList out;
 #define OMBRELIX_FIELD(name)                                                                       \
     if (!(a.name == b.name))                                                                       \
-        out << QStringLiteral(#name);
-    OMBRELIX_FIELD(Gradient)
-    OMBRELIX_FIELD(Porosity)
-    OMBRELIX_FIELD(Conductivity)
-    OMBRELIX_FIELD(Velocity)
-    OMBRELIX_FIELD(Vel1UnitIndex)
-    OMBRELIX_FIELD(Vel1CmSec)
-    OMBRELIX_FIELD(Vel2CondUnits)
-    OMBRELIX_FIELD(CondUnitIndex) OMBRELIX_FIELD(Vel2CmSec) OMBRELIX_FIELD(Vel1Entered)
-        OMBRELIX_FIELD(PeakConc) OMBRELIX_FIELD(RecentConc) OMBRELIX_FIELD(DistanceCm)
-            OMBRELIX_FIELD(PeakTime) OMBRELIX_FIELD(SourceMass) OMBRELIX_FIELD(FinalTime)
-                OMBRELIX_FIELD(Expiration) OMBRELIX_FIELD(PeakExpiration)
-                    OMBRELIX_FIELD(RecentExpiration) OMBRELIX_FIELD(VelocityRejected)
-                        OMBRELIX_FIELD(VelocityReady) OMBRELIX_FIELD(LengthCoef)
-                            OMBRELIX_FIELD(PlumeLength) OMBRELIX_FIELD(PlumeWidth)
-                                OMBRELIX_FIELD(Reliability) OMBRELIX_FIELD(MtbeActionLevel)
-                                    OMBRELIX_FIELD(TbaActionLevel)
+    out << QStringLiteral(#name)
+    OMBRELIX_FIELD(Gradient);
+    OMBRELIX_FIELD(Porosity);
+    OMBRELIX_FIELD(Conductivity);
+    OMBRELIX_FIELD(Velocity);
+    OMBRELIX_FIELD(Vel1UnitIndex);
+    OMBRELIX_FIELD(Vel1CmSec);
+    OMBRELIX_FIELD(Vel2CondUnits);
+    OMBRELIX_FIELD(CondUnitIndex);
+    OMBRELIX_FIELD(Vel2CmSec);
+    OMBRELIX_FIELD(Vel1Entered);
+    OMBRELIX_FIELD(PeakConc);
+    OMBRELIX_FIELD(RecentConc);
+    OMBRELIX_FIELD(DistanceCm);
+    OMBRELIX_FIELD(PeakTime);
+    OMBRELIX_FIELD(SourceMass);
+    OMBRELIX_FIELD(FinalTime);
+    OMBRELIX_FIELD(Expiration);
+    OMBRELIX_FIELD(PeakExpiration);
+    OMBRELIX_FIELD(RecentExpiration);
+    OMBRELIX_FIELD(VelocityRejected);
+    OMBRELIX_FIELD(VelocityReady);
+    OMBRELIX_FIELD(LengthCoef);
+    OMBRELIX_FIELD(PlumeLength);
+    OMBRELIX_FIELD(PlumeWidth);
+    OMBRELIX_FIELD(Reliability);
+    OMBRELIX_FIELD(MtbeActionLevel);
+    OMBRELIX_FIELD(TbaActionLevel);
 #undef OMBRELIX_FIELD
-                                        return out;
+    return out;
 }
 
 // Two texts a box can show for the same entry: equal, or the same number in the locale (a box
@@ -159,7 +170,7 @@ struct DocumentFixture : PagesFixture {
         // Offscreen, nothing hands the activation back once a list's popup has closed.
         if (QApplication::activeWindow() != window.get()) {
             window->activateWindow();
-            QTest::qWaitForWindowActive(window.get());
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
         }
     }
 
@@ -169,7 +180,7 @@ struct DocumentFixture : PagesFixture {
         QCoreApplication::processEvents();
         if (QApplication::activeWindow() != window.get()) {
             window->activateWindow();
-            QTest::qWaitForWindowActive(window.get());
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
         }
     }
 
