@@ -29,13 +29,18 @@ struct UnitChoice {
     bool operator==(const UnitChoice&) const = default;
 };
 
-// What every box, list and option the model or the report reads shows, with the boxes' start
-// texts as defaults.
-struct SiteTexts {
-    // Admin
+// The Admin page's free texts, which a site file keeps as they are typed.
+struct AdminTexts {
     QString siteName, address, city, county, caseNumber, ustNumber, lots, blocks;
     QString latitudeDegrees, latitudeMinutes, latitudeSeconds;
     QString longitudeDegrees, longitudeMinutes, longitudeSeconds;
+
+    bool operator==(const AdminTexts&) const = default;
+};
+
+// What every box, list and option the model or the report reads shows, with the boxes' start
+// texts as defaults.
+struct SiteTexts : AdminTexts {
     // Hydro
     bool option1 = false; // the velocity typed directly rather than calculated
     QString velocity = QStringLiteral("1");

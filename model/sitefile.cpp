@@ -573,20 +573,7 @@ UnitChoice ChoiceOfUnit(const QString& text)
 SiteTexts TextsOfDocument(const SiteDocument& d, const QLocale& locale)
 {
     SiteTexts t;
-    t.siteName = d.siteName;
-    t.address = d.address;
-    t.city = d.city;
-    t.county = d.county;
-    t.caseNumber = d.caseNumber;
-    t.ustNumber = d.ustNumber;
-    t.lots = d.lots;
-    t.blocks = d.blocks;
-    t.latitudeDegrees = d.latitudeDegrees;
-    t.latitudeMinutes = d.latitudeMinutes;
-    t.latitudeSeconds = d.latitudeSeconds;
-    t.longitudeDegrees = d.longitudeDegrees;
-    t.longitudeMinutes = d.longitudeMinutes;
-    t.longitudeSeconds = d.longitudeSeconds;
+    static_cast<AdminTexts&>(t) = d;
     t.option1 = d.option == 1;
     t.velocity = TypedNumber(d.velocity, locale);
     t.velocityUnit = ChoiceOfUnit(d.velocityUnit);
@@ -608,20 +595,7 @@ SiteTexts TextsOfDocument(const SiteDocument& d, const QLocale& locale)
 SiteDocument DocumentOfTexts(const SiteTexts& t, const QLocale& locale)
 {
     SiteDocument d;
-    d.siteName = t.siteName;
-    d.address = t.address;
-    d.city = t.city;
-    d.county = t.county;
-    d.caseNumber = t.caseNumber;
-    d.ustNumber = t.ustNumber;
-    d.lots = t.lots;
-    d.blocks = t.blocks;
-    d.latitudeDegrees = t.latitudeDegrees;
-    d.latitudeMinutes = t.latitudeMinutes;
-    d.latitudeSeconds = t.latitudeSeconds;
-    d.longitudeDegrees = t.longitudeDegrees;
-    d.longitudeMinutes = t.longitudeMinutes;
-    d.longitudeSeconds = t.longitudeSeconds;
+    static_cast<AdminTexts&>(d) = t;
     d.option = t.option1 ? 1 : 2;
     d.velocity = EntryOfNumber(t.velocity, locale);
     d.velocityUnit = t.velocityUnit.text();

@@ -59,12 +59,7 @@ struct RecordedResults {
 
 // One site file. Default-constructed it is a freshly started window: every member holds its box's
 // start text, which is also what a key missing from a file means.
-struct SiteDocument {
-    // Admin page: free texts.
-    QString siteName, address, city, county, caseNumber, ustNumber, lots, blocks;
-    QString latitudeDegrees, latitudeMinutes, latitudeSeconds;
-    QString longitudeDegrees, longitudeMinutes, longitudeSeconds;
-
+struct SiteDocument : AdminTexts {
     // Hydro page. Units are the lists' texts: one of RateUnitTexts(), or a text typed into the
     // list.
     int option = 2;
