@@ -77,15 +77,25 @@ QByteArray ChartBytes(const Chart& chart, ChartFormat format, QSizeF size)
     return bytes;
 }
 
+QString ChartFormatSuffix(ChartFormat format)
+{
+    switch (format) {
+    case ChartFormat::Png:
+        return QStringLiteral("png");
+    case ChartFormat::Svg:
+        return QStringLiteral("svg");
+    case ChartFormat::Pdf:
+        return QStringLiteral("pdf");
+    }
+    return {};
+}
+
 std::optional<ChartFormat> ChartFormatOf(const QString& fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        return ChartFormat::Png;
-    if (suffix == QLatin1String("svg"))
-        return ChartFormat::Svg;
-    if (suffix == QLatin1String("pdf"))
-        return ChartFormat::Pdf;
+    for (ChartFormat format : {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Pdf})
+        if (suffix == ChartFormatSuffix(format))
+            return format;
     return std::nullopt;
 }
 

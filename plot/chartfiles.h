@@ -19,5 +19,7 @@ QByteArray ChartBytes(const Chart& chart, ChartFormat format, QSizeF size = kCha
 
 // The format a file name asks for by its suffix (png, svg, pdf; case ignored).
 std::optional<ChartFormat> ChartFormatOf(const QString& fileName);
+// The suffix of a file in that format, which ChartFormatOf reads back.
+QString ChartFormatSuffix(ChartFormat format);
 
 } // namespace ombrelix::plot

@@ -43,19 +43,6 @@ QString ChartFileName(PlumeWindow::Which which)
     return {};
 }
 
-QString Suffix(plot::ChartFormat format)
-{
-    switch (format) {
-    case plot::ChartFormat::Png:
-        return QStringLiteral("png");
-    case plot::ChartFormat::Svg:
-        return QStringLiteral("svg");
-    case plot::ChartFormat::Pdf:
-        return QStringLiteral("pdf");
-    }
-    return {};
-}
-
 } // namespace
 
 PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget* parent)
@@ -441,7 +428,7 @@ void PlumeWindow::exportChartAs(Which which, plot::ChartFormat format)
 {
     if (!m_charts)
         return;
-    const QString suffix = Suffix(format);
+    const QString suffix = plot::ChartFormatSuffix(format);
     const QString path = ask(tr("Export Chart"), ChartFileName(which) + QLatin1Char('.') + suffix,
                              tr("%1 files (*.%2)").arg(suffix.toUpper(), suffix));
     if (!path.isEmpty())
