@@ -1,3 +1,4 @@
+#include "tests/support/contrast.h"
 #include "ui/pictures/pictures.h"
 
 #include <QFile>
@@ -20,22 +21,6 @@ private slots:
 };
 
 namespace {
-
-double Luminance(QRgb rgb)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
-           0.0722 * channel(qBlue(rgb));
-}
-
-double Ratio(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The picture drawn at twice its size, so that even small text has solid strokes.
 QImage Render(const QByteArray& svg)
@@ -98,7 +83,7 @@ void TestPictureContrast::everyTextReads()
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
                 if (drawn.pixel(x, y) != ground.pixel(x, y))
-                    best = std::max(best, Ratio(drawn.pixel(x, y), ground.pixel(x, y)));
+                    best = std::max(best, PixelContrast(drawn.pixel(x, y), ground.pixel(x, y)));
         const QString what = QString(text.captured()).remove(QRegularExpression("<[^>]*>"));
         if (best == 1)
             continue; // drawn outside the picture, or blank

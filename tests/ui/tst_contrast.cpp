@@ -1,3 +1,4 @@
+#include "tests/support/contrast.h"
 #include "tests/ui/pagesfixture.h"
 #include "ui/backgroundpage.h"
 #include "ui/resultspage.h"
@@ -40,22 +41,6 @@ private:
 
 namespace {
 
-double Luminance(QRgb rgb)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
-           0.0722 * channel(qBlue(rgb));
-}
-
-double Ratio(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The ground is the colour most pixels of the area have; the text is the pixel that stands out
 // most from it. Their ratio is what the reader sees at the strokes' cores.
 double AreaContrast(const QImage& image, const QRect& area)
@@ -77,7 +62,7 @@ double AreaContrast(const QImage& image, const QRect& area)
     }
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, Ratio(ground, it.key()));
+        best = std::max(best, PixelContrast(ground, it.key()));
     return best;
 }
 
@@ -428,8 +413,8 @@ void TestContrast::measureSeesLowContrast()
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(QColor(53, 53, 53));
     image.setPixelColor(5, 5, QColor(0, 0, 128));
-    QVERIFY(qAbs(AreaContrast(image, image.rect()) - Ratio(qRgb(53, 53, 53), qRgb(0, 0, 128))) <
-            1e-9);
+    QVERIFY(qAbs(AreaContrast(image, image.rect()) -
+                 PixelContrast(qRgb(53, 53, 53), qRgb(0, 0, 128))) < 1e-9);
     QVERIFY(AreaContrast(image, image.rect()) < 1.5);
     image.fill(Qt::white);
     image.setPixelColor(5, 5, Qt::black);
