@@ -1,5 +1,6 @@
 #include "model/site.h"
 #include "model/units.h"
+#include "tests/support/examplerun.h"
 
 #include <QTest>
 #include <cmath>
@@ -25,22 +26,6 @@ namespace {
 
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 const QDate kToday(2000, 1, 1);
-
-// The worked well: 80 ft from the source, 5000 ppb on 1/15/1995, 1000 ppb on 6/15/1997,
-// Option 1 with a velocity in cm/sec.
-SiteTexts ExampleTexts(const QString& cmPerSec)
-{
-    SiteTexts t;
-    t.option1 = true;
-    t.velocity = cmPerSec;
-    t.velocityUnit = UnitChoice{int(RateUnit::CmPerSec), {}};
-    t.distance = "80";
-    t.highest = "5000";
-    t.highestDate = "1/15/1995";
-    t.recent = "1000";
-    t.recentDate = "6/15/1997";
-    return t;
-}
 
 const QString RecentAnchorFailed =
     "The Expiration date for the CEA is not valid. Please review your input data.";
@@ -89,7 +74,7 @@ void TestSite::workedExamples()
     QFETCH(QString, yearsLeftText);
     QFETCH(QStringList, messages);
 
-    FilledSite filled = Site::filled(ExampleTexts(velocity), kUs);
+    FilledSite filled = Site::filled(ExampleSiteTexts(velocity), kUs);
     QVERIFY(filled.messages.empty());
     const RunResult r = filled.site.run(kToday);
 
@@ -123,7 +108,7 @@ void TestSite::workedExamples()
 // Filling equals typing each box and leaving it in the page's order, one operation at a time.
 void TestSite::filledEqualsTypedBoxByBox()
 {
-    const SiteTexts wanted = ExampleTexts("0.0000352");
+    const SiteTexts wanted = ExampleSiteTexts("0.0000352");
     Site typed = Site::fresh(kUs);
     typed.chooseOption1(true);
     typed.setText(Field::Velocity, wanted.velocity);
@@ -147,7 +132,7 @@ void TestSite::filledEqualsTypedBoxByBox()
 
 void TestSite::filledGathersTheRulesMessages()
 {
-    SiteTexts t = ExampleTexts("0.001");
+    SiteTexts t = ExampleSiteTexts("0.001");
     t.distance = "30";  // the reliability question, answered Yes
     t.highest = "abc";  // no number
     t.recent = "99999"; // above the highest
@@ -186,7 +171,7 @@ void TestSite::filledLeavesStartTextsAlone()
 // Option 2: 10 ft/day x 0.005 / 0.25 = 0.2 ft/day, shown in m/day.
 void TestSite::optionTwoSite()
 {
-    SiteTexts t = ExampleTexts("1");
+    SiteTexts t = ExampleSiteTexts("1");
     t.option1 = false;
     t.conductivity = "10";
     t.gradient = "0.005";
@@ -205,7 +190,7 @@ void TestSite::optionTwoSite()
 
 void TestSite::refusedRun()
 {
-    FilledSite filled = Site::filled(ExampleTexts("0"), kUs);
+    FilledSite filled = Site::filled(ExampleSiteTexts("0"), kUs);
     const RunResult r = filled.site.run(kToday);
     QVERIFY(!r.computed);
     QCOMPARE(r.outcome.refusal, std::optional<Refusal>(Refusal::Velocity));
@@ -213,7 +198,7 @@ void TestSite::refusedRun()
     QVERIFY(!r.lengthFt && !r.expiration && !r.yearsLeft && !r.asOf);
     QCOMPARE(filled.site.results(), ResultTexts());
 
-    Site site = Site::filled(ExampleTexts("0.001"), kUs).site;
+    Site site = Site::filled(ExampleSiteTexts("0.001"), kUs).site;
     site.setActionLevels({0, 100});
     QCOMPARE(site.run(kToday).outcome.refusal, std::optional<Refusal>(Refusal::ActionLevel));
 }

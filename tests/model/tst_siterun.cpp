@@ -1,6 +1,7 @@
 #include "model/rules.h"
 #include "model/site.h"
 #include "model/units.h"
+#include "tests/support/examplerun.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -29,23 +30,9 @@ namespace {
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 const QDate kToday(2000, 1, 1);
 
-SiteTexts ExampleTexts()
-{
-    SiteTexts t;
-    t.option1 = true;
-    t.velocity = "0.0000352";
-    t.velocityUnit = UnitChoice{int(RateUnit::CmPerSec), {}};
-    t.distance = "80";
-    t.highest = "5000";
-    t.highestDate = "1/15/1995";
-    t.recent = "1000";
-    t.recentDate = "6/15/1997";
-    return t;
-}
-
 SiteTexts Option2Texts()
 {
-    SiteTexts t = ExampleTexts();
+    SiteTexts t = ExampleSiteTexts();
     t.option1 = false;
     t.conductivity = "10";
     t.gradient = "0.005";
@@ -74,18 +61,18 @@ void TestSiteRun::refusedEntries_data()
     QTest::addColumn<QString>("message");
 
     const QString list = ChooseUnitsMessage();
-    SiteTexts t = ExampleTexts();
+    SiteTexts t = ExampleSiteTexts();
     t.distance = "abc";
     QTest::newRow("distance no number") << t << Field::Distance << "Distance Must Be a Number";
-    t = ExampleTexts();
+    t = ExampleSiteTexts();
     t.recent = "";
     QTest::newRow("recent empty") << t << Field::Recent << "Concentration Must Be a Number";
-    t = ExampleTexts();
+    t = ExampleSiteTexts();
     t.velocity = "fast";
     t.distance = "abc";
     QTest::newRow("velocity before distance")
         << t << Field::Velocity << "The Ground Water Velocity Must Be a Number";
-    t = ExampleTexts();
+    t = ExampleSiteTexts();
     t.velocityUnit = Typed;
     QTest::newRow("Vel1Units typed") << t << Field::VelocityUnit << list;
     t = Option2Texts();
@@ -106,7 +93,7 @@ void TestSiteRun::refusedEntries_data()
     QTest::newRow("conductivity beyond single")
         << t << Field::Conductivity << "Conductivity must be a number";
     // Under Option 1 the Option 2 boxes are not read, and the other way round.
-    t = ExampleTexts();
+    t = ExampleSiteTexts();
     t.porosity = "abc";
     t.conductivityUnit = Typed;
     t.distance = "abc";
@@ -148,7 +135,7 @@ void TestSiteRun::refusedEntries()
 // text it shows, is the one computed with.
 void TestSiteRun::acceptedValueIsNotReadAgain()
 {
-    SiteTexts t = ExampleTexts();
+    SiteTexts t = ExampleSiteTexts();
     t.velocity = "1.23456789E-5";
     Site site = Site::filled(t, kUs).site;
     QCOMPARE(site.texts().velocity, QString("1.23E-05"));
@@ -162,7 +149,7 @@ void TestSiteRun::acceptedValueIsNotReadAgain()
 // typed into and not left is read as its leave would read it.
 void TestSiteRun::option1UsesTheUnitShown()
 {
-    Site site = Site::filled(ExampleTexts(), kUs).site;
+    Site site = Site::filled(ExampleSiteTexts(), kUs).site;
     QCOMPARE(site.run(kToday).lengthFt, std::optional<int>(708));
     site.setUnit(Field::VelocityUnit, int(RateUnit::MPerSec));
     const RunResult metres = site.run(kToday);
@@ -174,7 +161,7 @@ void TestSiteRun::option1UsesTheUnitShown()
     const RunResult typed = site.run(kToday);
     QCOMPARE(typed.rewritten, (std::vector<Field>{Field::Velocity}));
     QCOMPARE(site.texts().velocity, QString("3.52E-05"));
-    SiteTexts t = ExampleTexts();
+    SiteTexts t = ExampleSiteTexts();
     t.distance = "120";
     QCOMPARE(typed.lengthFt, Site::filled(t, kUs).site.run(kToday).lengthFt);
 }
@@ -201,7 +188,7 @@ void TestSiteRun::option2CalculatesFromTheBoxes()
 
 void TestSiteRun::refusedRunEmptiesEverySolution()
 {
-    Site site = Site::filled(ExampleTexts(), kUs).site;
+    Site site = Site::filled(ExampleSiteTexts(), kUs).site;
     QVERIFY(site.run(kToday).computed);
     QCOMPARE(site.results().expirationDate, QString("Nov. 4, 2012"));
     for (const QString& velocity : {QString("0"), QString("abc")}) {
@@ -222,7 +209,7 @@ void TestSiteRun::refusedRunEmptiesEverySolution()
     site.leave(Field::Velocity);
     site.setText(Field::RecentDate, "yesterday");
     const RunResult peak = site.run(kToday);
-    SiteTexts t = ExampleTexts();
+    SiteTexts t = ExampleSiteTexts();
     t.recentDate = "yesterday";
     QCOMPARE(peak.expiration, Site::filled(t, kUs).site.run(kToday).expiration);
     QVERIFY(peak.expiration != std::optional<QDate>(QDate(2012, 11, 4)));
@@ -230,7 +217,7 @@ void TestSiteRun::refusedRunEmptiesEverySolution()
 
 void TestSiteRun::currentSolutions()
 {
-    Site site = Site::filled(ExampleTexts(), kUs, {70, 100}).site;
+    Site site = Site::filled(ExampleSiteTexts(), kUs, {70, 100}).site;
     QVERIFY(!site.hasSolutions());
     QVERIFY(!site.solutionsCurrent());
     QVERIFY(!site.currentResults());

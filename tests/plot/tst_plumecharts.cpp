@@ -6,6 +6,7 @@
 #include "model/units.h"
 #include "plot/chartfiles.h"
 #include "plot/plumecharts.h"
+#include "tests/support/examplerun.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -27,31 +28,6 @@ using namespace ombrelix::plot;
 namespace {
 
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
-
-ModelState ExampleRun(double velocity = 3.52e-5, float peak = 5000.0f, float recent = 1000.0f)
-{
-    ModelState s;
-    s.Vel2CmSec = Value::real(velocity);
-    s.VelocityReady = Value::whole16(1);
-    s.DistanceCm = Value::real(80 * 30.48);
-    s.PeakConc = Value::single(peak);
-    s.RecentConc = Value::single(recent);
-    s.MtbeActionLevel = Value::real(70);
-    s.TbaActionLevel = Value::real(100);
-    RunInputs in;
-    in.highestDateText = QStringLiteral("1/15/1995");
-    in.recentDateText = QStringLiteral("6/15/1997");
-    in.today = QDate(2000, 1, 1);
-    in.locale = kUs;
-    RunModel(s, in);
-    return s;
-}
-
-PlumeFigures ExampleFigures(const ModelState& s = ExampleRun())
-{
-    return *ComputePlumeFigures(s, Contaminant::Mtbe, QStringLiteral("1/15/1995"),
-                                QStringLiteral("6/15/1997"), kUs);
-}
 
 // 40 deg 12' 30" N, 74 deg 30' 15" W.
 CoordinateTexts ExampleCoordinates()
@@ -103,7 +79,7 @@ class TestPlumeCharts : public QObject {
 private slots:
     void chartsCarryBothSetsOfFigures()
     {
-        const PlumeCharts charts = BuildPlumeCharts(ExampleFigures(), {}, kUs);
+        const PlumeCharts charts = BuildPlumeCharts(ExampleRunFigures(), {}, kUs);
         QCOMPARE(charts.well.title, QStringLiteral("At the well"));
         QCOMPARE(charts.plan.title, QStringLiteral("Plan view"));
         QCOMPARE(charts.centreLine.title, QStringLiteral("Centre line"));
@@ -128,7 +104,7 @@ private slots:
 
         model::PlumePlacement settings;
         settings.flowAzimuthDeg = 135;
-        QCOMPARE(PlanChart(ExampleFigures(), settings, kUs).northDeg, 135.0);
+        QCOMPARE(PlanChart(ExampleRunFigures(), settings, kUs).northDeg, 135.0);
     }
 
     // A site typed as the user would, then RUN: the same figures as the record's.
@@ -183,9 +159,9 @@ private slots:
     // On the peak-anchored axis the well falls below 70 ppb during 16 April 1999.
     void wellChartOnThePeakAnchor()
     {
-        ModelState s = ExampleRun();
+        ModelState s = ExampleRunState();
         s.RecentConc = Value::single(50.0f); // below the level: the peak anchor is shown
-        const Chart c = WellChart(ExampleFigures(s), kUs);
+        const Chart c = WellChart(ExampleRunFigures(s), kUs);
         const Series* below = Named(c, QStringLiteral("Well below 70 ppb: Apr. 16, 1999"));
         QVERIFY(below);
         QCOMPARE(std::floor(below->points[0].x()), double(QDate(1999, 4, 16).toJulianDay()));
@@ -195,7 +171,7 @@ private slots:
     // The readout on a sampled date gives the model's own concentration there.
     void readoutOfTheWellCurve()
     {
-        const PlumeFigures f = ExampleFigures();
+        const PlumeFigures f = ExampleRunFigures();
         const Chart c = WellChart(f, kUs);
         const ChartLayout layout(c, QRectF(0, 0, 900, 560), 1);
         const Series& curve = c.series.front();
@@ -213,7 +189,7 @@ private slots:
 
     void svgOfThePlanHoldsTheShapes()
     {
-        const PlumeFigures f = ExampleFigures();
+        const PlumeFigures f = ExampleRunFigures();
         const QByteArray svg = ChartBytes(PlanChart(f, {}, kUs), ChartFormat::Svg);
         QXmlStreamReader xml(svg);
         int polylines = 0, polygons = 0;
@@ -237,7 +213,7 @@ private slots:
 
     void curvesCsv()
     {
-        const PlumeFigures f = ExampleFigures();
+        const PlumeFigures f = ExampleRunFigures();
         const PlumeCharts charts = BuildPlumeCharts(f, {}, kUs);
         const std::vector<QStringList> rows = ParseCsv(CurvesCsv(charts));
         QVERIFY(rows.size() > 1000);
@@ -345,7 +321,7 @@ private slots:
         QFETCH(float, peak);
         QFETCH(float, recent);
         const std::optional<PlumeFigures> f =
-            ComputePlumeFigures(ExampleRun(velocity, peak, recent), Contaminant::Mtbe,
+            ComputePlumeFigures(ExampleRunState(velocity, peak, recent), Contaminant::Mtbe,
                                 QStringLiteral("1/15/1995"), QStringLiteral("6/15/1997"), kUs);
         QVERIFY(f.has_value());
         model::PlumePlacement placement;
@@ -375,7 +351,7 @@ private slots:
     void geoJsonIsValidAndMeasuresThePlume()
     {
         QFETCH(double, azimuth);
-        const PlumeFigures f = ExampleFigures();
+        const PlumeFigures f = ExampleRunFigures();
         PlumePlacement settings;
         settings.flowAzimuthDeg = azimuth;
         const MapPlacement place = *ReadMapPlacement(ExampleCoordinates(), settings, kUs).placement;
