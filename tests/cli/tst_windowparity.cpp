@@ -115,6 +115,21 @@ QByteArray CsvOf(const QList<RandomSite>& sites)
     return csv;
 }
 
+// The tool's standard output, line by line, run in this process with no Sav.txt (the default
+// levels) and 1 January 2000 as today.
+QList<QByteArray> ToolLines(const QStringList& args, const QByteArray& input = {})
+{
+    QBuffer in, out, err;
+    in.setData(input);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    cli::Streams io{in, out, err};
+    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1), {}};
+    cli::RunCommandLine(args, io, defaults);
+    return out.data().split('\n');
+}
+
 QString WindowDate(const QString& cell)
 {
     return cli::DateCellText(cell);
@@ -309,14 +324,7 @@ void TestWindowParity::runEqualsTheWindowAfterOpening()
         file.write(model::SiteFileBytes(MakeDocument(random)));
         files << path;
     }
-    QBuffer in, out, err;
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    cli::Streams io{in, out, err};
-    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1), {}};
-    cli::RunCommandLine(QStringList{"run", "--format", "json"} + files, io, defaults);
-    const QList<QByteArray> lines = out.data().split('\n');
+    const QList<QByteArray> lines = ToolLines(QStringList{"run", "--format", "json"} + files);
     QCOMPARE(lines.size(), count + 1);
 
     Tally tally;
@@ -366,15 +374,7 @@ void TestWindowParity::batchEqualsTheWindow()
     for (int i = 0; i < count; ++i)
         sites << MakeSite(random, i);
 
-    QBuffer in, out, err;
-    in.setData(CsvOf(sites));
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    cli::Streams io{in, out, err};
-    const cli::Defaults defaults{QStringLiteral("/nonexistent/Sav.txt"), QDate(2000, 1, 1), {}};
-    cli::RunCommandLine({"batch", "-", "--format", "json"}, io, defaults);
-    const QList<QByteArray> lines = out.data().split('\n');
+    const QList<QByteArray> lines = ToolLines({"batch", "-", "--format", "json"}, CsvOf(sites));
     QCOMPARE(lines.size(), count + 1);
 
     Tally tally;
