@@ -176,6 +176,43 @@ QStringList FreshSolutions(const QStringList& steps)
     return FreshScreen(steps).mid(0, SolutionBoxes.size());
 }
 
+// What the solution boxes showed, and whether they were greyed, beside each message of the last
+// RUN (or "run now") of the steps; only that RUN's messages are kept, since the steps' own rules
+// may speak before it.
+struct LastRun {
+    QList<QStringList> shownBeside;
+    QList<bool> greyedBeside;
+};
+
+LastRun PlayWatchingTheLastRun(PagesFixture& f, const QStringList& steps)
+{
+    const int lastRun = int(std::max(steps.lastIndexOf("run"), steps.lastIndexOf("run now")));
+    Play(f, steps.mid(0, lastRun));
+    f.messages.clear();
+    LastRun run;
+    f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) {
+        run.shownBeside << Solutions(f);
+        run.greyedBeside << f.window->resultsPage()->solutionsGreyed();
+    };
+    Play(f, steps.mid(lastRun));
+    f.messages.whileShown = nullptr;
+    return run;
+}
+
+// Beside a message a box is empty or shows what this RUN leaves in it, never an earlier run's
+// figure, and nothing is greyed.
+void ShowedOnlyThisRun(const LastRun& run, const QStringList& solutions)
+{
+    for (qsizetype i = 0; i < run.shownBeside.size(); ++i) {
+        for (qsizetype b = 0; b < SolutionBoxes.size(); ++b) {
+            const QString& beside = run.shownBeside[i][b];
+            QVERIFY2(beside.isEmpty() || beside == solutions[b],
+                     qPrintable(SolutionBoxes[b] + " showed " + beside + " beside a message"));
+        }
+        QVERIFY(!run.greyedBeside[i]);
+    }
+}
+
 } // namespace
 
 void TestFreshSolutions::sequences_data()
@@ -270,20 +307,7 @@ void TestFreshSolutions::sequences()
     QFETCH(bool, stale);
 
     PagesFixture f;
-    // Only the last RUN's messages count; the steps' own rules may speak before it.
-    const int lastRun = int(std::max(steps.lastIndexOf("run"), steps.lastIndexOf("run now")));
-    Play(f, steps.mid(0, lastRun));
-    f.messages.clear();
-    // What the solution boxes show beside each message of the last RUN.
-    QList<QStringList> shownBeside;
-    QList<bool> greyedBeside;
-    f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) {
-        shownBeside << Solutions(f);
-        greyedBeside << f.window->resultsPage()->solutionsGreyed();
-    };
-    Play(f, steps.mid(lastRun));
-    f.messages.whileShown = nullptr;
-
+    const LastRun run = PlayWatchingTheLastRun(f, steps);
     QCOMPARE(f.messages.texts(), messages);
     if (freshSteps.isEmpty()) {
         QCOMPARE(Solutions(f), solutions);
@@ -295,16 +319,7 @@ void TestFreshSolutions::sequences()
     }
     QCOMPARE(StaleShown(f), stale);
     QCOMPARE(f.window->resultsPage()->solutionsGreyed(), stale);
-    // Beside a message a box is empty or shows what this RUN leaves in it, never an earlier
-    // run's figure, and nothing is greyed.
-    for (qsizetype i = 0; i < shownBeside.size(); ++i) {
-        for (qsizetype b = 0; b < SolutionBoxes.size(); ++b) {
-            const QString& beside = shownBeside[i][b];
-            QVERIFY2(beside.isEmpty() || beside == solutions[b],
-                     qPrintable(SolutionBoxes[b] + " showed " + beside + " beside a message"));
-        }
-        QVERIFY(!greyedBeside[i]);
-    }
+    ShowedOnlyThisRun(run, solutions);
     for (const QString& name : SolutionBoxes + QStringList{"GrdwtrVel2"})
         QVERIFY2(ShowsWholeText(f.find<QLineEdit>(name)), qPrintable(name));
     QCOMPARE(f.window->site().solutionsCurrent(), solutions.first().isEmpty() ? false : !stale);
@@ -358,20 +373,10 @@ void TestFreshSolutions::otherLocales()
     QFETCH(QStringList, solutions);
 
     PagesFixture f({}, false, locale);
-    const int lastRun = int(steps.lastIndexOf("run"));
-    Play(f, steps.mid(0, lastRun));
-    f.messages.clear();
-    // What the solution boxes show beside each message of the last RUN.
-    QList<QStringList> shownBeside;
-    QList<bool> greyedBeside;
-    f.messages.whileShown = [&](const FakeMessageBoxes::Shown&) {
-        shownBeside << Solutions(f);
-        greyedBeside << f.window->resultsPage()->solutionsGreyed();
-    };
-    Play(f, steps.mid(lastRun));
-    f.messages.whileShown = nullptr;
+    const LastRun run = PlayWatchingTheLastRun(f, steps);
     QCOMPARE(f.messages.texts(), messages);
     QCOMPARE(Solutions(f), solutions);
+    ShowedOnlyThisRun(run, solutions);
 }
 
 void TestFreshSolutions::refusedEntryTakesTheFocus_data()
