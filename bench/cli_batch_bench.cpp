@@ -3,9 +3,9 @@
 // divides between reading the CSV, filling and running the site, and writing the result.
 //   ombrelix_cli_bench [--rows N] [--pdf-rows N] [--program PATH]
 #include "cli/batchcolumns.h"
-#include "cli/csvreader.h"
 #include "cli/siteresult.h"
 #include "cli/siterun.h"
+#include "model/files/csvreader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace cli = ombrelix::cli;
+namespace model = ombrelix::model;
 
 namespace {
 
@@ -105,14 +106,14 @@ void Stages(const QString& csv, qint64 rows)
 {
     QFile file(csv);
     file.open(QIODevice::ReadOnly);
-    cli::CsvReader reader(file);
-    cli::CsvRecord record;
+    model::CsvReader reader(file);
+    model::CsvRecord record;
     reader.next(record);
     const cli::BatchHeader header = cli::ReadBatchHeader(record);
     std::vector<cli::BatchRow> batch;
     batch.reserve(std::size_t(rows));
     auto start = Clock::now();
-    while (qint64(batch.size()) < rows && reader.next(record) == cli::CsvReader::Status::Record)
+    while (qint64(batch.size()) < rows && reader.next(record) == model::CsvReader::Status::Record)
         batch.push_back(cli::ReadBatchRow(header, record));
     const double read = std::chrono::duration<double>(Clock::now() - start).count();
 

@@ -1,6 +1,6 @@
 // The yardstick of bench/startup.sh: the smallest Qt Widgets program of the same shape as
 // Ombrelix's window, a main window holding a six-tab QTabWidget, timed to its first paint.
-#include "ui/firstpaint.h"
+#include "ui/shell/firstpaint.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 // Times a RUN whose recent-anchor search would take tens of millions of literal steps, the
 // bounded search against the literal loops on it, and a RUN at the 32-bit plume length limit.
-#include "model/plume.h"
+#include "model/plume/plume.h"
 #include "model/runmodel.h"
 #include "model/site.h"
 #include "tests/model/literalsearch.h"

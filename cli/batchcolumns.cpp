@@ -82,7 +82,7 @@ std::optional<Column> ColumnNamed(const QString& name)
     return *it;
 }
 
-BatchHeader ReadBatchHeader(const CsvRecord& record)
+BatchHeader ReadBatchHeader(const model::CsvRecord& record)
 {
     BatchHeader header;
     header.fieldOf.fill(-1);
@@ -204,12 +204,12 @@ template <typename Record> BatchRow RowOf(const BatchHeader& header, Record&& re
 
 } // namespace
 
-BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record)
+BatchRow ReadBatchRow(const BatchHeader& header, const model::CsvRecord& record)
 {
     return RowOf(header, record);
 }
 
-BatchRow ReadBatchRow(const BatchHeader& header, CsvRecord&& record)
+BatchRow ReadBatchRow(const BatchHeader& header, model::CsvRecord&& record)
 {
     return RowOf(header, std::move(record));
 }

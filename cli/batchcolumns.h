@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/csvreader.h"
+#include "model/files/csvreader.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,7 +58,7 @@ struct BatchHeader {
     QStringList unknownColumns;
     QString fatal;
 };
-BatchHeader ReadBatchHeader(const CsvRecord& record);
+BatchHeader ReadBatchHeader(const model::CsvRecord& record);
 
 // One row's cells, each as the text typed into its box, or nothing for the box's start text
 // (a missing column or an empty cell). Dates are already in the M/D/YYYY form the boxes take.
@@ -70,9 +70,9 @@ struct BatchRow {
     // Problems that make the row an error, each naming its column.
     QStringList problems;
 };
-BatchRow ReadBatchRow(const BatchHeader& header, const CsvRecord& record);
+BatchRow ReadBatchRow(const BatchHeader& header, const model::CsvRecord& record);
 // The same, taking the record's texts instead of sharing them.
-BatchRow ReadBatchRow(const BatchHeader& header, CsvRecord&& record);
+BatchRow ReadBatchRow(const BatchHeader& header, model::CsvRecord&& record);
 
 // A date cell for a date box: ISO 8601 (YYYY-MM-DD) rewritten as M/D/YYYY; any other text
 // unchanged, so that the box's own rules judge it as they would a typed one.

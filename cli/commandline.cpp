@@ -1,11 +1,11 @@
 #include "cli/commandline.h"
 
 #include "cli/batchcolumns.h"
-#include "cli/csvreader.h"
 #include "cli/filenames.h"
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "model/files/csvreader.h"
 #include "ombrelix/version.h"
 #include "settings/actionlevels.h"
 
@@ -366,11 +366,11 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
         return ExitUsage;
     }
 
-    CsvReader reader(in);
-    CsvRecord record;
-    const CsvReader::Status first = reader.next(record);
-    if (first != CsvReader::Status::Record) {
-        Diagnose(io, first == CsvReader::Status::End
+    model::CsvReader reader(in);
+    model::CsvRecord record;
+    const model::CsvReader::Status first = reader.next(record);
+    if (first != model::CsvReader::Status::Record) {
+        Diagnose(io, first == model::CsvReader::Status::End
                          ? QStringLiteral("%1 is empty: it needs a header row").arg(shownInput)
                          : shownInput + QStringLiteral(": ") + reader.errorText());
         return ExitUsage;
@@ -397,8 +397,8 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     bool progressShown = false;
-    CsvReader::Status read;
-    while ((read = reader.next(record)) == CsvReader::Status::Record) {
+    model::CsvReader::Status read;
+    while ((read = reader.next(record)) == model::CsvReader::Status::Record) {
         BatchRow row = ReadBatchRow(header, std::move(record));
         const qint64 number = row.row;
         if (!row.id.isEmpty()) {
@@ -443,7 +443,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     }
     if (progressShown)
         Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done\n").arg(rows));
-    if (read == CsvReader::Status::Error) {
+    if (read == model::CsvReader::Status::Error) {
         Diagnose(io, QStringLiteral("%1: %2; the rows after it are not done")
                          .arg(shownInput, reader.errorText()));
         status = ExitSiteFailed;
@@ -461,11 +461,11 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
 QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
 {
     QStringList problems;
-    CsvReader reader(in);
-    CsvRecord record;
-    const CsvReader::Status first = reader.next(record);
-    if (first != CsvReader::Status::Record) {
-        problems << (first == CsvReader::Status::End
+    model::CsvReader reader(in);
+    model::CsvRecord record;
+    const model::CsvReader::Status first = reader.next(record);
+    if (first != model::CsvReader::Status::Record) {
+        problems << (first == model::CsvReader::Status::End
                          ? QStringLiteral("%1: the file is empty: it needs a header row").arg(shown)
                          : shown + QStringLiteral(": ") + reader.errorText());
         return problems;
@@ -477,8 +477,8 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
         problems << QStringLiteral("%1: row 1: the column \"%2\" is not one the batch reads")
                         .arg(shown, unknown);
     IdSet ids;
-    CsvReader::Status read;
-    while ((read = reader.next(record)) == CsvReader::Status::Record) {
+    model::CsvReader::Status read;
+    while ((read = reader.next(record)) == model::CsvReader::Status::Record) {
         BatchRow row = ReadBatchRow(header, std::move(record));
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
@@ -491,7 +491,7 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
         for (const QString& problem : row.problems)
             problems << QStringLiteral("%1: row %2: %3").arg(shown).arg(row.row).arg(problem);
     }
-    if (read == CsvReader::Status::Error)
+    if (read == model::CsvReader::Status::Error)
         problems << shown + QStringLiteral(": ") + reader.errorText();
     return problems;
 }

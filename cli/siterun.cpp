@@ -1,10 +1,11 @@
 #include "cli/siterun.h"
 
 #include "cli/reportpdf.h"
+#include "geo/sitemap.h"
+#include "model/base/units.h"
 #include "model/plumefigures.h"
 #include "model/site.h"
-#include "model/textnumbers.h"
-#include "model/units.h"
+#include "model/text/textnumbers.h"
 #include "plot/plumecharts.h"
 #include "report/report.h"
 
@@ -130,12 +131,12 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
             result.outputFailures << *failed;
     }
     if (!outputs.geojson.isEmpty() && figures) {
-        const model::PlacementResult placed = model::ReadMapPlacement(
-            model::CoordinatesOf(filled.site.texts()), outputs.placement, ToolLocale());
+        const geo::PlacementResult placed = geo::ReadMapPlacement(
+            geo::CoordinatesOf(filled.site.texts()), outputs.placement, ToolLocale());
         if (!placed.placement)
             result.outputFailures << QStringLiteral("%1: no map: %2").arg(name, placed.error);
-        else if (const auto failed = WriteWholeFile(
-                     outputs.geojson, model::PlumeGeoJson(*figures, *placed.placement)))
+        else if (const auto failed = WriteWholeFile(outputs.geojson,
+                                                    geo::PlumeGeoJson(*figures, *placed.placement)))
             result.outputFailures << *failed;
     }
     return result;

@@ -2,9 +2,9 @@
 
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
-#include "model/placement.h"
+#include "model/base/placement.h"
+#include "model/files/sitefile.h"
 #include "model/site.h"
-#include "model/sitefile.h"
 
 #include <QDate>
 #include <QString>

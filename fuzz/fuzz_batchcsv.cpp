@@ -2,10 +2,10 @@
 // names its row, and the records read, written back field by field, read back the same; every
 // row read turns into a site's texts without harm.
 #include "cli/batchcolumns.h"
-#include "cli/csvreader.h"
 #include "cli/siterun.h"
 #include "cli/textout.h"
 #include "fuzz/fuzzcheck.h"
+#include "model/files/csvreader.h"
 
 #include <QBuffer>
 
@@ -24,12 +24,12 @@ Read ReadAll(const QByteArray& bytes, bool rows)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    CsvReader reader(buffer);
-    CsvRecord record;
+    ombrelix::model::CsvReader reader(buffer);
+    ombrelix::model::CsvRecord record;
     Read read;
     std::optional<BatchHeader> header;
-    CsvReader::Status status;
-    while ((status = reader.next(record)) == CsvReader::Status::Record) {
+    ombrelix::model::CsvReader::Status status;
+    while ((status = reader.next(record)) == ombrelix::model::CsvReader::Status::Record) {
         if (rows) {
             if (!header)
                 header = ReadBatchHeader(record);
@@ -41,7 +41,7 @@ Read ReadAll(const QByteArray& bytes, bool rows)
             return {};
         read.records << record.fields;
     }
-    read.failed = status == CsvReader::Status::Error;
+    read.failed = status == ombrelix::model::CsvReader::Status::Error;
     read.error = reader.errorText();
     return read;
 }

@@ -1,8 +1,8 @@
 // Properties of the date reader, the short-date rewrite and the date step under locales with
 // other field orders, digits and marks.
 #include "fuzz/fuzzcheck.h"
-#include "model/plume.h"
-#include "model/textnumbers.h"
+#include "model/plume/plume.h"
+#include "model/text/textnumbers.h"
 
 #include <QDate>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // and grouping: whatever the text, the reader agrees with itself, and whatever the number, every
 // text the writers put into a box reads back in the same locale.
 #include "fuzz/fuzzcheck.h"
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // always names its problem, and a document read writes bytes that read back to the same document
 // and write the same bytes again.
 #include "fuzz/fuzzcheck.h"
-#include "model/sitefile.h"
+#include "model/files/sitefile.h"
 
 using namespace ombrelix::model;
 

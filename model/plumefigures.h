@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/plumefield.h"
-#include "model/plumemap.h"
+#include "model/plume/plumefield.h"
 #include "model/runmodel.h"
 #include "model/site.h"
 
@@ -49,19 +48,5 @@ std::optional<PlumeFigures> ComputePlumeFigures(const ModelState& state, Contami
 
 // The same for a site after its RUN: its record, its date boxes, its contaminant and locale.
 std::optional<PlumeFigures> ComputePlumeFigures(const Site& site);
-
-// The Admin page's latitude and longitude boxes of a site.
-CoordinateTexts CoordinatesOf(const SiteTexts& texts);
-
-// The map of a run: its envelope and reported rectangle placed on the Earth.
-QByteArray PlumeGeoJson(const PlumeFigures& figures, const MapPlacement& placement);
-
-// The map of a site after its RUN, placed from its Admin coordinates and the placement; empty
-// bytes and the reason (no run to map, a coordinate or the azimuth missing or invalid) otherwise.
-struct SiteMap {
-    QByteArray geoJson;
-    QString error;
-};
-SiteMap SiteGeoJson(const Site& site, const PlumePlacement& placement);
 
 } // namespace ombrelix::model

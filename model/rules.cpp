@@ -1,7 +1,7 @@
 #include "model/rules.h"
 
-#include "model/modelstate.h"
-#include "model/textnumbers.h"
+#include "model/base/modelstate.h"
+#include "model/text/textnumbers.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>

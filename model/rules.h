@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/fields.h"
-#include "model/units.h"
+#include "model/base/fields.h"
+#include "model/base/units.h"
 
 #include <QLocale>
 #include <QString>

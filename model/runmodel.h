@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/fields.h"
-#include "model/modelstate.h"
+#include "model/base/fields.h"
+#include "model/base/modelstate.h"
 
 #include <QDate>
 #include <QLocale>

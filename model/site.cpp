@@ -1,7 +1,7 @@
 #include "model/site.h"
 
-#include "model/textnumbers.h"
-#include "model/units.h"
+#include "model/base/units.h"
+#include "model/text/textnumbers.h"
 
 #include <array>
 #include <cstring>

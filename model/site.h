@@ -4,8 +4,8 @@
 // setText and leaves it with leave(), whose rule rewrites the text and writes the ModelState;
 // run() reads the record and the texts and hands back the solutions' texts and figures.
 
-#include "model/fields.h"
-#include "model/modelstate.h"
+#include "model/base/fields.h"
+#include "model/base/modelstate.h"
 #include "model/rules.h"
 #include "model/runmodel.h"
 

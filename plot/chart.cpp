@@ -1,6 +1,6 @@
 #include "plot/chart.h"
 
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 
 #include <QDate>
 #include <QFontMetricsF>

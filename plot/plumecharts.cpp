@@ -1,6 +1,6 @@
 #include "plot/plumecharts.h"
 
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 
 #include <algorithm>
 #include <cmath>

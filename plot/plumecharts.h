@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/base/placement.h"
 #include "model/plumefigures.h"
-#include "model/plumemap.h"
 #include "plot/chart.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "report/report.h"
 
-#include "model/modelstate.h"
+#include "model/base/modelstate.h"
 #include "model/site.h"
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 
 namespace ombrelix::report {
 

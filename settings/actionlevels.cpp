@@ -1,6 +1,6 @@
 #include "settings/actionlevels.h"
 
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 #include "settings/atomicfile.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The batch's CSV both ways: reading RFC 4180 as spreadsheets write it, and writing fields and
 // JSON that read back to exactly what was written.
 #include "cli/batchcolumns.h"
-#include "cli/csvreader.h"
 #include "cli/idset.h"
 #include "cli/textout.h"
+#include "model/files/csvreader.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -50,17 +50,17 @@ struct ReadAll {
     QList<QStringList> records;
     QList<qint64> numbers;
     QList<int> badUtf8;
-    CsvReader::Status end = CsvReader::Status::End;
+    ombrelix::model::CsvReader::Status end = ombrelix::model::CsvReader::Status::End;
     QString error;
 };
 
 ReadAll Read(QIODevice& device)
 {
     ReadAll all;
-    CsvReader reader(device);
-    CsvRecord record;
-    CsvReader::Status status;
-    while ((status = reader.next(record)) == CsvReader::Status::Record) {
+    ombrelix::model::CsvReader reader(device);
+    ombrelix::model::CsvRecord record;
+    ombrelix::model::CsvReader::Status status;
+    while ((status = reader.next(record)) == ombrelix::model::CsvReader::Status::Record) {
         all.records << record.fields;
         all.numbers << record.number;
         all.badUtf8 << record.badUtf8Field;
@@ -134,7 +134,7 @@ void TestCsv::reads()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QStringList>, records);
     const ReadAll all = Read(bytes);
-    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.end, ombrelix::model::CsvReader::Status::End);
     QCOMPARE(all.records, records);
     for (qsizetype i = 0; i < all.numbers.size(); ++i)
         QCOMPARE(all.numbers[i], i + 1);
@@ -162,11 +162,13 @@ void TestCsv::brokenFiles_data()
     QTest::newRow("quote never closed")
         << QByteArray("id,a\n1,\"x\n2,y\n") << 1 << "row 2: a quoted field is not closed";
     QTest::newRow("field beyond the limit")
-        << (QByteArray("id,a\n1,x\n2,\"") + QByteArray(CsvReader::MaxRecordBytes + 10, 'z')) << 2
-        << "row 3: a";
+        << (QByteArray("id,a\n1,x\n2,\"") +
+            QByteArray(ombrelix::model::CsvReader::MaxRecordBytes + 10, 'z'))
+        << 2 << "row 3: a";
     QTest::newRow("too many fields")
-        << (QByteArray("id\n1\n") + QByteArray(CsvReader::MaxFields + 5, ',') + "\n") << 2
-        << "row 3: more than 1000 fields";
+        << (QByteArray("id\n1\n") + QByteArray(ombrelix::model::CsvReader::MaxFields + 5, ',') +
+            "\n")
+        << 2 << "row 3: more than 1000 fields";
 }
 
 void TestCsv::brokenFiles()
@@ -175,7 +177,7 @@ void TestCsv::brokenFiles()
     QFETCH(int, goodRecords);
     QFETCH(QString, error);
     const ReadAll all = Read(bytes);
-    QCOMPARE(all.end, CsvReader::Status::Error);
+    QCOMPARE(all.end, ombrelix::model::CsvReader::Status::Error);
     // The records before the fault are still handed out.
     QCOMPARE(all.records.size(), goodRecords);
     QVERIFY2(all.error.startsWith(error), qPrintable(all.error));
@@ -184,7 +186,7 @@ void TestCsv::brokenFiles()
 void TestCsv::notUtf8IsFlaggedNotFatal()
 {
     const ReadAll all = Read(QByteArray("id,a,b\n1,ok,caf\xE9\n2,x,y\n"));
-    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.end, ombrelix::model::CsvReader::Status::End);
     QCOMPARE(all.badUtf8, (QList<int>{-1, 2, -1}));
 }
 
@@ -196,7 +198,7 @@ void TestCsv::manyRecordsAcrossChunks()
     for (int i = 0; i < rows; ++i)
         bytes += QByteArray::number(i) + ",\"a,\"\"" + QByteArray::number(i * 7) + "\"\"\"\r\n";
     const ReadAll all = Read(bytes);
-    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.end, ombrelix::model::CsvReader::Status::End);
     QCOMPARE(all.records.size(), rows + 1);
     for (int i : {0, 1, 4097, rows - 1}) {
         QCOMPARE(all.records[i + 1][0], QString::number(i));
@@ -238,7 +240,7 @@ void TestCsv::writtenFieldsReadBack()
         written << record;
     }
     const ReadAll all = Read(bytes);
-    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.end, ombrelix::model::CsvReader::Status::End);
     QCOMPARE(all.records, written);
 }
 
@@ -335,7 +337,7 @@ void TestCsv::leadingFeffReadsBack()
         bytes += "\r\n";
     }
     const ReadAll all = Read(bytes);
-    QCOMPARE(all.end, CsvReader::Status::End);
+    QCOMPARE(all.end, ombrelix::model::CsvReader::Status::End);
     QCOMPARE(all.records, records);
 }
 

@@ -2,8 +2,8 @@
 // files with their messages and exit statuses, standard input and output, reports as PDF files,
 // and the usage errors.
 #include "cli/commandline.h"
-#include "cli/csvreader.h"
-#include "model/sitefile.h"
+#include "model/files/csvreader.h"
+#include "model/files/sitefile.h"
 #include "tests/report/pdfreader.h"
 
 #include <QBuffer>
@@ -640,12 +640,12 @@ void TestTool::plumeChartsMapAndCurves()
     // The curves, as a CSV the batch reader itself reads.
     QFile file(curves);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    cli::CsvReader reader(file);
-    cli::CsvRecord record;
-    QCOMPARE(reader.next(record), cli::CsvReader::Status::Record);
+    model::CsvReader reader(file);
+    model::CsvRecord record;
+    QCOMPARE(reader.next(record), model::CsvReader::Status::Record);
     QCOMPARE(record.fields, (QStringList{"chart", "series", "x", "y"}));
     int rows = 0;
-    while (reader.next(record) == cli::CsvReader::Status::Record)
+    while (reader.next(record) == model::CsvReader::Status::Record)
         ++rows;
     QVERIFY(rows > 50);
 

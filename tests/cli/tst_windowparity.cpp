@@ -5,11 +5,11 @@
 #include "cli/batchcolumns.h"
 #include "cli/commandline.h"
 #include "cli/textout.h"
-#include "model/sitefile.h"
-#include "model/textnumbers.h"
+#include "model/files/sitefile.h"
+#include "model/text/textnumbers.h"
 #include "tests/ui/pagesfixture.h"
-#include "ui/filecommands.h"
-#include "ui/tabindexes.h"
+#include "ui/base/tabindexes.h"
+#include "ui/shell/filecommands.h"
 
 #include <QBuffer>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 # Fails when a source of the core includes a Qt header that is not Qt Core's: the core must
 # build and run without Gui or Widgets. Run with -DSOURCE_DIR=<model folder> -DQTCORE_DIR=<QtCore headers>.
-file(GLOB sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(bad "")
 foreach(src ${sources})
   file(STRINGS ${src} includes REGEX "^#include <Q")

@@ -1,6 +1,6 @@
 #include "tests/model/literalsearch.h"
 
-#include "model/plume.h"
+#include "model/plume/plume.h"
 
 using namespace ombrelix::model;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/modelstate.h"
+#include "model/base/modelstate.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 // figures of the example site were computed independently, to 30 digits, from the closed forms
 // derived for the test: reach sqrt(K g(tau*) / L), width 2 sqrt(0.1332 K / (e L)), area by
 // adaptive quadrature of the section widths, the well's fall below L from g(tau) = L / C_peak.
-#include "model/plume.h"
-#include "model/plumefield.h"
+#include "model/plume/plume.h"
+#include "model/plume/plumefield.h"
 #include "model/runmodel.h"
 #include "tests/support/examplerun.h"
 

@@ -1,4 +1,4 @@
-#include "model/plume.h"
+#include "model/plume/plume.h"
 #include "tests/model/literalsearch.h"
 
 #include <QTest>

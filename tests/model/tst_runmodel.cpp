@@ -1,8 +1,8 @@
-#include "model/plume.h"
+#include "model/base/units.h"
+#include "model/plume/plume.h"
 #include "model/runmodel.h"
 #include "model/site.h"
-#include "model/textnumbers.h"
-#include "model/units.h"
+#include "model/text/textnumbers.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
+#include "model/base/units.h"
 #include "model/site.h"
-#include "model/units.h"
 #include "tests/support/examplerun.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "model/sitefile.h"
+#include "model/files/sitefile.h"
 #include "tests/support/sitefileschema.h"
 
 #include <QElapsedTimer>

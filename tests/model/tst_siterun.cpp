@@ -1,6 +1,6 @@
+#include "model/base/units.h"
 #include "model/rules.h"
 #include "model/site.h"
-#include "model/units.h"
 #include "tests/support/examplerun.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 
 #include <QTest>
 #include <cmath>

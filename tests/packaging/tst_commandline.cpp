@@ -1,4 +1,4 @@
-#include "ui/commandline.h"
+#include "ui/shell/commandline.h"
 
 #include <QTest>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ui/picturebox.h"
+#include "ui/base/picturebox.h"
 #include "ui/pictures/pictures.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The example site's charts, curves and map, checked against the field's figures and read back
 // through independent parsers (libcsv, QJsonDocument, a JSON Schema validator).
-#include "model/plumemap.h"
+#include "geo/sitemap.h"
+#include "model/base/units.h"
 #include "model/site.h"
-#include "model/textnumbers.h"
-#include "model/units.h"
+#include "model/text/textnumbers.h"
 #include "plot/chartfiles.h"
 #include "plot/plumecharts.h"
 #include "tests/support/examplerun.h"
@@ -23,6 +23,7 @@
 
 using namespace ombrelix;
 using namespace ombrelix::model;
+using namespace ombrelix::geo;
 using namespace ombrelix::plot;
 
 namespace {

@@ -1,9 +1,9 @@
-#include "model/modelstate.h"
+#include "model/base/modelstate.h"
 #include "model/site.h"
 #include "report/report.h"
 #include "tests/report/pdfreader.h"
-#include "ui/controlnames.h"
-#include "ui/printcommand.h"
+#include "ui/base/controlnames.h"
+#include "ui/dialogs/printcommand.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "report/report.h"
 #include "tests/report/pdfreader.h"
 #include "tests/support/fakemessageboxes.h"
-#include "ui/commands.h"
-#include "ui/customizedialog.h"
-#include "ui/mainwindow.h"
-#include "ui/printcommand.h"
+#include "ui/dialogs/customizedialog.h"
+#include "ui/dialogs/printcommand.h"
+#include "ui/shell/commands.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "model/modelstate.h"
+#include "model/base/modelstate.h"
 #include "report/pagecanvas.h"
 #include "report/report.h"
 #include "tests/report/examplesite.h"

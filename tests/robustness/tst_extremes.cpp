@@ -2,12 +2,12 @@
 // thousand digits, hostile Sav.txt levels. Each is announced (or taken) without a crash or an
 // undefined conversion, the record stays consistent, and once the entry is put right the
 // program gives the same solutions as before, so nothing was lost on the way.
-#include "model/modelstate.h"
-#include "model/textnumbers.h"
+#include "model/base/modelstate.h"
+#include "model/text/textnumbers.h"
 #include "settings/actionlevels.h"
 #include "tests/support/clickpoint.h"
 #include "tests/support/fakemessageboxes.h"
-#include "ui/mainwindow.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

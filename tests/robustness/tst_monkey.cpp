@@ -5,17 +5,17 @@
 // invariants hold.
 //
 // OMBRELIX_MONKEY_SEED replays a run; OMBRELIX_MONKEY_ACTIONS sets how many actions it makes.
-#include "model/modelstate.h"
-#include "model/textnumbers.h"
+#include "model/base/modelstate.h"
+#include "model/text/textnumbers.h"
 #include "settings/actionlevels.h"
 #include "tests/support/clickpoint.h"
 #include "tests/support/fakemessageboxes.h"
-#include "ui/commands.h"
-#include "ui/filechooser.h"
-#include "ui/hydropage.h"
-#include "ui/mainwindow.h"
-#include "ui/printcommand.h"
-#include "ui/resultspage.h"
+#include "ui/dialogs/printcommand.h"
+#include "ui/pages/hydropage.h"
+#include "ui/pages/resultspage.h"
+#include "ui/shell/commands.h"
+#include "ui/shell/filechooser.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

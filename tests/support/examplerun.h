@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/base/units.h"
 #include "model/plumefigures.h"
 #include "model/runmodel.h"
 #include "model/site.h"
-#include "model/units.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/modelstate.h"
+#include "model/base/modelstate.h"
 #include "tests/support/fakemessageboxes.h"
-#include "ui/commands.h"
-#include "ui/customizedialog.h"
-#include "ui/mainwindow.h"
+#include "ui/dialogs/customizedialog.h"
+#include "ui/shell/commands.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "model/rules.h"
 #include "tests/support/fakemessageboxes.h"
-#include "ui/adminpage.h"
-#include "ui/mainwindow.h"
+#include "ui/pages/adminpage.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

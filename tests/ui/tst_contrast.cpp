@@ -1,8 +1,8 @@
 #include "tests/support/contrast.h"
 #include "tests/ui/pagesfixture.h"
-#include "ui/backgroundpage.h"
-#include "ui/resultspage.h"
-#include "ui/twips.h"
+#include "ui/base/twips.h"
+#include "ui/pages/backgroundpage.h"
+#include "ui/pages/resultspage.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "tests/support/fakemessageboxes.h"
-#include "ui/adminpage.h"
-#include "ui/focusorder.h"
-#include "ui/mainwindow.h"
+#include "ui/entry/focusorder.h"
+#include "ui/pages/adminpage.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>

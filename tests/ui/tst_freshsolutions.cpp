@@ -1,6 +1,6 @@
 #include "tests/ui/pagesfixture.h"
-#include "ui/pagewidgets.h"
-#include "ui/resultspage.h"
+#include "ui/base/pagewidgets.h"
+#include "ui/pages/resultspage.h"
 
 #include <QLabel>
 #include <QPrinter>

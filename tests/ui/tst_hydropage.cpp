@@ -1,5 +1,5 @@
 #include "tests/ui/pagesfixture.h"
-#include "ui/hydropage.h"
+#include "ui/pages/hydropage.h"
 
 #include <QGroupBox>
 

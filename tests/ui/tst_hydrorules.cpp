@@ -1,7 +1,7 @@
-#include "model/modelstate.h"
+#include "model/base/modelstate.h"
 #include "model/rules.h"
-#include "ui/rules.h"
-#include "ui/tabindexes.h"
+#include "ui/base/tabindexes.h"
+#include "ui/entry/rules.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "tests/ui/pagesfixture.h"
-#include "ui/mnemonics.h"
-#include "ui/printcommand.h"
+#include "ui/dialogs/printcommand.h"
+#include "ui/entry/mnemonics.h"
 
 #include <QMenu>
 #include <QMenuBar>

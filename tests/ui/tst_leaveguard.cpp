@@ -1,6 +1,6 @@
 #include "tests/support/fakemessageboxes.h"
-#include "ui/leaveguard.h"
-#include "ui/messages.h"
+#include "ui/base/messages.h"
+#include "ui/entry/leaveguard.h"
 
 #include <QDialog>
 #include <QLineEdit>

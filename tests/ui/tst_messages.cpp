@@ -1,4 +1,4 @@
-#include "ui/messages.h"
+#include "ui/base/messages.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>

@@ -1,9 +1,9 @@
 // The plume window in the real main window: opened by Ctrl+G and by CHARTS, drawn after a RUN
 // that computed, saying so before one and while the solutions are out of date.
 #include "tests/ui/pagesfixture.h"
-#include "ui/chartview.h"
-#include "ui/plumewindow.h"
-#include "ui/resultspage.h"
+#include "ui/charts/chartview.h"
+#include "ui/charts/plumewindow.h"
+#include "ui/pages/resultspage.h"
 
 #include <QAction>
 #include <QApplication>

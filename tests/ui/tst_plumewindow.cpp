@@ -3,8 +3,8 @@
 #include "model/plumefigures.h"
 #include "tests/support/examplerun.h"
 #include "tests/support/fakemessageboxes.h"
-#include "ui/chartview.h"
-#include "ui/plumewindow.h"
+#include "ui/charts/chartview.h"
+#include "ui/charts/plumewindow.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(boxes.texts(),
                  QStringList{"The map needs the site's latitude degrees: its box on the Admin "
                              "page is empty."});
-        w.setCoordinates([] { return model::CoordinateTexts{"40", "12", "30", "74", "30", "15"}; });
+        w.setCoordinates([] { return geo::CoordinateTexts{"40", "12", "30", "74", "30", "15"}; });
         boxes.clear();
         w.exportGeoJsonAs();
         QCOMPARE(asked, 0);

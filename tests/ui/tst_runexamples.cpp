@@ -1,4 +1,4 @@
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 #include "tests/ui/pagesfixture.h"
 
 // The program's main job end to end: a user types a site's data on the pages, presses RUN and

@@ -1,13 +1,13 @@
-#include "model/textnumbers.h"
+#include "model/text/textnumbers.h"
 #include "ombrelix/version.h"
 #include "settings/actionlevels.h"
 #include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
-#include "ui/filechooser.h"
-#include "ui/filecommands.h"
-#include "ui/menubar.h"
-#include "ui/recentfiles.h"
+#include "ui/shell/filechooser.h"
+#include "ui/shell/filecommands.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/recentfiles.h"
 
 #include <QAction>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "model/site.h"
 #include "tests/ui/pagesfixture.h"
-#include "ui/controlnames.h"
+#include "ui/base/controlnames.h"
 
 #include <QLabel>
 

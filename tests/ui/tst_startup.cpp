@@ -1,6 +1,6 @@
 #include "tests/support/fakemessageboxes.h"
-#include "ui/mainwindow.h"
 #include "ui/pictures/pictures.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "model/modelstate.h"
+#include "model/base/modelstate.h"
 #include "tests/support/fakemessageboxes.h"
-#include "ui/adminpage.h"
-#include "ui/backgroundpage.h"
-#include "ui/commands.h"
-#include "ui/mainwindow.h"
-#include "ui/resultspage.h"
-#include "ui/twips.h"
+#include "ui/base/twips.h"
+#include "ui/pages/adminpage.h"
+#include "ui/pages/backgroundpage.h"
+#include "ui/pages/resultspage.h"
+#include "ui/shell/commands.h"
+#include "ui/shell/mainwindow.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "geo/plumemap.h"
+#include "model/base/placement.h"
+#include "model/plumefigures.h"
+#include "plot/chartfiles.h"
+#include "plot/plumecharts.h"
+#include "ui/base/messages.h"
+#include "ui/dialogs/printcommand.h"
+
+#include <QLocale>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace ombrelix::ui {
+
+class ChartView;
+
+// The plume window: the three charts of the last RUN (at the well, plan view, centre line), the
+// envelope's and the reported figures side by side, the flow azimuth and the coordinates'
+// hemispheres for the map, and the exports. It does not block the main window. Before a RUN, and
+// while the solutions are out of date, it shows a message instead of old curves.
+class PlumeWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Which { Well, Plan, CentreLine };
+
+    PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget* parent = nullptr);
+    ~PlumeWindow() override;
+
+    // The words shown before the first RUN.
+    static QString noRunMessage();
+
+    // After a RUN that computed: draws its charts.
+    void showFigures(const model::PlumeFigures& figures);
+    // Instead of the charts: before a RUN, or while the solutions are out of date.
+    void showMessage(const QString& text);
+    bool showsCharts() const;
+    QString message() const;
+
+    const model::PlumePlacement& placement() const { return m_placement; }
+    // The site's placement (opened from a file, for one); changes no site data.
+    void setPlacement(const model::PlumePlacement& placement);
+    // Where the map takes the Admin page's coordinates from when it is exported.
+    void setCoordinates(std::function<geo::CoordinateTexts()> source);
+
+    // Asks for the file to write: caption, suggested name, filter; empty when cancelled.
+    using FileChooser =
+        std::function<QString(const QString& caption, const QString& name, const QString& filter)>;
+    void setFileChooser(FileChooser chooser);
+
+    const std::optional<plot::PlumeCharts>& charts() const { return m_charts; }
+    ChartView* view(Which which) const;
+
+    // The exports; each warns and returns false when it cannot write.
+    bool exportChart(Which which, plot::ChartFormat format, const QString& path);
+    bool exportCurves(const QString& path);
+    bool exportGeoJson(const QString& path);
+    // The three charts on one page, on the printer the chooser gives (the system's dialog unless
+    // one is set); false when cancelled or the printer failed, which is said.
+    bool printCharts();
+    void setPrinterChooser(PrinterChooser* chooser) { m_printerChooser = chooser; }
+    // The same, asking for the file first.
+    void exportChartAs(Which which, plot::ChartFormat format);
+    void exportCurvesAs();
+    void exportGeoJsonAs();
+
+signals:
+    // The user changed the azimuth or a hemisphere; the site keeps it.
+    void placementChanged(const model::PlumePlacement& placement);
+
+private:
+    QWidget* buildSidePanel();
+    void rebuildCharts();
+    void azimuthEdited();
+    bool write(const QString& path, const QByteArray& bytes);
+    QString ask(const QString& caption, const QString& name, const QString& filter);
+
+    MessageBoxes& m_messages;
+    QLocale m_locale;
+    std::optional<model::PlumeFigures> m_figures;
+    std::optional<plot::PlumeCharts> m_charts;
+    model::PlumePlacement m_placement;
+    std::function<geo::CoordinateTexts()> m_coordinates;
+    FileChooser m_chooser;
+    PrinterChooser* m_printerChooser = nullptr;
+
+    QStackedWidget* m_stack = nullptr;
+    QLabel* m_message = nullptr;
+    ChartView* m_well = nullptr;
+    ChartView* m_plan = nullptr;
+    ChartView* m_centre = nullptr;
+    QLabel* m_figuresText = nullptr;
+    QLabel* m_readout = nullptr;
+    QLineEdit* m_azimuth = nullptr;
+    QLabel* m_azimuthProblem = nullptr;
+    QComboBox* m_latitude = nullptr;
+    QComboBox* m_longitude = nullptr;
+    QComboBox* m_exportChoice = nullptr;
+};
+
+} // namespace ombrelix::ui

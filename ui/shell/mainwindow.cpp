@@ -1,0 +1,552 @@
+#include "ui/shell/mainwindow.h"
+
+#include "ombrelix/version.h"
+#include "plot/plumecharts.h"
+#include "report/chartspage.h"
+#include "report/pagecanvas.h"
+#include "report/printercanvas.h"
+#include "report/report.h"
+#include "ui/base/fonts.h"
+#include "ui/base/messages.h"
+#include "ui/base/tabcontrol.h"
+#include "ui/base/twips.h"
+#include "ui/dialogs/printcommand.h"
+#include "ui/entry/enterkey.h"
+#include "ui/entry/focusorder.h"
+#include "ui/entry/leaveguard.h"
+#include "ui/entry/mnemonics.h"
+#include "ui/entry/unitcombo.h"
+#include "ui/pages/adminpage.h"
+#include "ui/pages/backgroundpage.h"
+#include "ui/pages/hydropage.h"
+#include "ui/pages/intropage.h"
+#include "ui/pages/resultspage.h"
+#include "ui/pages/welldatapage.h"
+#include "ui/pictures/pictures.h"
+#include "ui/shell/commands.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace ombrelix::ui {
+
+namespace {
+
+// The window's client area: the tab control with a margin of 120 twips on every side.
+constexpr int WindowWidth = 9255;
+constexpr int WindowHeight = 6495;
+
+// How a field is named in a message that lists several.
+QString FieldName(model::Field field)
+{
+    using F = model::Field;
+    switch (field) {
+    case F::SiteName:
+        return QStringLiteral("Site Name");
+    case F::Address:
+        return QStringLiteral("Address");
+    case F::City:
+        return QStringLiteral("City");
+    case F::County:
+        return QStringLiteral("County");
+    case F::CaseNumber:
+        return QStringLiteral("Case #");
+    case F::UstNumber:
+        return QStringLiteral("UST #");
+    case F::Lots:
+        return QStringLiteral("Lot(s)");
+    case F::Blocks:
+        return QStringLiteral("Block(s)");
+    case F::LatitudeDegrees:
+        return QStringLiteral("Latitude, degrees");
+    case F::LatitudeMinutes:
+        return QStringLiteral("Latitude, minutes");
+    case F::LatitudeSeconds:
+        return QStringLiteral("Latitude, seconds");
+    case F::LongitudeDegrees:
+        return QStringLiteral("Longitude, degrees");
+    case F::LongitudeMinutes:
+        return QStringLiteral("Longitude, minutes");
+    case F::LongitudeSeconds:
+        return QStringLiteral("Longitude, seconds");
+    case F::Option:
+        return QStringLiteral("Option");
+    case F::Velocity:
+        return QStringLiteral("Ground Water Velocity");
+    case F::VelocityUnit:
+        return QStringLiteral("Option 1 units");
+    case F::Conductivity:
+        return QStringLiteral("Hydraulic conductivity");
+    case F::ConductivityUnit:
+        return QStringLiteral("Conductivity units");
+    case F::Gradient:
+        return QStringLiteral("Hydraulic Gradient");
+    case F::Porosity:
+        return QStringLiteral("Porosity");
+    case F::CalculatedVelocity:
+        return QStringLiteral("Calculated ground water velocity");
+    case F::CalculatedVelocityUnit:
+        return QStringLiteral("Option 2 units");
+    case F::WellName:
+        return QStringLiteral("Well used to calibrate model");
+    case F::Distance:
+        return QStringLiteral("Distance from calibration well to source");
+    case F::Highest:
+        return QStringLiteral("Highest historical concentration");
+    case F::HighestDate:
+        return QStringLiteral("Date for highest historical results");
+    case F::Recent:
+        return QStringLiteral("Most recent concentration");
+    case F::RecentDate:
+        return QStringLiteral("Date of most recent results");
+    case F::Contaminant:
+        return QStringLiteral("Contaminant");
+    }
+    return QString();
+}
+
+// The one local file a drag carries, or nothing.
+std::optional<QString> DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile())
+        return std::nullopt;
+    return data->urls()[0].toLocalFile();
+}
+
+QIcon WindowIcon()
+{
+    QIcon icon;
+    icon.addFile(Pictures::Icon32(), QSize(32, 32));
+    icon.addFile(Pictures::Icon());
+    return icon;
+}
+
+} // namespace
+
+MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+                       QString actionLevelPath, QLocale locale, QWidget* parent)
+    : MainWindow(messages, std::move(today), settings::ActionLevelFile(std::move(actionLevelPath)),
+                 std::move(locale), parent)
+{
+}
+
+MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
+                       settings::ActionLevelFile levelFile, QLocale locale, QWidget* parent,
+                       Pages pages)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_site(model::Site::fresh(locale)), m_levelFile(std::move(levelFile)),
+      m_guard(new LeaveGuard(this)), m_client(new QWidget(this)),
+      m_tabs(new TabControl(9015, 6255, 300, 6, m_client)), m_context{m_site,
+                                                                      m_site.state(),
+                                                                      messages,
+                                                                      *m_guard,
+                                                                      m_levelFile,
+                                                                      [this](int index) {
+                                                                          m_tabs->setCurrentIndex(
+                                                                              index);
+                                                                      },
+                                                                      std::move(locale),
+                                                                      std::move(today)},
+      m_messages(messages), m_menus(BuildWindowMenus(this))
+{
+    // The pictures' font substitutions go in before any face is matched: one added later sends
+    // the window's font through matching a second time.
+    Pictures::InstallFontFallbacks();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ombrelix"));
+    setAcceptDrops(true);
+    setFont(SansFont());
+    // The bar adds its height above the client area, whose layout stays as it is.
+    const int barHeight = m_menus.bar->sizeHint().height();
+    m_menus.bar->setGeometry(0, 0, TwipsToPixels(WindowWidth), barHeight);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setGeometry(0, barHeight, TwipsToPixels(WindowWidth), TwipsToPixels(WindowHeight));
+    setFixedSize(TwipsToPixels(WindowWidth), TwipsToPixels(WindowHeight) + barHeight);
+
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    PlaceTwips(m_tabs, 120, 120, 9015, 6255);
+
+    m_intro = new IntroPage(m_tabs);
+    m_tabs->addPage(m_intro, Mnemonic::IntroTab);
+    m_background = new BackgroundPage(m_tabs);
+    m_tabs->addPage(m_background, Mnemonic::BackgroundTab);
+    // The other tabs hold stand-ins until their pages are built.
+    for (const char* caption :
+         {Mnemonic::AdminTab, Mnemonic::HydroTab, Mnemonic::WellDataTab, Mnemonic::ResultsTab})
+        m_tabs->addPage(new QWidget(m_tabs), caption);
+
+    // The File menu works from the start; a command that needs the pages builds them first.
+    m_files = new FileCommands(*this, messages, m_menus, this);
+    connect(m_files, &FileCommands::siteReplaced, this, [this] { m_guard->reset(); });
+    connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
+    connect(m_menus.print, &QAction::triggered, this, &MainWindow::printFromKeyboard);
+    connect(m_menus.run, &QAction::triggered, this, &MainWindow::runFromKeyboard);
+    connect(m_menus.userGuide, &QAction::triggered, this,
+            [this] { m_tabs->setCurrentIndex(BackgroundTab); });
+    connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
+    m_files->updateTitle();
+
+    // View > Plume Charts, Ctrl+G; it works from the start and builds the pages it needs.
+    m_plumeChartsAction = new QAction(QStringLiteral("Plume &Charts"), this);
+    m_plumeChartsAction->setObjectName(QStringLiteral("actionPlumeCharts"));
+    m_plumeChartsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_plumeChartsAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_plumeChartsAction);
+    insertMenu(QStringLiteral("&View"))->addAction(m_plumeChartsAction);
+    connect(m_plumeChartsAction, &QAction::triggered, this, [this] {
+        buildPages();
+        m_commands->OpenPlumeCharts();
+    });
+
+    CentreOnScreen(this);
+    m_tabs->setCurrentIndex(IntroTab);
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+    if (pages == Pages::AtOnce)
+        buildPages();
+}
+
+void MainWindow::buildPages()
+{
+    if (pagesBuilt())
+        return;
+    // The icon's pictures are read with the hidden pages, after the first paint.
+    setWindowIcon(WindowIcon());
+    m_admin = new AdminPage(m_context, m_tabs);
+    m_tabs->replacePage(AdminTab, m_admin);
+    m_hydro = new HydroPage(m_context, m_tabs);
+    m_tabs->replacePage(HydroTab, m_hydro);
+    m_wellData = new WellDataPage(m_context, m_tabs);
+    m_tabs->replacePage(WellDataTab, m_wellData);
+    m_results = new ResultsPage(m_tabs);
+    m_tabs->replacePage(ResultsTab, m_results);
+
+    const HydroPage::Controls hydro = m_hydro->controls();
+    const WellDataPage::Controls well = m_wellData->controls();
+    const auto controlOf = [hydro, well](model::Field field) -> QWidget* {
+        using F = model::Field;
+        switch (field) {
+        case F::Velocity:
+            return hydro.velocity;
+        case F::VelocityUnit:
+            return hydro.velocityUnit;
+        case F::Conductivity:
+            return hydro.conductivity;
+        case F::ConductivityUnit:
+            return hydro.conductivityUnit;
+        case F::Gradient:
+            return hydro.gradient;
+        case F::Porosity:
+            return hydro.porosity;
+        case F::CalculatedVelocity:
+            return hydro.calculatedVelocity;
+        case F::CalculatedVelocityUnit:
+            return hydro.calculatedVelocityUnit;
+        case F::Distance:
+            return well.distance;
+        case F::Highest:
+            return well.highest;
+        case F::Recent:
+            return well.recent;
+        default:
+            return nullptr;
+        }
+    };
+    m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, controlOf, this);
+    m_context.inputsChanged = [this] { m_commands->ShowSolutionsState(); };
+    const ResultsPage::Controls results = m_results->controls();
+    // The Admin boxes have their own Enter convention, installed by their page.
+    for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
+                         well.recentDate, hydro.velocity, hydro.conductivity, hydro.gradient,
+                         hydro.porosity, hydro.calculatedVelocity})
+        InstallEnterAsTab(box);
+    MakeEnterPressButtons(this);
+
+    // The window's one focus order; the tab strip stands between Well Data and Hydro.
+    QList<QWidget*> stops;
+    for (QLineEdit* box : m_admin->boxes())
+        stops.append(box);
+    stops += {well.wellName,
+              well.distance,
+              well.highest,
+              well.highestDate,
+              well.recent,
+              well.recentDate,
+              m_tabs->tabBar(),
+              hydro.velocity,
+              hydro.conductivity,
+              hydro.gradient,
+              hydro.porosity,
+              hydro.calculatedVelocity,
+              hydro.option2,
+              hydro.option1,
+              hydro.velocityUnit,
+              hydro.conductivityUnit,
+              hydro.calculatedVelocityUnit,
+              results.mtbe,
+              results.tba,
+              results.run,
+              results.print,
+              results.finalDistance,
+              results.finalWidth,
+              m_background->nextButton(),
+              m_background->previousButton(),
+              results.expirationDate,
+              results.yearsLeft,
+              results.currentDate,
+              hydro.calculate,
+              results.customize};
+    ApplyFocusOrder(stops);
+    MakeSingleStop(hydro.option1, hydro.option2);
+    MakeSingleStop(results.mtbe, results.tba);
+    MakeMnemonicsLeaveFirst(this);
+
+    // The plume window's edits of the placement are edits of the site.
+    connect(m_commands, &Commands::plumePlacementChanged, m_files, &FileCommands::markModified);
+    watchEdits();
+
+    StartUp();
+    m_files->updateTitle();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // Once the first paint is done, the rest of the window is built.
+    if (event->type() == QEvent::Paint && !pagesBuilt())
+        QTimer::singleShot(0, this, &MainWindow::buildPages);
+    return QWidget::event(event);
+}
+
+MainWindow::~MainWindow()
+{
+    // The pages and their rules refer to the record and the context, which go before the
+    // window's children: no rule may run while they are taken down.
+    m_context.inputsChanged = nullptr;
+    delete m_guard;
+    delete m_commands;
+    delete m_tabs;
+}
+
+QTabWidget* MainWindow::tabs() const
+{
+    return m_tabs;
+}
+
+void MainWindow::StartUp()
+{
+    // The site starts fresh; the lists show its first units.
+    m_hydro->SelectInitialUnits();
+    m_commands->LoadActionLevels();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_files->maybeKeepChanges()) {
+        event->ignore();
+        return;
+    }
+    // An open Customize dialog and the plume window go with the window, saving nothing.
+    if (m_commands)
+        m_commands->CloseDialog();
+    event->accept();
+}
+
+QMenu* MainWindow::insertMenu(const QString& title)
+{
+    auto* menu = new QMenu(title, m_menus.bar);
+    m_menus.bar->insertMenu(m_menus.help->menuAction(), menu);
+    return menu;
+}
+
+void MainWindow::setFileChooser(FileChooser* chooser)
+{
+    m_files->setFileChooser(chooser);
+}
+
+const model::PlumePlacement& MainWindow::plumePlacement() const
+{
+    static const model::PlumePlacement none;
+    return m_commands ? m_commands->plumePlacement() : none;
+}
+
+void MainWindow::setPlumePlacement(const model::PlumePlacement& placement)
+{
+    buildPages();
+    if (placement == m_commands->plumePlacement())
+        return;
+    m_commands->setPlumePlacement(placement);
+    m_files->markModified();
+}
+
+QString MainWindow::siteName() const
+{
+    return m_site.texts().siteName;
+}
+
+model::SiteDocument MainWindow::document() const
+{
+    // The results are written while they belong to the inputs shown, for the record only.
+    const std::optional<model::RunResult> run = m_site.currentRun();
+    return model::DocumentOfSite(m_site, plumePlacement(),
+                                 run ? model::RecordOfRun(*run, m_site) : std::nullopt);
+}
+
+QStringList MainWindow::showDocument(const model::SiteDocument& document)
+{
+    buildPages();
+    const model::FilledSite filled =
+        model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
+    showSite(filled.site);
+    m_commands->setPlumePlacement(document.plume);
+    QStringList said;
+    for (const model::FieldMessage& m : filled.messages) {
+        QString text = m.message.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        said << FieldName(m.field) + QStringLiteral(": ") + text;
+    }
+    return said;
+}
+
+void MainWindow::showSite(const model::Site& site)
+{
+    m_replacing = true;
+    m_guard->reset();
+    m_admin->showSite(site);
+    m_hydro->showSite(site);
+    m_wellData->showSite(site);
+    m_results->showSite(site);
+    // The pages' controls wrote into the window's site as they changed; the shown one replaces
+    // it whole, record included.
+    m_site = site;
+    m_commands->ShowSolutionsState();
+    m_tabs->setCurrentIndex(AdminTab);
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+    m_replacing = false;
+}
+
+bool MainWindow::paintReport(QPrinter& printer)
+{
+    buildPages();
+    const QList<report::ReportItem> items = report::ComposeReport(report::ReportInputsOf(m_site));
+    report::PrinterCanvas canvas(printer);
+    return report::EmitReport(items, canvas);
+}
+
+bool MainWindow::paintExportedReport(QPrinter& printer)
+{
+    buildPages();
+    // The charts go with the report only while they belong to the inputs it shows.
+    const std::optional<plot::PlumeCharts> charts =
+        m_site.solutionsCurrent() ? plot::BuildPlumeCharts(m_site, m_commands->plumePlacement())
+                                  : std::nullopt;
+    if (!charts)
+        return paintReport(printer);
+    return report::PrintReportWithCharts(report::ComposeReport(report::ReportInputsOf(m_site)),
+                                         printer, *charts);
+}
+
+void MainWindow::watchEdits()
+{
+    const auto edited = [this] {
+        if (!m_replacing)
+            m_files->markModified();
+    };
+    for (QLineEdit* box : m_tabs->findChildren<QLineEdit*>()) {
+        if (box->isReadOnly())
+            continue;
+        connect(box, &QLineEdit::textEdited, this, edited);
+        // The site's name is the title's, however the box changes.
+        connect(box, &QLineEdit::textChanged, m_files, &FileCommands::updateTitle);
+    }
+    for (QComboBox* list : m_tabs->findChildren<QComboBox*>())
+        connect(list, &QComboBox::activated, this, edited);
+    for (QRadioButton* option : m_tabs->findChildren<QRadioButton*>()) {
+        connect(option, &QAbstractButton::toggled, this, [edited](bool on) {
+            if (on)
+                edited();
+        });
+    }
+}
+
+bool MainWindow::leaveFocusedBox()
+{
+    QWidget* strip = m_tabs->tabBar();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this || focus == strip)
+        return true;
+    strip->setFocus(Qt::ShortcutFocusReason);
+    return QApplication::focusWidget() == strip;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = DroppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    // Asked once the drop is over, so the drag source is not kept waiting by a message box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path = *file] {
+            if (m_files->maybeKeepChanges())
+                m_files->openFile(path);
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow::confirmReport()
+{
+    buildPages();
+    return m_commands->ConfirmSolutionsForReport();
+}
+
+void MainWindow::runFromKeyboard()
+{
+    buildPages();
+    if (!leaveFocusedBox())
+        return;
+    m_tabs->setCurrentIndex(ResultsTab);
+    m_commands->RunModel();
+}
+
+void MainWindow::printFromKeyboard()
+{
+    buildPages();
+    if (!leaveFocusedBox())
+        return;
+    m_commands->Print();
+}
+
+void MainWindow::showAbout()
+{
+    m_messages.Inform(
+        QStringLiteral("About Ombrelix"),
+        QStringLiteral("Ombrelix %1\nAdvection/dispersion model for MTBE and TBA plumes\n\n"
+                       "Licence: MIT\nQt %2 (built with Qt %3)")
+            .arg(QStringLiteral(OMBRELIX_VERSION), QString::fromLatin1(qVersion()),
+                 QStringLiteral(QT_VERSION_STR)));
+}
+
+} // namespace ombrelix::ui
