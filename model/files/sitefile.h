@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/base/placement.h"
+#include "model/history/samples.h"
+#include "model/uncertainty/ranges.h"
 #include "model/runmodel.h"
 #include "model/site.h"
 
@@ -82,6 +84,11 @@ struct SiteDocument : AdminTexts {
     Contaminant contaminant = Contaminant::Mtbe;
     PlumePlacement plume;
     std::optional<RecordedResults> results;
+
+    // Version 2 only: a file holding none of these is written as version 1.
+    MonitoringHistory history;
+    std::optional<CalibrationSource> calibration;
+    std::optional<UncertaintyRanges> uncertainty;
 
     bool operator==(const SiteDocument&) const = default;
 };
