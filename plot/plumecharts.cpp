@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csv.h>
+#include <limits>
 #include <string>
 
 namespace ombrelix::plot {
@@ -220,7 +221,65 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale)
     return c;
 }
 
-Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale)
+namespace {
+
+const QColor kBoundary(0x00, 0x6d, 0x2c);
+
+// The flow-aligned rectangle from the source that holds both the reported rectangle and the
+// envelope, centred on the centre line.
+struct BoundaryRectangle {
+    double lengthFt;
+    double widthFt;
+};
+
+BoundaryRectangle HoldingRectangle(const PlumeFigures& f)
+{
+    return {std::max(double(f.reportedLengthFt), f.envelope.reachFt),
+            std::max(double(f.reportedWidthFt), f.envelope.widthFt)};
+}
+
+std::vector<QPointF> RectangleRing(double length, double width)
+{
+    const double h = width / 2;
+    return {{0, -h}, {length, -h}, {length, h}, {0, h}, {0, -h}};
+}
+
+QString Acres(double squareFeet, const QLocale& locale)
+{
+    return locale.toString(squareFeet / 43560.0, 'f', 2);
+}
+
+// The series carried into the frame's system, and the axes fitted around them.
+void PlaceNorthUp(Chart& c, const model::MapFrame& frame)
+{
+    double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
+    double minY = minX, maxY = -minX;
+    for (Series& s : c.series) {
+        for (QPointF& p : s.points) {
+            p = frame.fromPlume(p);
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+    }
+    if (!(minX <= maxX && minY <= maxY))
+        return;
+    // A margin around the shapes, the same on the ground on both axes.
+    const double r = frame.xUnitOverYUnit > 0 ? frame.xUnitOverYUnit : 1;
+    const double margin = 0.08 * std::max((maxX - minX) * r, maxY - minY);
+    c.x = {Axis::Kind::Linear, minX - margin / r, maxX + margin / r, frame.eastName, frame.unit};
+    c.y = {Axis::Kind::Linear, minY - margin, maxY + margin, frame.northName, frame.unit};
+    c.xUnitOverYUnit = r;
+    c.scaleBarPerX = frame.feetPerUnitY * r;
+    c.northDeg = frame.trueNorthDeg;
+    c.title = QStringLiteral("Plan view, north up: %1").arg(frame.systemName);
+}
+
+} // namespace
+
+Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale,
+                const model::MapFrame* northUp)
 {
     Chart c;
     c.locale = locale;
@@ -237,6 +296,7 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
            QStringLiteral("Distance downgradient of the source"), QStringLiteral("ft")};
     c.y = {Axis::Kind::Linear, -0.6 * width, 0.6 * width,
            QStringLiteral("Distance across the flow"), QStringLiteral("ft")};
+    const model::CeaBoundary boundary = settings.ceaBoundary.value_or(model::CeaBoundary::Cea);
 
     Series envelope;
     envelope.kind = Series::Kind::Polygon;
@@ -247,6 +307,13 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
     envelope.color = kEnvelopeEdge;
     envelope.fill = kEnvelopeFill;
     envelope.width = 1;
+    if (boundary == model::CeaBoundary::Envelope) {
+        envelope.name = QStringLiteral("CEA boundary (the envelope): length %1, width %2, %3 acres")
+                            .arg(Feet(env.reachFt, locale), Feet(env.widthFt, locale),
+                                 locale.toString(env.areaAcres, 'f', 2));
+        envelope.color = kBoundary;
+        envelope.width = 2.2;
+    }
     c.series.push_back(envelope);
 
     for (const ChosenFootprint& chosen : f.footprints)
@@ -257,12 +324,26 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
                  Closed(chosen.footprint.ring), FootprintColour(chosen.reason), 1));
 
     const double l = f.reportedLengthFt;
-    const double h = f.reportedWidthFt / 2.0;
-    c.series.push_back(Line(QStringLiteral("Reported %1 x %2 ft (length and width rules)")
-                                .arg(f.reportedLengthFt)
-                                .arg(f.reportedWidthFt),
-                            {{0, -h}, {l, -h}, {l, h}, {0, h}, {0, -h}}, Qt::black, 1.3,
-                            Qt::DashLine));
+    const double w = f.reportedWidthFt;
+    if (boundary == model::CeaBoundary::Reported)
+        c.series.push_back(Line(QStringLiteral("CEA boundary (the reported rectangle): length "
+                                               "%1 ft, width %2 ft, %3 acres")
+                                    .arg(f.reportedLengthFt)
+                                    .arg(f.reportedWidthFt)
+                                    .arg(Acres(l * w, locale)),
+                                RectangleRing(l, w), kBoundary, 2.2));
+    else
+        c.series.push_back(Line(QStringLiteral("Reported %1 x %2 ft (length and width rules)")
+                                    .arg(f.reportedLengthFt)
+                                    .arg(f.reportedWidthFt),
+                                RectangleRing(l, w), Qt::black, 1.3, Qt::DashLine));
+    if (boundary == model::CeaBoundary::Cea) {
+        const BoundaryRectangle cea = HoldingRectangle(f);
+        c.series.push_back(Line(QStringLiteral("CEA boundary: length %1, width %2, %3 acres")
+                                    .arg(Feet(cea.lengthFt, locale), Feet(cea.widthFt, locale),
+                                         Acres(cea.lengthFt * cea.widthFt, locale)),
+                                RectangleRing(cea.lengthFt, cea.widthFt), kBoundary, 2.2));
+    }
     c.series.push_back(Dot(QStringLiteral("Source"), {0, 0}, Marker::Square, Qt::black));
     c.series.push_back(
         Dot(QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), locale, 0)),
@@ -285,6 +366,13 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
     if (settings.flowAzimuthDeg)
         c.accessibleDescription += QStringLiteral(" The flow runs at %1 degrees from north.")
                                        .arg(locale.toString(*settings.flowAzimuthDeg, 'g', 6));
+    if (northUp && northUp->fromPlume) {
+        PlaceNorthUp(c, *northUp);
+        c.accessibleName = QStringLiteral("Plan view north up: the plume's footprint");
+        c.accessibleDescription.replace(
+            QStringLiteral("the source at the left and the flow to the right"),
+            QStringLiteral("north up in %1 coordinates").arg(northUp->systemName));
+    }
     return c;
 }
 
@@ -354,9 +442,9 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
 }
 
 PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlacement& settings,
-                             const QLocale& locale)
+                             const QLocale& locale, const model::MapFrame* northUp)
 {
-    return {WellChart(figures, locale), PlanChart(figures, settings, locale),
+    return {WellChart(figures, locale), PlanChart(figures, settings, locale, northUp),
             CentreLineChart(figures, locale)};
 }
 

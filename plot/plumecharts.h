@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/base/mapframe.h"
 #include "model/base/placement.h"
 #include "model/plumefigures.h"
 #include "plot/chart.h"
@@ -18,11 +19,15 @@ struct PlumeCharts {
 };
 
 Chart WellChart(const model::PlumeFigures& figures, const QLocale& locale);
+// The plan view along the flow, the source at the left; north up in the frame's system when one
+// is given. The CEA boundary the settings choose is named so, with its length, width and area;
+// the other two shapes keep their own names.
 Chart PlanChart(const model::PlumeFigures& figures, const model::PlumePlacement& settings,
-                const QLocale& locale);
+                const QLocale& locale, const model::MapFrame* northUp = nullptr);
 Chart CentreLineChart(const model::PlumeFigures& figures, const QLocale& locale);
 PlumeCharts BuildPlumeCharts(const model::PlumeFigures& figures,
-                             const model::PlumePlacement& settings, const QLocale& locale);
+                             const model::PlumePlacement& settings, const QLocale& locale,
+                             const model::MapFrame* northUp = nullptr);
 
 // The charts of a site after its RUN, in its locale; nothing when it holds no plume to draw.
 std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
