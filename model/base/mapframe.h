@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace ombrelix::model {
 
@@ -25,6 +26,20 @@ struct MapFrame {
     // unit over one y unit (1 in a projected system, the cosine of the latitude in degrees).
     double feetPerUnitY = 1;
     double xUnitOverYUnit = 1;
+    // The unit's full name ("US survey foot"), and the transformation used with its accuracy in
+    // metres (unset when unknown).
+    QString unitName;
+    QString operation;
+    std::optional<double> accuracyM;
 };
+
+} // namespace ombrelix::model
+
+namespace ombrelix::model {
+
+// The frame of the plan view north up around the source alone, before a system is chosen or
+// when the site has no position: feet east and north of the source, for a flow at the azimuth
+// (degrees clockwise from north).
+MapFrame LocalNorthUpFrame(double flowAzimuthDeg);
 
 } // namespace ombrelix::model
