@@ -155,7 +155,9 @@ void TestSiteFile::roundTrip_data()
     tba.porosity = NumberEntry::of(0.25);
     tba.calculatedVelocityUnit = QStringLiteral("ft/yr");
     tba.contaminant = Contaminant::Tba;
-    tba.plume = {212.5, LatitudeHemisphere::South, LongitudeHemisphere::East};
+    tba.plume.flowAzimuthDeg = 212.5;
+    tba.plume.latitude = LatitudeHemisphere::South;
+    tba.plume.longitude = LongitudeHemisphere::East;
     QTest::newRow("option 2, TBA, southern and eastern, with an azimuth") << tba;
 
     SiteDocument precise;

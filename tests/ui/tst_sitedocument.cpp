@@ -802,10 +802,15 @@ void TestSiteDocument::plumePlacementKept()
         "plume": {"flow_azimuth_deg": 212.5, "latitude_hemisphere": "S",
                   "longitude_hemisphere": "E"}})");
     f.open("placed.ombrelix");
-    const PlumePlacement expected{212.5, LatitudeHemisphere::South, LongitudeHemisphere::East};
+    PlumePlacement expected;
+    expected.flowAzimuthDeg = 212.5;
+    expected.latitude = LatitudeHemisphere::South;
+    expected.longitude = LongitudeHemisphere::East;
     QVERIFY(f.window->plumePlacement() == expected);
     QVERIFY(!f.window->isWindowModified());
-    f.window->setPlumePlacement({90.0, LatitudeHemisphere::North, LongitudeHemisphere::West});
+    PlumePlacement turned;
+    turned.flowAzimuthDeg = 90.0;
+    f.window->setPlumePlacement(turned);
     QVERIFY(f.window->isWindowModified());
     QVERIFY(f.save("moved.ombrelix"));
     const QJsonObject plume =
