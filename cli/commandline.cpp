@@ -33,6 +33,7 @@ struct Options {
     std::optional<Format> format;
     QString pdf;
     bool charts = false;
+    bool filing = false;
     QString geojson;
     QString curvesCsv;
     QString pdfDir;
@@ -135,6 +136,8 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = needValue(options.pdf);
         } else if (name == QLatin1String("--charts")) {
             error = flag(options.charts);
+        } else if (name == QLatin1String("--filing")) {
+            error = flag(options.filing);
         } else if (name == QLatin1String("--geojson")) {
             error = needValue(options.geojson);
         } else if (name == QLatin1String("--curves-csv")) {
@@ -197,11 +200,14 @@ std::optional<UsageError> CheckOptions(const Options& o)
         }
         if (o.charts && o.pdf.isEmpty())
             return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+        if (o.filing && o.pdf.isEmpty())
+            return UsageError{QStringLiteral("--filing makes the report a filing: give --pdf")};
         if (o.spreadsheetSafe && o.format != Format::Csv)
             return UsageError{
                 QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(o.filing, "--filing")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")))
             return e;
@@ -213,6 +219,7 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
     } else if (o.command == QLatin1String("validate")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(o.filing, "--filing")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
             (e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
@@ -327,6 +334,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         SiteOutputs outputs;
         outputs.pdf = o.pdf;
         outputs.charts = o.charts;
+        outputs.filing = o.filing;
         outputs.geojson = o.geojson;
         outputs.curvesCsv = o.curvesCsv;
         outputs.replace = o.force;
@@ -565,7 +573,8 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
+        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv]\n"
+        "                   [--pdf FILE [--charts | --filing]]\n"
         "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
@@ -584,6 +593,9 @@ QString UsageText()
         "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
         "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
         "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "--filing makes the report the CEA filing: the summary, a fact sheet, the north-up map,\n"
+        "the charts and the method, each later page headed and numbered (it needs the site's\n"
+        "position and flow azimuth).\n"
         "--spreadsheet-safe puts an apostrophe before every text cell of a CSV result (ids,\n"
         "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
         "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"

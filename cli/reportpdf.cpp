@@ -58,3 +58,31 @@ std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const 
 }
 
 } // namespace ombrelix::cli
+
+namespace ombrelix::cli {
+
+std::optional<QString> WriteFilingPdf(const report::ReportInputs& inputs, const QString& path,
+                                      bool replace, const report::FilingReport& filing)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QStringLiteral("cannot write %1: the report needs a Gui application").arg(path);
+    OutputFile file(path, replace ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse);
+    if (!file.open())
+        return file.error();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("Ombrelix CEA filing"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file.temporaryPath());
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setFullPage(false);
+        if (!report::PrintFilingReport(report::ComposeReport(inputs), printer, filing))
+            return QStringLiteral("cannot write %1: the report could not be drawn").arg(path);
+    }
+    if (!file.commit())
+        return file.error();
+    return std::nullopt;
+}
+
+} // namespace ombrelix::cli

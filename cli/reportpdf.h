@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/filingpages.h"
 #include "report/report.h"
 
 #include <QString>
@@ -17,6 +18,11 @@ namespace ombrelix::cli {
 // (the offscreen platform will do). The reason of a failure, or nothing.
 std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const QString& path,
                                       bool replace, const plot::PlumeCharts* charts = nullptr);
+
+// Writes the filing report as a PDF file: the summary report as page 1, then the filing's pages,
+// made aside and renamed as the report is.
+std::optional<QString> WriteFilingPdf(const report::ReportInputs& inputs, const QString& path,
+                                      bool replace, const report::FilingReport& filing);
 
 // Writes bytes as a whole file, made aside and renamed when complete, replacing an older one.
 std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& bytes);

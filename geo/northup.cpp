@@ -125,6 +125,10 @@ NorthUpResult NorthUpFrame(double latitudeDeg, double longitudeDeg, double flowA
     }
     const PJ_PROJ_INFO info = proj_pj_info(normal);
     frame.operation = QString::fromUtf8(info.description ? info.description : "");
+    // The local projection is made from a PROJ string, which carries no name of its own.
+    frame.operation.replace(QLatin1String("Inverse of unknown"),
+                            QLatin1String("Inverse of the azimuthal equidistant projection at the "
+                                          "source"));
     const double accuracy = proj_coordoperation_get_accuracy(proj->ctx, normal);
     if (accuracy >= 0)
         frame.accuracyM = accuracy;
