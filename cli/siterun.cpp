@@ -94,17 +94,13 @@ std::optional<QString> WriteFiling(const model::Site& site,
     if (!figures)
         return std::nullopt; // said once for every output that needs the plume
     const model::PlumePlacement& placement = outputs.placement;
-    report::FilingPosition position;
-    if (placement.sourceLatDeg && placement.sourceLonDeg && placement.flowAzimuthDeg) {
-        position = {*placement.sourceLatDeg, *placement.sourceLonDeg, *placement.flowAzimuthDeg};
-    } else {
-        const geo::PlacementResult placed =
-            geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
-        if (!placed.placement)
-            return QStringLiteral("%1: no filing report: %2").arg(name, placed.error);
-        position = {placed.placement->latitudeDeg, placed.placement->longitudeDeg,
-                    placed.placement->flowAzimuthDeg};
-    }
+    const geo::PlacementResult placed =
+        geo::SourcePlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
+    if (!placed.placement)
+        return QStringLiteral("%1: no filing report: %2").arg(name, placed.error);
+    const report::FilingPosition position{placed.placement->latitudeDeg,
+                                          placed.placement->longitudeDeg,
+                                          placed.placement->flowAzimuthDeg};
     const geo::NorthUpResult frame =
         geo::NorthUpFrame(position.latitudeDeg, position.longitudeDeg, position.flowAzimuthDeg,
                           placement.crs.value_or(QStringLiteral("EPSG:3424")));

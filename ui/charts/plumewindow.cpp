@@ -569,18 +569,9 @@ void PlumeWindow::positionEdited()
 
 std::optional<geo::MapPlacement> PlumeWindow::mapPlacement(QString* error) const
 {
-    if (m_placement.sourceLatDeg && m_placement.sourceLonDeg) {
-        if (!m_placement.flowAzimuthDeg) {
-            *error = tr("The map needs the direction of ground water flow: enter the flow "
-                        "azimuth beside the plan view.");
-            return std::nullopt;
-        }
-        return MapPlacement{*m_placement.sourceLatDeg, *m_placement.sourceLonDeg,
-                            *m_placement.flowAzimuthDeg};
-    }
     const geo::CoordinateTexts coordinates =
         m_coordinates ? m_coordinates() : geo::CoordinateTexts{};
-    const PlacementResult placed = ReadMapPlacement(coordinates, m_placement, m_locale);
+    const PlacementResult placed = SourcePlacement(coordinates, m_placement, m_locale);
     if (!placed.placement)
         *error = placed.error;
     return placed.placement;

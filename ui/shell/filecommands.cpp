@@ -47,6 +47,7 @@ FileCommands::FileCommands(DocumentWindow& window, MessageBoxes& messages, Windo
     connect(m_menus.save, &QAction::triggered, this, &FileCommands::save);
     connect(m_menus.saveAs, &QAction::triggered, this, &FileCommands::saveAs);
     connect(m_menus.exportPdf, &QAction::triggered, this, &FileCommands::exportPdf);
+    connect(m_menus.exportFilingPdf, &QAction::triggered, this, &FileCommands::exportFilingPdf);
     connect(m_menus.printPreview, &QAction::triggered, this, &FileCommands::printPreview);
     // Open Recent is read from the settings when the File menu opens, not at start.
     connect(m_menus.file, &QMenu::aboutToShow, this, &FileCommands::fillRecentMenu);
@@ -218,6 +219,24 @@ void FileCommands::exportPdf()
 {
     if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
         return;
+    writePdf(QStringLiteral("Ombrelix summary report"),
+             [this](QPrinter& printer) { return m_window.paintExportedReport(printer); });
+}
+
+void FileCommands::exportFilingPdf()
+{
+    if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
+        return;
+    if (const QString problem = m_window.filingProblem(); !problem.isEmpty()) {
+        m_messages.Warn(problem);
+        return;
+    }
+    writePdf(QStringLiteral("Ombrelix CEA filing"),
+             [this](QPrinter& printer) { return m_window.paintFilingReport(printer); });
+}
+
+void FileCommands::writePdf(const QString& docName, const std::function<bool(QPrinter&)>& paint)
+{
     const std::optional<QString> chosen =
         m_chooser->savePdf(m_window.documentWidget(), suggestedPath(QStringLiteral("pdf")));
     if (!chosen)
@@ -234,9 +253,8 @@ void FileCommands::exportPdf()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(aside.fileName());
-        printer.setDocName(QStringLiteral("Ombrelix summary report"));
-        written =
-            m_window.paintExportedReport(printer) && printer.printerState() != QPrinter::Error;
+        printer.setDocName(docName);
+        written = paint(printer) && printer.printerState() != QPrinter::Error;
         written = written && QFileInfo(aside.fileName()).size() > 0;
     }
     if (written) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -39,6 +40,15 @@ public:
     // The report as "Export Report as PDF..." writes it: the one page, and a window that has
     // charts of current solutions adds them on a second page.
     virtual bool paintExportedReport(QPrinter& printer) { return paintReport(printer); }
+    // Why the filing report cannot be made now (no current RUN, no position or azimuth, a
+    // system PROJ cannot place the site in); empty when it can.
+    virtual QString filingProblem() { return QStringLiteral("This window makes no filing."); }
+    // The filing report: the summary report, then the filing's pages.
+    virtual bool paintFilingReport(QPrinter& printer)
+    {
+        Q_UNUSED(printer);
+        return false;
+    }
 };
 
 // The File menu's commands and the document's state: its file, whether it has unsaved changes,
@@ -71,6 +81,8 @@ public:
     bool save();
     bool saveAs();
     void exportPdf();
+    // "Export Filing Report as PDF...": refused with the reason before a file is asked for.
+    void exportFilingPdf();
     void printPreview();
     // Save, Discard or Cancel when there are unsaved changes; true when the caller may go on.
     bool maybeKeepChanges();
@@ -82,6 +94,8 @@ signals:
 
 private:
     bool saveTo(const QString& path);
+    // Asks for a PDF file and writes the painter's document there, aside then renamed.
+    void writePdf(const QString& docName, const std::function<bool(QPrinter&)>& paint);
     void fillRecentMenu();
     QString suggestedPath(const QString& suffix) const;
     QString displayName() const;

@@ -94,6 +94,10 @@ public:
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
     bool paintExportedReport(QPrinter& printer) override;
+    QString filingProblem() override;
+    // A position typed in the plume window, rounded into the Admin page's coordinate boxes.
+    void showSourcePosition(double latitudeDeg, double longitudeDeg);
+    bool paintFilingReport(QPrinter& printer) override;
     bool leaveFocusedBox() override;
     bool confirmReport() override;
 
