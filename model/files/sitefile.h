@@ -2,15 +2,17 @@
 
 #include "model/base/placement.h"
 #include "model/history/samples.h"
-#include "model/uncertainty/ranges.h"
 #include "model/runmodel.h"
 #include "model/site.h"
+#include "model/uncertainty/ranges.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <optional>
 #include <variant>
+
+class QIODevice;
 
 // The site file (.ombrelix): a site's every box, list, option and choice as UTF-8 JSON, the same
 // under every locale. This reads and writes the document; filling a window or a site from it is
@@ -117,6 +119,9 @@ using SiteFileResult = std::variant<SiteDocument, SiteFileError>;
 // Reads a site file. Only a regular file of at most MaxSiteFileBytes is read (its size is checked
 // before reading); anything else is refused without blocking.
 SiteFileResult ReadSiteFile(const QString& path);
+// Reads a site file from a stream (standard input) to its end, at most MaxSiteFileBytes;
+// fileName names it in an error.
+SiteFileResult ReadSiteStream(QIODevice& in, const QString& fileName);
 // Reads a site file's bytes; fileName names it in an error.
 SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName);
 // The file's bytes: indented UTF-8 JSON, every key written, ending with a line feed.
