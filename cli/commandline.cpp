@@ -39,6 +39,7 @@ struct Options {
     std::optional<QDate> today;
     std::optional<ActionLevels> levels;
     bool force = false;
+    bool spreadsheetSafe = false;
     bool help = false;
 };
 
@@ -120,6 +121,8 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             options.command = QStringLiteral("--version");
         } else if (name == QLatin1String("--force")) {
             error = flag(options.force);
+        } else if (name == QLatin1String("--spreadsheet-safe")) {
+            error = flag(options.spreadsheetSafe);
         } else if (name == QLatin1String("--format")) {
             if (!(error = needValue(text))) {
                 options.format = FormatNamed(text);
@@ -193,6 +196,9 @@ std::optional<UsageError> CheckOptions(const Options& o)
         }
         if (o.charts && o.pdf.isEmpty())
             return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+        if (o.spreadsheetSafe && o.format != Format::Csv)
+            return UsageError{
+                QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
@@ -200,6 +206,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return e;
         if (o.format == Format::Text)
             return UsageError{QStringLiteral("batch writes csv or json")};
+        if (o.spreadsheetSafe && o.format == Format::Json)
+            return UsageError{QStringLiteral("--spreadsheet-safe is for CSV results, not json")};
         if (o.files.size() != 1)
             return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
     } else if (o.command == QLatin1String("validate")) {
@@ -211,7 +219,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.format.has_value(), "--format")) ||
             (e = notWith(o.today.has_value(), "--today")) ||
             (e = notWith(o.levels.has_value(), "--action-levels")) ||
-            (e = notWith(o.force, "--force")))
+            (e = notWith(o.force, "--force")) ||
+            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -278,13 +287,19 @@ bool Flushed(QIODevice& out, Streams& io)
     return true;
 }
 
-QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey)
+TextCells CellsOf(const Options& o)
+{
+    return o.spreadsheetSafe ? TextCells::SpreadsheetSafe : TextCells::AsTheyAre;
+}
+
+QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey,
+                        TextCells cells)
 {
     switch (format) {
     case Format::Json:
         return JsonLine(result, nameKey);
     case Format::Csv:
-        return CsvRow(result);
+        return CsvRow(result, cells);
     case Format::Text:
         break;
     }
@@ -317,7 +332,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
-        io.out.write(FormatResult(result, format, "file"));
+        io.out.write(FormatResult(result, format, "file", CellsOf(o)));
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
         if (result.status == SiteResult::Status::Error) {
@@ -430,7 +445,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
             status = ExitSiteFailed;
         }
-        out.write(FormatResult(result, format, "id"));
+        out.write(FormatResult(result, format, "id", CellsOf(o)));
         ++rows;
         // A long batch says how far it is, where someone watches.
         if (io.errIsTerminal && rows > 10000 &&
@@ -542,10 +557,11 @@ QString UsageText()
     return QStringLiteral(
         "Usage:\n"
         "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
-        "                   [--geojson FILE] [--curves-csv FILE] [--force]\n"
+        "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "                   [--spreadsheet-safe]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
@@ -559,6 +575,10 @@ QString UsageText()
         "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
         "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
         "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "--spreadsheet-safe puts an apostrophe before every text cell of a CSV result (ids,\n"
+        "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
+        "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"
+        "changes the data.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
         "cannot be opened.\n");

@@ -261,8 +261,12 @@ void MainWindow::buildPages()
             return well.distance;
         case F::Highest:
             return well.highest;
+        case F::HighestDate:
+            return well.highestDate;
         case F::Recent:
             return well.recent;
+        case F::RecentDate:
+            return well.recentDate;
         default:
             return nullptr;
         }
