@@ -1,24 +1,18 @@
 #include "model/files/sitefile.h"
 
 #include "model/base/units.h"
+#include "model/files/inputfile.h"
 #include "model/text/textnumbers.h"
 #include "ombrelix/version.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <span>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace ombrelix::model {
@@ -654,36 +648,26 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
 SiteFileResult ReadSiteFile(const QString& path)
 {
     using Kind = SiteFileError::Kind;
-    if (!QFileInfo::exists(path))
-        return Refuse(Kind::Unreadable, path, QStringLiteral("The file does not exist."));
-    // Opened without waiting and checked on the open file itself: a FIFO or a device put in its
-    // place would block the open or never end, and a folder has no content.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Refuse(Kind::Unreadable, path,
-                      QStringLiteral("The file cannot be read: %1.")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return Refuse(Kind::Unreadable, path, QStringLiteral("It is not a regular file."));
-    }
-    if (status.st_size > MaxSiteFileBytes) {
-        ::close(fd);
+    const InputFile input = OpenInputFile(path);
+    if (!input.file)
+        return Refuse(Kind::Unreadable, path, input.sentence);
+    if (input.size > MaxSiteFileBytes)
         return Refuse(Kind::TooLarge, path, TooLargeProblem());
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Refuse(Kind::Unreadable, path,
-                      QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
-    }
     // One byte more than the cap tells a file that grew since the size check.
-    const QByteArray bytes = file.read(MaxSiteFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+    const StreamRead read = ReadToCap(*input.file, MaxSiteFileBytes);
+    if (!read.error.isEmpty())
         return Refuse(Kind::Unreadable, path,
-                      QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
-    return ParseSiteFile(bytes, path);
+                      QStringLiteral("The file cannot be read: %1.").arg(read.error));
+    return ParseSiteFile(read.bytes, path);
+}
+
+SiteFileResult ReadSiteStream(QIODevice& in, const QString& fileName)
+{
+    const StreamRead read = ReadToCap(in, MaxSiteFileBytes);
+    if (!read.error.isEmpty())
+        return Refuse(SiteFileError::Kind::Unreadable, fileName,
+                      QStringLiteral("It cannot be read: %1.").arg(read.error));
+    return ParseSiteFile(read.bytes, fileName);
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <variant>
 
+class QIODevice;
+
 // The site file (.ombrelix): a site's every box, list, option and choice as UTF-8 JSON, the same
 // under every locale. This reads and writes the document; filling a window or a site from it is
 // the caller's business.
@@ -126,6 +128,9 @@ using SiteFileResult = std::variant<SiteDocument, SiteFileError>;
 // before reading; a version 1 file may hold MaxVersion1SiteFileBytes); anything else is refused
 // without blocking.
 SiteFileResult ReadSiteFile(const QString& path);
+// Reads a site file from a stream (standard input) to its end, at most MaxSiteFileBytes;
+// fileName names it in an error.
+SiteFileResult ReadSiteStream(QIODevice& in, const QString& fileName);
 // Reads a site file's bytes; fileName names it in an error.
 SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName);
 // The file's bytes: indented UTF-8 JSON, every key of its version written, ending with a line
