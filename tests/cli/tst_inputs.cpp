@@ -293,8 +293,10 @@ void TestInputs::siteFileOnStandardInputWithinTheCap_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("read");
-    QTest::newRow("the cap") << model::MaxSiteFileBytes << true;
-    QTest::newRow("a byte over") << model::MaxSiteFileBytes + 1 << false;
+    // The example site is a version 1 file, whose cap is lower than version 2's.
+    QTest::newRow("the cap") << model::MaxVersion1SiteFileBytes << true;
+    QTest::newRow("a byte over") << model::MaxVersion1SiteFileBytes + 1 << false;
+    QTest::newRow("over every version's cap") << model::MaxSiteFileBytes + 1 << false;
     QTest::newRow("far over") << 3 * model::MaxSiteFileBytes << false;
 }
 
@@ -313,7 +315,7 @@ void TestInputs::siteFileOnStandardInputWithinTheCap()
     if (read)
         QCOMPARE(result["length_ft"].toInt(), 708);
     else
-        QVERIFY2(result["messages"][0]["text"].toString().contains("too large for a site file"),
+        QVERIFY2(result["messages"][0]["text"].toString().contains("too large for a"),
                  qPrintable(o.outText()));
 }
 

@@ -9,6 +9,7 @@
 #include "ui/dialogs/printcommand.h"
 
 #include <QLocale>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -35,6 +36,12 @@ public:
 
     PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget* parent = nullptr);
     ~PlumeWindow() override;
+
+    // It opens at the preferred size, or smaller to fit the screen's available area, and is
+    // never made smaller than the minimum size, at which nothing of it is cut, unless the screen
+    // itself is smaller.
+    static constexpr QSize kPreferredSize{1280, 860};
+    static constexpr QSize kMinimumSize{1024, 640};
 
     // The words shown before the first RUN.
     static QString noRunMessage();
@@ -98,7 +105,11 @@ signals:
     // The user typed the source's position; the Admin page's boxes show it rounded.
     void sourcePositionTyped(double latitudeDeg, double longitudeDeg);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitToScreen();
     QWidget* buildSidePanel();
     QWidget* buildMapTab();
     void rebuildCharts();
@@ -150,6 +161,7 @@ private:
     QLineEdit* m_positionSecond = nullptr;
     QLabel* m_positionProblem = nullptr;
     QCheckBox* m_allShapes = nullptr;
+    bool m_fitted = false;
 };
 
 } // namespace ombrelix::ui
