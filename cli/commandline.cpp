@@ -8,6 +8,7 @@
 #include "geo/crs.h"
 #include "geo/shapefile.h"
 #include "model/files/csvreader.h"
+#include "model/files/inputfile.h"
 #include "ombrelix/version.h"
 #include "settings/actionlevels.h"
 
@@ -46,6 +47,7 @@ struct Options {
     std::optional<QDate> today;
     std::optional<ActionLevels> levels;
     bool force = false;
+    bool spreadsheetSafe = false;
     bool help = false;
 };
 
@@ -127,6 +129,8 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             options.command = QStringLiteral("--version");
         } else if (name == QLatin1String("--force")) {
             error = flag(options.force);
+        } else if (name == QLatin1String("--spreadsheet-safe")) {
+            error = flag(options.spreadsheetSafe);
         } else if (name == QLatin1String("--format")) {
             if (!(error = needValue(text))) {
                 options.format = FormatNamed(text);
@@ -253,6 +257,9 @@ std::optional<UsageError> CheckOptions(const Options& o)
         if (o.boundary && o.shapefile.isEmpty() && o.kml.isEmpty() && o.geojson.isEmpty())
             return UsageError{QStringLiteral("--boundary chooses the shape a map files: give "
                                              "--shapefile, --kml or --geojson")};
+        if (o.spreadsheetSafe && o.format != Format::Csv)
+            return UsageError{
+                QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
@@ -261,6 +268,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return e;
         if (o.format == Format::Text)
             return UsageError{QStringLiteral("batch writes csv or json")};
+        if (o.spreadsheetSafe && o.format == Format::Json)
+            return UsageError{QStringLiteral("--spreadsheet-safe is for CSV results, not json")};
         if (o.files.size() != 1)
             return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
     } else if (o.command == QLatin1String("validate")) {
@@ -273,7 +282,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.format.has_value(), "--format")) ||
             (e = notWith(o.today.has_value(), "--today")) ||
             (e = notWith(o.levels.has_value(), "--action-levels")) ||
-            (e = notWith(o.force, "--force")))
+            (e = notWith(o.force, "--force")) ||
+            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -298,7 +308,11 @@ RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
         const QString used = QFileInfo::exists(file.path()) || file.fallbackPath().isEmpty()
                                  ? file.path()
                                  : file.fallbackPath();
-        if (QFileInfo::exists(used))
+        // Told by its name only: a FIFO or a device there is never opened.
+        const QFileInfo info(used);
+        if (info.exists() && !info.isFile())
+            Diagnose(io, QStringLiteral("%1 is not a regular file; using 70,100").arg(used));
+        else if (info.exists())
             Diagnose(io, QStringLiteral("%1 holds no action levels; using 70,100").arg(used));
         return ActionLevels{};
     }();
@@ -312,21 +326,18 @@ bool IsCsvName(const QString& path)
     return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-// An input file or standard input.
+// A named input file opened without waiting, or null for standard input ("-"); a FIFO, a device
+// or a folder is refused with the reason.
 std::unique_ptr<QIODevice> OpenInput(const QString& path, QString& error)
 {
     if (path == QLatin1String("-"))
         return nullptr; // standard input is io.in, used directly
-    auto file = std::make_unique<QFile>(path);
-    if (QFileInfo(path).isDir()) {
-        error = QStringLiteral("%1 is a folder").arg(path);
+    model::InputFile input = model::OpenInputFile(path);
+    if (!input.file) {
+        error = QStringLiteral("%1: %2").arg(path, input.sentence);
         return nullptr;
     }
-    if (!file->open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot open %1: %2").arg(path, file->errorString());
-        return nullptr;
-    }
-    return file;
+    return std::move(input.file);
 }
 
 // Results that could not be written (a full disk, a closed pipe) are a failure, not a success.
@@ -340,13 +351,19 @@ bool Flushed(QIODevice& out, Streams& io)
     return true;
 }
 
-QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey)
+TextCells CellsOf(const Options& o)
+{
+    return o.spreadsheetSafe ? TextCells::SpreadsheetSafe : TextCells::AsTheyAre;
+}
+
+QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey,
+                        TextCells cells)
 {
     switch (format) {
     case Format::Json:
         return JsonLine(result, nameKey);
     case Format::Csv:
-        return CsvRow(result);
+        return CsvRow(result, cells);
     case Format::Text:
         break;
     }
@@ -387,7 +404,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
-        io.out.write(FormatResult(result, format, "file"));
+        io.out.write(FormatResult(result, format, "file", CellsOf(o)));
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
         if (result.status == SiteResult::Status::Error) {
@@ -502,7 +519,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
             status = ExitSiteFailed;
         }
-        out.write(FormatResult(result, format, "id"));
+        out.write(FormatResult(result, format, "id", CellsOf(o)));
         ++rows;
         // A long batch says how far it is, where someone watches.
         if (io.errIsTerminal && rows > 10000 &&
@@ -575,21 +592,28 @@ int Validate(const Options& o, Streams& io)
         const bool isStdin = path == QLatin1String("-");
         const QString shown = isStdin ? QStringLiteral("standard input") : path;
         QStringList problems;
-        QString error;
-        std::unique_ptr<QIODevice> file = OpenInput(path, error);
-        if (!error.isEmpty()) {
-            problems << error;
+        if (!isStdin && !IsCsvName(path)) {
+            problems = CheckSiteFile(shown, model::ReadSiteFile(path));
         } else {
-            QIODevice& in = file ? *file : io.in;
-            // Standard input is told apart by its first character: a site file is a JSON object.
-            bool csv = IsCsvName(path);
-            if (isStdin) {
-                char c = 0;
-                while (in.peek(&c, 1) == 1 && (c == ' ' || c == '\n' || c == '\r' || c == '\t'))
-                    in.read(&c, 1);
-                csv = c != '{';
+            QString error;
+            std::unique_ptr<QIODevice> file = OpenInput(path, error);
+            if (!error.isEmpty()) {
+                problems << error;
+            } else {
+                QIODevice& in = file ? *file : io.in;
+                // Standard input is told apart by its first character: a site file is a JSON
+                // object.
+                bool csv = !isStdin;
+                if (isStdin) {
+                    char c = 0;
+                    while (in.peek(&c, 1) == 1 && (c == ' ' || c == '\n' || c == '\r' || c == '\t'))
+                        in.read(&c, 1);
+                    csv = c != '{';
+                }
+                problems =
+                    csv ? CheckBatchCsv(in, shown)
+                        : CheckSiteFile(shown, model::ReadSiteStream(in, QStringLiteral("-")));
             }
-            problems = csv ? CheckBatchCsv(in, shown) : CheckSiteFile(shown, ReadSite(path, in));
         }
         if (problems.isEmpty()) {
             Write(io.out, shown + QStringLiteral(": ok\n"));
@@ -614,12 +638,13 @@ QString UsageText()
     return QStringLiteral(
         "Usage:\n"
         "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
-        "                   [--geojson FILE] [--curves-csv FILE] [--force]\n"
+        "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
         "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
         "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "                   [--spreadsheet-safe]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
@@ -638,6 +663,10 @@ QString UsageText()
         "site's own choice, else WGS 84), --kml as KML; --boundary chooses the shape filed (cea:\n"
         "the rectangle holding both others, the default; envelope; reported) and --all-shapes\n"
         "adds the other two. Existing map files are kept unless --force is given.\n"
+        "--spreadsheet-safe puts an apostrophe before every text cell of a CSV result (ids,\n"
+        "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
+        "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"
+        "changes the data.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
         "cannot be opened.\n");
