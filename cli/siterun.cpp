@@ -1,5 +1,6 @@
 #include "cli/siterun.h"
 
+#include "cli/mapoutputs.h"
 #include "cli/reportpdf.h"
 #include "geo/northup.h"
 #include "geo/sitemap.h"
@@ -95,7 +96,7 @@ std::optional<QString> WriteFiling(const model::Site& site,
         return std::nullopt; // said once for every output that needs the plume
     const model::PlumePlacement& placement = outputs.placement;
     const geo::PlacementResult placed =
-        geo::SourcePlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
+        geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
     if (!placed.placement)
         return QStringLiteral("%1: no filing report: %2").arg(name, placed.error);
     const report::FilingPosition position{placed.placement->latitudeDeg,
@@ -139,8 +140,9 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     // The charts and the map need the plume the run computed.
     std::optional<model::PlumeFigures> figures;
     std::optional<plot::PlumeCharts> charts;
-    if (outputs.charts || outputs.filing || !outputs.geojson.isEmpty() ||
-        !outputs.curvesCsv.isEmpty()) {
+    const MapOutputs maps{outputs.geojson,  outputs.shapefile, outputs.kml,    outputs.crs,
+                          outputs.boundary, outputs.allShapes, outputs.replace};
+    if (outputs.charts || outputs.filing || maps.any() || !outputs.curvesCsv.isEmpty()) {
         if (run.computed)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
@@ -163,15 +165,8 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
         if (const auto failed = WriteWholeFile(outputs.curvesCsv, plot::CurvesCsv(*charts)))
             result.outputFailures << *failed;
     }
-    if (!outputs.geojson.isEmpty() && figures) {
-        const geo::PlacementResult placed = geo::ReadMapPlacement(
-            geo::CoordinatesOf(filled.site.texts()), outputs.placement, ToolLocale());
-        if (!placed.placement)
-            result.outputFailures << QStringLiteral("%1: no map: %2").arg(name, placed.error);
-        else if (const auto failed = WriteWholeFile(outputs.geojson,
-                                                    geo::PlumeGeoJson(*figures, *placed.placement)))
-            result.outputFailures << *failed;
-    }
+    if (figures)
+        WriteMapOutputs(filled.site, *figures, outputs.placement, maps, settings.today, result);
     return result;
 }
 

@@ -190,21 +190,4 @@ PositionResult Wgs84OfProjected(double easting, double northing, const QString& 
     return result;
 }
 
-PlacementResult SourcePlacement(const CoordinateTexts& texts, const model::PlumePlacement& plume,
-                                const QLocale& locale)
-{
-    if (!plume.sourceLatDeg || !plume.sourceLonDeg)
-        return ReadMapPlacement(texts, plume, locale);
-    // The azimuth's reason is the one the Admin page's coordinates would meet.
-    PlacementResult result =
-        ReadMapPlacement({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                          QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
-                         plume, locale);
-    if (result.placement) {
-        result.placement->latitudeDeg = *plume.sourceLatDeg;
-        result.placement->longitudeDeg = *plume.sourceLonDeg;
-    }
-    return result;
-}
-
 } // namespace ombrelix::geo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "geo/plumemap.h"
 #include "model/base/mapframe.h"
 #include "model/base/placement.h"
 
@@ -35,11 +34,5 @@ PositionResult Wgs84OfProjected(double easting, double northing, const QString& 
 // The code a choice stands for at a source: "utm" is the WGS84 UTM zone of its longitude, north
 // or south by its latitude (nothing beyond 84 degrees north or 80 south); empty is EPSG:4326.
 std::optional<QString> CrsCodeAt(const QString& crsChoice, double latitudeDeg, double longitudeDeg);
-
-// Where the source lies: the position typed at full precision when there is one, else the Admin
-// page's degrees, minutes and seconds; with the flow's azimuth. The reason when either is
-// missing.
-PlacementResult SourcePlacement(const CoordinateTexts& texts, const model::PlumePlacement& plume,
-                                const QLocale& locale);
 
 } // namespace ombrelix::geo

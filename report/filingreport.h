@@ -25,12 +25,4 @@ FilingReport FilingReportOf(const model::Site& site, const model::PlumeFigures& 
                             const model::PlumePlacement& placement, const QDate& prepared,
                             const FilingPosition& position, const model::MapFrame& frame);
 
-// How long the CEA lasts: the most whole years, then the most months (0 to 11) with the start
-// plus both on or before the expiration; 0 and 0 when it is not after the start.
-struct YearsMonths {
-    int years = 0;
-    int months = 0;
-};
-YearsMonths DurationBetween(const QDate& start, const QDate& expiration);
-
 } // namespace ombrelix::report

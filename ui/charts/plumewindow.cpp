@@ -1,6 +1,10 @@
 #include "ui/charts/plumewindow.h"
 
 #include "geo/northup.h"
+#include "geo/plumemap.h"
+#include "geo/shapefile.h"
+#include "geo/sitemap.h"
+#include "model/filing.h"
 #include "model/text/textnumbers.h"
 #include "report/chartspage.h"
 #include "settings/atomicfile.h"
@@ -273,7 +277,9 @@ QWidget* PlumeWindow::buildMapTab()
     m_depth->setAccessibleName(tr("CEA depth, feet"));
     m_depth->setPlaceholderText(tr("not given"));
     connect(m_depth, &QLineEdit::editingFinished, this, &PlumeWindow::depthEdited);
-    grid->addWidget(label(tr("Flow &azimuth (degrees from north):"), m_azimuth), 0, 0);
+    m_azimuth->setToolTip(tr("The direction the ground water flows, in degrees clockwise from "
+                             "true north."));
+    grid->addWidget(label(tr("Flow &azimuth (\u00B0):"), m_azimuth), 0, 0);
     grid->addWidget(m_azimuth, 0, 1);
     grid->addWidget(label(tr("CEA &start date:"), m_startDate), 0, 2);
     grid->addWidget(m_startDate, 0, 3);
@@ -316,9 +322,10 @@ QWidget* PlumeWindow::buildMapTab()
 
     m_positionKind = new QComboBox(map);
     m_positionKind->setObjectName(QStringLiteral("SourcePositionKindBox"));
-    m_positionKind->addItems({tr("Admin page (degrees, minutes, seconds)"),
-                              tr("Decimal degrees (latitude, longitude)"),
-                              tr("Easting, northing in the system")});
+    m_positionKind->addItems({tr("Admin page's"), tr("Decimal degrees"), tr("Easting, northing")});
+    m_positionKind->setToolTip(tr("The Admin page's degrees, minutes and seconds; or the "
+                                  "latitude and longitude in signed decimal degrees; or the "
+                                  "easting and northing in the coordinate system chosen below."));
     m_positionKind->setAccessibleName(tr("How the source's position is given"));
     m_positionFirst = new QLineEdit(map);
     m_positionFirst->setObjectName(QStringLiteral("SourcePositionFirstBox"));
@@ -339,9 +346,13 @@ QWidget* PlumeWindow::buildMapTab()
     m_crs = new QComboBox(map);
     m_crs->setObjectName(QStringLiteral("CoordinateSystemBox"));
     m_crs->setAccessibleName(tr("Coordinate system"));
-    m_crs->addItem(tr("New Jersey State Plane (NAD83, US feet)"), njStatePlane());
-    m_crs->addItem(tr("UTM, the site's zone (WGS84)"), utm());
-    m_crs->addItem(tr("WGS84 longitude and latitude"), wgs84());
+    m_crs->addItem(tr("New Jersey State Plane"), njStatePlane());
+    m_crs->addItem(tr("UTM, the site's zone"), utm());
+    m_crs->addItem(tr("WGS84"), wgs84());
+    m_crs->setItemData(0, tr("NAD83 / New Jersey (ftUS), EPSG:3424"), Qt::ToolTipRole);
+    m_crs->setItemData(1, tr("WGS84 / UTM, the zone and hemisphere of the source"),
+                       Qt::ToolTipRole);
+    m_crs->setItemData(2, tr("WGS84 longitude and latitude, EPSG:4326"), Qt::ToolTipRole);
     connect(m_crs, &QComboBox::activated, this, [this] {
         model::PlumePlacement p = m_placement;
         p.crs = m_crs->currentData().toString();
@@ -360,8 +371,8 @@ QWidget* PlumeWindow::buildMapTab()
     });
     grid->addWidget(label(tr("Coordinate s&ystem:"), m_crs), 5, 0);
     grid->addWidget(m_crs, 5, 1);
-    grid->addWidget(label(tr("CEA &boundary:"), m_boundary), 5, 2);
-    grid->addWidget(m_boundary, 5, 3);
+    grid->addWidget(label(tr("CEA &boundary:"), m_boundary), 6, 0);
+    grid->addWidget(m_boundary, 6, 1);
 
     m_northUp = new QCheckBox(tr("&North up"), map);
     m_northUp->setObjectName(QStringLiteral("NorthUpBox"));
@@ -381,10 +392,10 @@ QWidget* PlumeWindow::buildMapTab()
         p.allShapes = checked;
         changePlacement(p);
     });
+    grid->addWidget(m_northUp, 5, 2, 1, 2);
+    grid->addWidget(m_allShapes, 6, 2, 1, 2);
     auto* files = new QHBoxLayout;
-    files->addWidget(m_northUp);
-    files->addWidget(m_allShapes);
-    files->addStretch(1);
+    files->addWidget(new QLabel(tr("Map files:"), map));
     for (auto [text, name, slot] :
          {std::tuple{tr("Shapefile..."), "ExportShapefileButton", &PlumeWindow::exportShapefileAs},
           std::tuple{tr("KML..."), "ExportKmlButton", &PlumeWindow::exportKmlAs},
@@ -394,10 +405,11 @@ QWidget* PlumeWindow::buildMapTab()
         connect(button, &QPushButton::clicked, this, slot);
         files->addWidget(button);
     }
-    grid->addLayout(files, 6, 0, 1, 4);
+    files->addStretch(1);
+    grid->addLayout(files, 7, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(7, 1);
+    grid->setRowStretch(8, 1);
     showPositionBoxes();
     return map;
 }
@@ -616,7 +628,7 @@ std::optional<geo::MapPlacement> PlumeWindow::mapPlacement(QString* error) const
 {
     const geo::CoordinateTexts coordinates =
         m_coordinates ? m_coordinates() : geo::CoordinateTexts{};
-    const PlacementResult placed = SourcePlacement(coordinates, m_placement, m_locale);
+    const PlacementResult placed = ReadMapPlacement(coordinates, m_placement, m_locale);
     if (!placed.placement)
         *error = placed.error;
     return placed.placement;
@@ -808,11 +820,14 @@ bool PlumeWindow::exportGeoJson(const QString& path)
         m_messages.Warn(error);
         return false;
     }
-    const model::PlumeFigures& f = *m_figures;
-    return write(path,
-                 PlumeGeoJson(f.envelope,
-                              {f.contaminant, f.actionLevel, f.reportedLengthFt, f.reportedWidthFt},
-                              *placed));
+    const geo::SiteMap map = geo::PlaceFigures(
+        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
+        QString(), {});
+    if (!map.map) {
+        m_messages.Warn(map.error);
+        return false;
+    }
+    return write(path, geo::PlumeGeoJson(*map.map, map.facts));
 }
 
 void PlumeWindow::exportChartAs(Which which, plot::ChartFormat format)
@@ -856,18 +871,56 @@ void PlumeWindow::exportGeoJsonAs()
 
 namespace ombrelix::ui {
 
+// The run's shapes placed by the geo layer as the panel chooses them; nothing, with the reason
+// said, when they cannot be.
+std::optional<geo::SiteMap> PlumeWindow::placedMap()
+{
+    if (!m_figures)
+        return std::nullopt;
+    QString error;
+    const std::optional<MapPlacement> placed = mapPlacement(&error);
+    if (!placed) {
+        m_messages.Warn(error);
+        return std::nullopt;
+    }
+    geo::MapRequest request;
+    request.allShapes = m_placement.allShapes.value_or(false);
+    request.crs = m_placement.crs.value_or(njStatePlane());
+    geo::SiteMap map = geo::PlaceFigures(
+        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
+        QString(), request);
+    if (!map.map) {
+        m_messages.Warn(map.error);
+        return std::nullopt;
+    }
+    return map;
+}
+
 bool PlumeWindow::exportShapefile(const QString& path)
 {
-    Q_UNUSED(path);
-    m_messages.Warn(QStringLiteral("Shapefiles are not written yet."));
-    return false;
+    if (const std::optional<QString> problem = geo::ShapefileNameProblem(path)) {
+        m_messages.Warn(*problem);
+        return false;
+    }
+    const std::optional<geo::SiteMap> map = placedMap();
+    if (!map)
+        return false;
+    const geo::ShapefileResult files = geo::ShapefileBytes(*map->map, map->facts);
+    // The file dialog has asked before replacing the .shp; its companions go with it.
+    const std::optional<QString> failed =
+        files.files ? geo::WriteShapefile(path, *files.files, true) : files.error;
+    if (failed) {
+        m_messages.Warn(QStringLiteral("Could not write \"%1\": %2. No file was written.")
+                            .arg(QDir::toNativeSeparators(path), *failed));
+        return false;
+    }
+    return true;
 }
 
 bool PlumeWindow::exportKml(const QString& path)
 {
-    Q_UNUSED(path);
-    m_messages.Warn(QStringLiteral("KML files are not written yet."));
-    return false;
+    const std::optional<geo::SiteMap> map = placedMap();
+    return map && write(path, geo::PlumeKml(*map->map, map->facts));
 }
 
 void PlumeWindow::exportShapefileAs()

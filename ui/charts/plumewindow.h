@@ -1,6 +1,7 @@
 #pragma once
 
-#include "geo/plumemap.h"
+#include "geo/placement.h"
+#include "geo/sitemap.h"
 #include "model/base/placement.h"
 #include "model/plumefigures.h"
 #include "plot/chartfiles.h"
@@ -122,6 +123,7 @@ private:
     void changePlacement(const model::PlumePlacement& placement);
     // The source's WGS84 position: the typed one, else the Admin page's; the reason otherwise.
     std::optional<geo::MapPlacement> mapPlacement(QString* error) const;
+    std::optional<geo::SiteMap> placedMap();
     void problem(QLabel* label, const QString& text);
     bool write(const QString& path, const QByteArray& bytes);
     QString ask(const QString& caption, const QString& name, const QString& filter);

@@ -539,7 +539,7 @@ FilingParts FilingPartsOf(const model::Site& site, const model::PlumePlacement& 
         return parts;
     }
     const geo::PlacementResult placed =
-        geo::SourcePlacement(geo::CoordinatesOf(site.texts()), placement, site.locale());
+        geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, site.locale());
     if (!placed.placement) {
         parts.problem = placed.error;
         return parts;
