@@ -19,6 +19,9 @@ struct SiteResult {
         enum class Kind { Warning, Question, InputError };
         Kind kind;
         QString text;
+        // The site-file key or the CSV column the message concerns; empty when it concerns
+        // none (an action level, the plume's length).
+        QString field = {};
         bool operator==(const Message&) const = default;
     };
     // The Results page's own texts of the figures, for the text format.
@@ -40,6 +43,9 @@ struct SiteResult {
     Shown shown;
     // Why an output asked for (a report, a chart file) could not be written.
     QStringList outputFailures;
+    // The texts cut to their boxes, as "field: message" lines for standard error: data lost on
+    // the way in is said where it cannot be missed.
+    QStringList cutTexts;
 };
 
 QString StatusText(SiteResult::Status status);

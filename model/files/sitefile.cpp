@@ -103,14 +103,17 @@ void WriteObject(const Members& members, int depth, QByteArray& out)
 class Reader {
 public:
     std::optional<QString> problem;
+    QString problemKey;
 
     bool failed() const { return problem.has_value(); }
 
     void fail(const QString& path, const QString& expected)
     {
-        if (!problem)
-            problem = QStringLiteral("The value of \"%1\" is not valid: it must be %2.")
-                          .arg(path, expected);
+        if (problem)
+            return;
+        problem =
+            QStringLiteral("The value of \"%1\" is not valid: it must be %2.").arg(path, expected);
+        problemKey = path;
     }
 
     // The member's object, or nothing when the key is missing (or the value is wrong).
@@ -280,9 +283,10 @@ void ReadCoordinate(Reader& r, const QJsonObject& site, const QString& key, QStr
     r.text(*o, QStringLiteral("seconds"), at + QStringLiteral("seconds"), seconds);
 }
 
-SiteFileError Refuse(SiteFileError::Kind kind, const QString& fileName, QString problem)
+SiteFileError Refuse(SiteFileError::Kind kind, const QString& fileName, QString problem,
+                     QString key = {})
 {
-    return SiteFileError{kind, fileName, std::move(problem)};
+    return SiteFileError{kind, fileName, std::move(problem), std::move(key)};
 }
 
 } // namespace
@@ -320,16 +324,19 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     if (root.value(QStringLiteral("format")) != QJsonValue(FormatName))
         return Refuse(Kind::OtherFormat, fileName,
                       QStringLiteral("It is not an Ombrelix site file (its \"format\" is not "
-                                     "\"ombrelix-site\")."));
+                                     "\"ombrelix-site\")."),
+                      QStringLiteral("format"));
     const QJsonValue versionValue = root.value(QStringLiteral("version"));
     const double version = versionValue.toDouble();
     if (!versionValue.isDouble() || version != std::floor(version) || version < 1)
         return Refuse(Kind::BadValue, fileName,
                       QStringLiteral("The value of \"version\" is not valid: it must be a whole "
-                                     "number from 1."));
+                                     "number from 1."),
+                      QStringLiteral("version"));
     if (version > SiteFileVersion)
         return Refuse(Kind::NewerVersion, fileName,
-                      QStringLiteral("This site file was made by a newer version of Ombrelix."));
+                      QStringLiteral("This site file was made by a newer version of Ombrelix."),
+                      QStringLiteral("version"));
 
     SiteDocument d;
     Reader r;
@@ -390,7 +397,7 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     d.results = r.results(root);
 
     if (r.problem)
-        return Refuse(Kind::BadValue, fileName, *r.problem);
+        return Refuse(Kind::BadValue, fileName, *r.problem, r.problemKey);
     return d;
 }
 
