@@ -43,6 +43,9 @@ struct SiteResult {
     Shown shown;
     // Why an output asked for (a report, a chart file) could not be written.
     QStringList outputFailures;
+    // What an output written left out or may distort (a figure too small to map, a source
+    // outside its coordinate system's area); the status stays.
+    QStringList outputWarnings;
     // The texts cut to their boxes, as "field: message" lines for standard error: data lost on
     // the way in is said where it cannot be missed.
     QStringList cutTexts;

@@ -298,8 +298,10 @@ void TestInputs::siteFileOnStandardInputWithinTheCap_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("read");
-    QTest::newRow("the cap") << model::MaxSiteFileBytes << true;
-    QTest::newRow("a byte over") << model::MaxSiteFileBytes + 1 << false;
+    // The example site is a version 1 file, whose cap is lower than version 2's.
+    QTest::newRow("the cap") << model::MaxVersion1SiteFileBytes << true;
+    QTest::newRow("a byte over") << model::MaxVersion1SiteFileBytes + 1 << false;
+    QTest::newRow("over every version's cap") << model::MaxSiteFileBytes + 1 << false;
     QTest::newRow("far over") << 3 * model::MaxSiteFileBytes << false;
 }
 
@@ -307,8 +309,10 @@ void TestInputs::siteFileOnStandardInputWithinTheCap()
 {
     QFETCH(qint64, size);
     QFETCH(bool, read);
-    // The example site padded with blanks, handed over in pieces of 4 KiB.
+    // The example site padded with blanks, handed over in pieces of 4 KiB: a version 2 file,
+    // which may be as large as the cap.
     QByteArray bytes = model::SiteFileBytes(ExampleSite());
+    bytes.replace("\"version\": 1", "\"version\": 2");
     bytes += QByteArray(size - bytes.size(), ' ');
     TrickleDevice in(bytes, 4096);
     Tool tool;
@@ -318,7 +322,7 @@ void TestInputs::siteFileOnStandardInputWithinTheCap()
     if (read)
         QCOMPARE(result["length_ft"].toInt(), 708);
     else
-        QVERIFY2(result["messages"][0]["text"].toString().contains("too large for a site file"),
+        QVERIFY2(result["messages"][0]["text"].toString().contains("too large for a"),
                  qPrintable(o.outText()));
 }
 
