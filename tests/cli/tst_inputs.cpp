@@ -309,10 +309,8 @@ void TestInputs::siteFileOnStandardInputWithinTheCap()
 {
     QFETCH(qint64, size);
     QFETCH(bool, read);
-    // The example site padded with blanks, handed over in pieces of 4 KiB: a version 2 file,
-    // which may be as large as the cap.
+    // The example site padded with blanks, handed over in pieces of 4 KiB.
     QByteArray bytes = model::SiteFileBytes(ExampleSite());
-    bytes.replace("\"version\": 1", "\"version\": 2");
     bytes += QByteArray(size - bytes.size(), ' ');
     TrickleDevice in(bytes, 4096);
     Tool tool;
