@@ -1,5 +1,6 @@
 #include "cli/siterun.h"
 
+#include "cli/outputfile.h"
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
