@@ -7,6 +7,7 @@
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
 #include "model/files/csvreader.h"
+#include "model/files/inputfile.h"
 #include "ombrelix/version.h"
 #include "settings/actionlevels.h"
 
@@ -40,6 +41,7 @@ struct Options {
     std::optional<QDate> today;
     std::optional<ActionLevels> levels;
     bool force = false;
+    bool spreadsheetSafe = false;
     bool help = false;
 };
 
@@ -121,6 +123,8 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             options.command = QStringLiteral("--version");
         } else if (name == QLatin1String("--force")) {
             error = flag(options.force);
+        } else if (name == QLatin1String("--spreadsheet-safe")) {
+            error = flag(options.spreadsheetSafe);
         } else if (name == QLatin1String("--format")) {
             if (!(error = needValue(text))) {
                 options.format = FormatNamed(text);
@@ -194,6 +198,9 @@ std::optional<UsageError> CheckOptions(const Options& o)
         }
         if (o.charts && o.pdf.isEmpty())
             return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+        if (o.spreadsheetSafe && o.format != Format::Csv)
+            return UsageError{
+                QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
@@ -201,6 +208,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return e;
         if (o.format == Format::Text)
             return UsageError{QStringLiteral("batch writes csv or json")};
+        if (o.spreadsheetSafe && o.format == Format::Json)
+            return UsageError{QStringLiteral("--spreadsheet-safe is for CSV results, not json")};
         if (o.files.size() != 1)
             return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
     } else if (o.command == QLatin1String("validate")) {
@@ -212,7 +221,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.format.has_value(), "--format")) ||
             (e = notWith(o.today.has_value(), "--today")) ||
             (e = notWith(o.levels.has_value(), "--action-levels")) ||
-            (e = notWith(o.force, "--force")))
+            (e = notWith(o.force, "--force")) ||
+            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -237,7 +247,11 @@ RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
         const QString used = QFileInfo::exists(file.path()) || file.fallbackPath().isEmpty()
                                  ? file.path()
                                  : file.fallbackPath();
-        if (QFileInfo::exists(used))
+        // Told by its name only: a FIFO or a device there is never opened.
+        const QFileInfo info(used);
+        if (info.exists() && !info.isFile())
+            Diagnose(io, QStringLiteral("%1 is not a regular file; using 70,100").arg(used));
+        else if (info.exists())
             Diagnose(io, QStringLiteral("%1 holds no action levels; using 70,100").arg(used));
         return ActionLevels{};
     }();
@@ -251,21 +265,18 @@ bool IsCsvName(const QString& path)
     return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-// An input file or standard input.
+// A named input file opened without waiting, or null for standard input ("-"); a FIFO, a device
+// or a folder is refused with the reason.
 std::unique_ptr<QIODevice> OpenInput(const QString& path, QString& error)
 {
     if (path == QLatin1String("-"))
         return nullptr; // standard input is io.in, used directly
-    auto file = std::make_unique<QFile>(path);
-    if (QFileInfo(path).isDir()) {
-        error = QStringLiteral("%1 is a folder").arg(path);
+    model::InputFile input = model::OpenInputFile(path);
+    if (!input.file) {
+        error = QStringLiteral("%1: %2").arg(path, input.sentence);
         return nullptr;
     }
-    if (!file->open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot open %1: %2").arg(path, file->errorString());
-        return nullptr;
-    }
-    return file;
+    return std::move(input.file);
 }
 
 // Results that could not be written (a full disk, a closed pipe) are a failure, not a success.
@@ -300,13 +311,19 @@ FileGuard GuardOf(const QStringList& inputs, Streams& io, const Defaults& defaul
     return guard;
 }
 
-QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey)
+TextCells CellsOf(const Options& o)
+{
+    return o.spreadsheetSafe ? TextCells::SpreadsheetSafe : TextCells::AsTheyAre;
+}
+
+QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey,
+                        TextCells cells)
 {
     switch (format) {
     case Format::Json:
         return JsonLine(result, nameKey);
     case Format::Csv:
-        return CsvRow(result);
+        return CsvRow(result, cells);
     case Format::Text:
         break;
     }
@@ -348,7 +365,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
-        io.out.write(FormatResult(result, format, "file"));
+        io.out.write(FormatResult(result, format, "file", CellsOf(o)));
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
         if (result.status == SiteResult::Status::Error) {
@@ -474,7 +491,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             result.messages.push_back({SiteResult::Message::Kind::Warning, failure});
             status = ExitSiteFailed;
         }
-        out.write(FormatResult(result, format, "id"));
+        out.write(FormatResult(result, format, "id", CellsOf(o)));
         ++rows;
         // A long batch says how far it is, where someone watches.
         if (io.errIsTerminal && rows > 10000 &&
@@ -547,21 +564,28 @@ int Validate(const Options& o, Streams& io)
         const bool isStdin = path == QLatin1String("-");
         const QString shown = isStdin ? QStringLiteral("standard input") : path;
         QStringList problems;
-        QString error;
-        std::unique_ptr<QIODevice> file = OpenInput(path, error);
-        if (!error.isEmpty()) {
-            problems << error;
+        if (!isStdin && !IsCsvName(path)) {
+            problems = CheckSiteFile(shown, model::ReadSiteFile(path));
         } else {
-            QIODevice& in = file ? *file : io.in;
-            // Standard input is told apart by its first character: a site file is a JSON object.
-            bool csv = IsCsvName(path);
-            if (isStdin) {
-                char c = 0;
-                while (in.peek(&c, 1) == 1 && (c == ' ' || c == '\n' || c == '\r' || c == '\t'))
-                    in.read(&c, 1);
-                csv = c != '{';
+            QString error;
+            std::unique_ptr<QIODevice> file = OpenInput(path, error);
+            if (!error.isEmpty()) {
+                problems << error;
+            } else {
+                QIODevice& in = file ? *file : io.in;
+                // Standard input is told apart by its first character: a site file is a JSON
+                // object.
+                bool csv = !isStdin;
+                if (isStdin) {
+                    char c = 0;
+                    while (in.peek(&c, 1) == 1 && (c == ' ' || c == '\n' || c == '\r' || c == '\t'))
+                        in.read(&c, 1);
+                    csv = c != '{';
+                }
+                problems =
+                    csv ? CheckBatchCsv(in, shown)
+                        : CheckSiteFile(shown, model::ReadSiteStream(in, QStringLiteral("-")));
             }
-            problems = csv ? CheckBatchCsv(in, shown) : CheckSiteFile(shown, ReadSite(path, in));
         }
         if (problems.isEmpty()) {
             Write(io.out, shown + QStringLiteral(": ok\n"));
@@ -586,10 +610,11 @@ QString UsageText()
     return QStringLiteral(
         "Usage:\n"
         "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
-        "                   [--geojson FILE] [--curves-csv FILE] [--force]\n"
+        "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "                   [--spreadsheet-safe]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
@@ -603,6 +628,10 @@ QString UsageText()
         "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
         "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
         "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "--spreadsheet-safe puts an apostrophe before every text cell of a CSV result (ids,\n"
+        "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
+        "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"
+        "changes the data.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
         "cannot be opened.\n");

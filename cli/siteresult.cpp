@@ -124,11 +124,11 @@ QByteArray CsvHeader(const char* nameKey)
            "velocity_cm_s,calculated_velocity,messages\r\n";
 }
 
-QByteArray CsvRow(const SiteResult& r)
+QByteArray CsvRow(const SiteResult& r, TextCells cells)
 {
     QByteArray out;
     out.reserve(256);
-    AppendCsvField(out, r.name);
+    AppendCsvText(out, r.name, cells);
     out += ',';
     out += StatusName(r.status);
     out += ',';
@@ -154,7 +154,7 @@ QByteArray CsvRow(const SiteResult& r)
         AppendCsvField(out, *r.calculatedVelocity);
     out += ',';
     if (r.messages.size() == 1 && !r.messages.front().text.contains(u'\r')) {
-        AppendCsvField(out, r.messages.front().text);
+        AppendCsvText(out, r.messages.front().text, cells);
     } else if (!r.messages.empty()) {
         QString messages;
         for (std::size_t i = 0; i < r.messages.size(); ++i) {
@@ -162,7 +162,7 @@ QByteArray CsvRow(const SiteResult& r)
                 messages += QStringLiteral(" | ");
             messages += WithLineFeeds(r.messages[i].text);
         }
-        AppendCsvField(out, messages);
+        AppendCsvText(out, messages, cells);
     }
     out += "\r\n";
     return out;

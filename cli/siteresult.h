@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/textout.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -50,7 +52,8 @@ QByteArray JsonLine(const SiteResult& result, const char* nameKey = "file");
 // The output's header, its first column named nameKey, and one row (CR LF line ends, as
 // RFC 4180 has them).
 QByteArray CsvHeader(const char* nameKey);
-QByteArray CsvRow(const SiteResult& result);
+// Its text cells (the name and the messages) as cells asks.
+QByteArray CsvRow(const SiteResult& result, TextCells cells = TextCells::AsTheyAre);
 
 // The Results page's four sentences, under the site's name; the messages follow.
 QByteArray TextBlock(const SiteResult& result);

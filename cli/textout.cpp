@@ -48,6 +48,40 @@ void AppendCsvField(QByteArray& out, QStringView field)
     out += '"';
 }
 
+namespace {
+
+bool StartsLikeFormula(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString SpreadsheetSafeText(QStringView text)
+{
+    return StartsLikeFormula(text) ? QLatin1Char('\'') + text.toString() : text.toString();
+}
+
+void AppendCsvText(QByteArray& out, QStringView text, TextCells cells)
+{
+    if (cells == TextCells::SpreadsheetSafe && StartsLikeFormula(text))
+        AppendCsvField(out, SpreadsheetSafeText(text));
+    else
+        AppendCsvField(out, text);
+}
+
 void AppendJsonString(QByteArray& out, QStringView text)
 {
     static const char hex[] = "0123456789abcdef";

@@ -83,6 +83,22 @@ QString RecentExpirationMessage()
         "The Expiration date for the CEA is not valid. Please review your input data.");
 }
 
+QString DateOrderMessage()
+{
+    return QStringLiteral(
+        "The most recent result must be dated after the highest historical result.");
+}
+
+std::optional<RunMessage> CheckDateOrder(const QString& highestDateText,
+                                         const QString& recentDateText, const QLocale& locale)
+{
+    const std::optional<QDate> highest = ReadDate(highestDateText, locale);
+    const std::optional<QDate> recent = ReadDate(recentDateText, locale);
+    if (highest && recent && *recent <= *highest)
+        return Warn(DateOrderMessage());
+    return std::nullopt;
+}
+
 std::optional<RunMessage> CheckVelocity(ModelState& state, bool option1Selected)
 {
     state.Velocity = option1Selected ? state.Vel1CmSec : state.Vel2CmSec;

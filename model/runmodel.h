@@ -61,6 +61,12 @@ QString UnusableActionLevelMessage(Contaminant contaminant);
 QString PlumeTooLongMessage();
 QString PeakExpirationMessage();
 QString RecentExpirationMessage();
+QString DateOrderMessage();
+
+// The model needs a peak followed by a later result: the date-order message when both date
+// texts read as dates and the most recent is dated on or before the highest.
+std::optional<RunMessage> CheckDateOrder(const QString& highestDateText,
+                                         const QString& recentDateText, const QLocale& locale);
 
 // Copies the chosen option's velocity into Velocity and refuses an unusable one, setting
 // VelocityRejected; the message to show, if any.

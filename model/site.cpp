@@ -489,6 +489,14 @@ RunResult Site::run(QDate today)
         result.outcome.refusal = Refusal::Entry;
         return refuse();
     }
+    // Dates in the wrong order would calibrate a plume that is still rising: refused as a box.
+    if (std::optional<RunMessage> reversed =
+            CheckDateOrder(m_texts.highestDate, m_texts.recentDate, m_locale)) {
+        result.outcome.messages.push_back(std::move(*reversed));
+        result.outcome.bringForward = Field::RecentDate;
+        result.outcome.refusal = Refusal::Entry;
+        return refuse();
+    }
 
     RunInputs inputs;
     inputs.option1Selected = m_texts.option1;

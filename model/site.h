@@ -172,7 +172,9 @@ public:
     // refuses, or list holding a typed text, stops the run (Refusal::Entry, bringForward the
     // field) with nothing stored or computed. Under Option 1 the stored velocity is converted
     // with the unit the list shows; under Option 2 the velocity is calculated from the boxes
-    // as they stand. Every solution starts the run empty, and a refused run leaves them so.
+    // as they stand. When both date boxes read as dates and the most recent is not after the
+    // highest, the run stops the same way at RecentDate (DateOrderMessage). Every solution
+    // starts the run empty, and a refused run leaves them so.
     RunResult run(QDate today);
 
     // True when a RUN has computed since the start and since the last refused RUN.

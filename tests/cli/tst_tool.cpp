@@ -363,6 +363,18 @@ void TestTool::badSiteFilesAreTheirOwnErrors()
     QCOMPARE(refused.lines()[0]["messages"][0]["text"].toString(),
              QString("Ground water velocity cannot equal zero"));
     QCOMPARE(refused.lines()[0]["messages"][0]["kind"].toString(), QString("warning"));
+
+    // A batch row whose most recent result is not after its highest is refused too, at no
+    // figure: the same row gave 708 ft and 2014-09-08 before the dates were checked.
+    const Outcome reversed =
+        tool({"batch", "-", "--format", "json"},
+             ExampleHeader + "\nback,1,0.0000352,cm/sec,80,5000,6/15/1997,1000,1995-01-15\n");
+    QCOMPARE(reversed.status, cli::ExitSiteFailed);
+    const QJsonObject back = reversed.lines().value(0);
+    QCOMPARE(back["status"].toString(), QString("refused"));
+    QVERIFY(back["length_ft"].isNull() && back["expiration_date"].isNull());
+    QCOMPARE(back["messages"][0]["text"].toString(),
+             QString("The most recent result must be dated after the highest historical result."));
 }
 
 void TestTool::actionLevels()

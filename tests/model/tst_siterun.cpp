@@ -1,6 +1,7 @@
 #include "model/base/units.h"
 #include "model/rules.h"
 #include "model/site.h"
+#include "model/text/textnumbers.h"
 #include "tests/support/examplerun.h"
 
 #include <QRandomGenerator>
@@ -99,6 +100,20 @@ void TestSiteRun::refusedEntries_data()
     t.distance = "abc";
     QTest::newRow("Option 2 boxes unread under Option 1")
         << t << Field::Distance << "Distance Must Be a Number";
+    // A most recent result not after the highest: the dates as both boxes read them.
+    const QString order = "The most recent result must be dated after the highest historical "
+                          "result.";
+    t = ExampleSiteTexts();
+    std::swap(t.highestDate, t.recentDate);
+    QTest::newRow("recent before highest") << t << Field::RecentDate << order;
+    t = ExampleSiteTexts();
+    t.recentDate = "1995-01-15";
+    QTest::newRow("recent on the highest's day, ISO") << t << Field::RecentDate << order;
+    t = ExampleSiteTexts();
+    std::swap(t.highestDate, t.recentDate);
+    t.recent = "lots";
+    QTest::newRow("boxes before the date order")
+        << t << Field::Recent << "Concentration Must Be a Number";
 }
 
 void TestSiteRun::refusedEntries()
@@ -213,6 +228,9 @@ void TestSiteRun::refusedRunEmptiesEverySolution()
     t.recentDate = "yesterday";
     QCOMPARE(peak.expiration, Site::filled(t, kUs).site.run(kToday).expiration);
     QVERIFY(peak.expiration != std::optional<QDate>(QDate(2012, 11, 4)));
+    // Only two dates can be out of order: an empty recent date is no refusal.
+    site.setText(Field::RecentDate, "");
+    QVERIFY(site.run(kToday).computed);
 }
 
 void TestSiteRun::currentSolutions()
@@ -307,6 +325,12 @@ SiteTexts RandomTexts(QRandomGenerator& random)
     t.highestDate = Pick(random, Dates);
     t.recent = Pick(random, Recents);
     t.recentDate = Pick(random, Dates);
+    // Most pairs in order, so that the runs computing stay many; a quarter keep the order
+    // drawn, and reversed ones are refused.
+    const std::optional<QDate> highest = ReadDate(t.highestDate, kUs);
+    const std::optional<QDate> recent = ReadDate(t.recentDate, kUs);
+    if (highest && recent && *recent < *highest && random.bounded(4) != 0)
+        std::swap(t.highestDate, t.recentDate);
     t.contaminant = random.bounded(3) == 0 ? Contaminant::Tba : Contaminant::Mtbe;
     return t;
 }

@@ -270,7 +270,9 @@ void TestExtremes::extremeEntry_data()
         << QStringList{"click:Option1", "list:Vel1Units=3", "GrdwtrVel1=0.005",
                        "HistoricalBox=1E-45", "RecentResultsBox=1E-45"}
         << QString();
-    QTest::newRow("latest date") << QStringList{"HighestDateBox=12/31/9999"}
+    // The most recent result must be dated after the highest, so the highest is a day early.
+    QTest::newRow("latest date") << QStringList{"HighestDateBox=12/30/9999",
+                                                "RecentDateBox=12/31/9999"}
                                  << "        The Expiration date for the CEA is not valid.\r"
                                     "Please review all your input data and/or Action Level value.";
 

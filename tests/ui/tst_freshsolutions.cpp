@@ -387,17 +387,29 @@ void TestFreshSolutions::refusedEntryTakesTheFocus_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("message");
 
+    const QString dateOrder =
+        "The most recent result must be dated after the highest historical result.";
     QTest::newRow("distance") << (Example + "DistanceBox=abc") << "DistanceBox" << int(WellDataTab)
-                              << "abc";
+                              << "abc" << DistanceMessage;
     QTest::newRow("highest") << (Example + "HistoricalBox=lots") << "HistoricalBox"
-                             << int(WellDataTab) << "lots";
+                             << int(WellDataTab) << "lots"
+                             << "Concentration Must Be a Number";
+    // Once 708 ft and Sep. 8, 2014 without a word.
+    QTest::newRow("recent date before the highest")
+        << (Example + "run" + "HighestDateBox=6/15/1997" + "RecentDateBox=1/15/1995")
+        << "RecentDateBox" << int(WellDataTab) << "1/15/1995" << dateOrder;
+    QTest::newRow("recent date on the highest's, typed ISO")
+        << (Example + "RecentDateBox=1995-01-15") << "RecentDateBox" << int(WellDataTab)
+        << "1/15/1995" << dateOrder;
     QTest::newRow("zero porosity")
-        << (Option2Well + "PorosityBox=0") << "PorosityBox" << int(HydroTab) << "0";
-    QTest::newRow("Vel1Units typed")
-        << (Example + "typed:Vel1Units=knots") << "Vel1Units" << int(HydroTab) << "knots";
-    QTest::newRow("Vel2Units typed")
-        << (Option2Well + "typed:Vel2Units=knots") << "Vel2Units" << int(HydroTab) << "knots";
+        << (Option2Well + "PorosityBox=0") << "PorosityBox" << int(HydroTab) << "0"
+        << "Porosity cannot equal zero. Input a number greater than zero but less than one.";
+    QTest::newRow("Vel1Units typed") << (Example + "typed:Vel1Units=knots") << "Vel1Units"
+                                     << int(HydroTab) << "knots" << ListMessage;
+    QTest::newRow("Vel2Units typed") << (Option2Well + "typed:Vel2Units=knots") << "Vel2Units"
+                                     << int(HydroTab) << "knots" << ListMessage;
 }
 
 // A RUN refused for a box or list brings its page forward, selects its text and gives it the
@@ -408,6 +420,7 @@ void TestFreshSolutions::refusedEntryTakesTheFocus()
     QFETCH(QString, control);
     QFETCH(int, tab);
     QFETCH(QString, selected);
+    QFETCH(QString, message);
 
     PagesFixture f;
     Play(f, steps);
@@ -417,7 +430,7 @@ void TestFreshSolutions::refusedEntryTakesTheFocus()
     f.messages.clear();
     Play(f, {"run"});
 
-    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.texts(), QStringList{message});
     QCOMPARE(f.messages.shown.first().kind, FakeMessageBoxes::Kind::Warn);
     QCOMPARE(tabWhileShown, tab);
     QCOMPARE(f.currentTab(), tab);

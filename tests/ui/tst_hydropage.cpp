@@ -99,11 +99,17 @@ void TestHydroPage::optionsSwitchControlsAndStoreNothing()
             QVERIFY2(f.find(name)->isEnabled() == option1, name);
         for (const char* name : option2Side)
             QVERIFY2(f.find(name)->isEnabled() == !option1, name);
+        if (option1) {
+            // The choice puts the focus in the option's first box and stores nothing; leaving
+            // that box for Option 2 then runs its rule, as Tab would.
+            QCOMPARE(QApplication::focusWidget(), f.find("GrdwtrVel1"));
+            QVERIFY(f.state().Vel1CmSec == before.Vel1CmSec);
+            QVERIFY(f.state().Vel1Entered == before.Vel1Entered);
+        }
     }
-    QVERIFY(f.state().Vel1CmSec == before.Vel1CmSec);
+    QCOMPARE(QApplication::focusWidget(), f.find("ConductivityBox"));
     QVERIFY(f.state().Vel2CmSec == before.Vel2CmSec);
-    QVERIFY(f.state().Vel1Entered == before.Vel1Entered);
-    QCOMPARE(f.text("GrdwtrVel1"), QString("1"));
+    QCOMPARE(f.text("GrdwtrVel1"), QString("1.00E+00"));
     QCOMPARE(f.text("GrdwtrVel2"), QString("1"));
     QVERIFY(f.messages.shown.isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "ui/dialogs/printcommand.h"
 #include "ui/entry/mnemonics.h"
 
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -21,6 +22,10 @@ private slots:
     void menuBarIsReachableByKeyboard();
     void underlineIsAllThatShows();
     void brokenEntryKeepsTheButtonUnpressed();
+    void optionLetterChoosesAndFocusesTheFirstBox_data();
+    void optionLetterChoosesAndFocusesTheFirstBox();
+    void brokenEntryKeepsTheOptionUnchosen();
+    void firstSiteWithoutTheMouse();
     void customizeKeys_data();
     void customizeKeys();
 };
@@ -168,6 +173,11 @@ void TestKeyboard::lettersAreUniqueOnEveryPage()
         };
         for (int i = 0; i < tabs->count(); ++i)
             take(tabs->tabText(i));
+        // An option frame's letter chooses its option, enabled or not.
+        for (QGroupBox* frame : f.window->findChildren<QGroupBox*>()) {
+            if (frame->isVisible() && !Letter(frame->title()).isNull())
+                take(frame->title());
+        }
         for (QPushButton* button : f.window->findChildren<QPushButton*>()) {
             if (!button->isVisible())
                 continue;
@@ -282,6 +292,20 @@ void TestKeyboard::underlineIsAllThatShows()
         button->setText(caption);
         compare(marked, plain, row.button);
     }
+    f.window->tabs()->setCurrentIndex(HydroTab);
+    for (const char* name : {"FrmOption1", "FrmOption2"}) {
+        // Each with its option chosen, so the caption is drawn in full contrast.
+        f.find<QRadioButton>(QString(name).mid(3))->setChecked(true);
+        auto* frame = f.find<QGroupBox>(name);
+        const QString caption = frame->title();
+        // The caption alone, above the frame's contents.
+        const QRect top(0, 0, frame->width(), frame->fontMetrics().height() + 2);
+        const QImage marked = frame->grab(top).toImage();
+        frame->setTitle(QString(caption).remove('&'));
+        const QImage plain = frame->grab(top).toImage();
+        frame->setTitle(caption);
+        compare(marked, plain, name);
+    }
     QTabBar* bar = f.window->tabs()->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         const QString caption = bar->tabText(i);
@@ -312,6 +336,106 @@ void TestKeyboard::brokenEntryKeepsTheButtonUnpressed()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.text("GrdwtrVel2"), QString("2.00E+00"));
+}
+
+void TestKeyboard::optionLetterChoosesAndFocusesTheFirstBox_data()
+{
+    QTest::addColumn<bool>("option1Before");
+    QTest::addColumn<QString>("how"); // "Alt+1", "Alt+2" or "click:<option>"
+    QTest::addColumn<bool>("option1After");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Alt+1 chooses Option 1, its frame disabled")
+        << false << "Alt+1" << true << "GrdwtrVel1";
+    QTest::newRow("Alt+2 chooses Option 2 back") << true << "Alt+2" << false << "ConductivityBox";
+    QTest::newRow("Alt+1 on the chosen Option 1") << true << "Alt+1" << true << "GrdwtrVel1";
+    QTest::newRow("Alt+2 on the chosen Option 2") << false << "Alt+2" << false << "ConductivityBox";
+    QTest::newRow("a click on Option 1") << false << "click:Option1" << true << "GrdwtrVel1";
+    QTest::newRow("a click on Option 2") << true << "click:Option2" << false << "ConductivityBox";
+}
+
+void TestKeyboard::optionLetterChoosesAndFocusesTheFirstBox()
+{
+    QFETCH(bool, option1Before);
+    QFETCH(QString, how);
+    QFETCH(bool, option1After);
+    QFETCH(QString, focus);
+    PagesFixture f;
+    f.clickTab(HydroTab);
+    if (option1Before)
+        f.click("Option1");
+    f.window->tabs()->tabBar()->setFocus();
+    if (how.startsWith("click:"))
+        f.click(how.mid(6));
+    else
+        PressAlt(how == "Alt+1" ? Qt::Key_1 : Qt::Key_2);
+    QCOMPARE(f.find<QRadioButton>("Option1")->isChecked(), option1After);
+    QCOMPARE(f.find<QRadioButton>("Option2")->isChecked(), !option1After);
+    QCOMPARE(f.find(option1After ? "FrmOption1" : "FrmOption2")->isEnabled(), true);
+    QCOMPARE(f.find(option1After ? "FrmOption2" : "FrmOption1")->isEnabled(), false);
+    QCOMPARE(QApplication::focusWidget(), f.find(focus));
+    // Selected as Tab selects it, so what is typed replaces the start text.
+    QCOMPARE(f.find<QLineEdit>(focus)->selectedText(), f.text(focus));
+    QVERIFY(f.messages.shown.isEmpty());
+
+    // The letters belong to the Hydro page only.
+    f.clickTab(WellDataTab);
+    PressAlt(option1After ? Qt::Key_2 : Qt::Key_1);
+    QCOMPARE(f.currentTab(), int(WellDataTab));
+    QCOMPARE(f.find<QRadioButton>("Option1")->isChecked(), option1After);
+}
+
+void TestKeyboard::brokenEntryKeepsTheOptionUnchosen()
+{
+    // Alt+1 leaves the broken conductivity first: its rule announces it and takes the focus
+    // back, and Option 1 is not chosen on top of it.
+    PagesFixture f;
+    f.clickTab(HydroTab);
+    f.typeInto("ConductivityBox", "abc");
+    PressAlt(Qt::Key_1);
+    QCOMPARE(f.messages.texts(), QStringList{"Conductivity must be a number"});
+    QVERIFY(f.find<QRadioButton>("Option2")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), f.find("ConductivityBox"));
+
+    // Mended, the same keys choose Option 1.
+    f.typeInto("ConductivityBox", "2");
+    PressAlt(Qt::Key_1);
+    QVERIFY(f.find<QRadioButton>("Option1")->isChecked());
+    QCOMPARE(QApplication::focusWidget(), f.find("GrdwtrVel1"));
+    QCOMPARE(f.messages.shown.size(), 1);
+}
+
+void TestKeyboard::firstSiteWithoutTheMouse()
+{
+    // The README's first site, every step by keys: Alt+W, the well's boxes with Enter; Alt+Y,
+    // Alt+1, the velocity, Tab twice to its unit list, Down three times for cm/sec; Alt+R, Alt+U.
+    PagesFixture f;
+    f.window->tabs()->tabBar()->setFocus();
+    PressAlt(Qt::Key_W);
+    QCOMPARE(f.currentTab(), int(WellDataTab));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (const char* typed : {"MW-2", "80", "5000", "1/15/1995", "1000", "6/15/1997"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join('|')));
+    PressAlt(Qt::Key_Y);
+    QCOMPARE(f.currentTab(), int(HydroTab));
+    PressAlt(Qt::Key_1);
+    QCOMPARE(QApplication::focusWidget(), f.find("GrdwtrVel1"));
+    QTest::keyClicks(QApplication::focusWidget(), "0.0000352");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.find("Vel1Units"));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(f.find<QComboBox>("Vel1Units")->currentText(), QString("cm/sec"));
+    PressAlt(Qt::Key_R);
+    QCOMPARE(f.currentTab(), int(ResultsTab));
+    PressAlt(Qt::Key_U);
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join('|')));
+    QCOMPARE(f.text("FinalDistance"), QString("708"));
+    QCOMPARE(f.text("FinalWidth"), QString("283"));
 }
 
 void TestKeyboard::customizeKeys_data()

@@ -1,5 +1,7 @@
 #pragma once
 
+class QAbstractButton;
+class QGroupBox;
 class QWidget;
 
 namespace ombrelix::ui {
@@ -20,11 +22,20 @@ inline constexpr const char* Run = "R&UN";
 inline constexpr const char* Print = "&PRINT";
 inline constexpr const char* Customize = "&CUSTOMIZE";
 inline constexpr const char* Charts = "CHAR&TS";
+inline constexpr const char* Option1 = "Option &1";
+inline constexpr const char* Option2 = "Option &2";
 } // namespace Mnemonic
 
 // Alt and a push button's letter moves the focus to the button first, so the box being left runs
 // its leave rule as for a click, and presses the button only if the focus got there: a rule that
 // announced a broken entry and took the focus back keeps the button from acting on it.
 void MakeMnemonicsLeaveFirst(QWidget* window);
+
+// Alt and the letter of an option's frame chooses the option and puts the focus in the frame's
+// first box, as choosing the option with the mouse or the space bar does. The frame takes the
+// letter while it is enabled and the option button while it is not, so the two never compete;
+// the focus moves to the option first, so the box being left runs its leave rule, and goes on
+// only if it got there.
+void MakeOptionFrameMnemonic(QGroupBox* frame, QAbstractButton* option, QWidget* firstBox);
 
 } // namespace ombrelix::ui

@@ -74,7 +74,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_option2->setFocusPolicy(Qt::StrongFocus);
     PlaceTwips(m_option2, 240, 3720, 1095, 495);
 
-    m_frmOption1 = MakeFrame(this, "FrmOption1", "Option 1", {9.75, true});
+    m_frmOption1 = MakeFrame(this, "FrmOption1", Mnemonic::Option1, {9.75, true});
     PlaceTwips(m_frmOption1, 600, 2160, 4575, 1095);
     m_label16 = MakeLabel(m_frmOption1, "Label16", "Units");
     PlaceTwips(m_label16, 3240, 240, 495, 255);
@@ -89,7 +89,7 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     m_vel1Units->setSpokenName("Ground water velocity units");
     PlaceTwips(m_vel1Units, 3240, 480, 1095, 315);
 
-    m_frmOption2 = MakeFrame(this, "FrmOption2", "Option 2", {9.75, true});
+    m_frmOption2 = MakeFrame(this, "FrmOption2", Mnemonic::Option2, {9.75, true});
     PlaceTwips(m_frmOption2, 600, 3480, 4575, 2295);
     m_label17 = MakeLabel(m_frmOption2, "Label17", "Units");
     PlaceTwips(m_label17, 3240, 240, 735, 255);
@@ -169,6 +169,8 @@ HydroPage::HydroPage(PageContext& context, QWidget* parent) : QWidget(parent), m
     });
     m_option2->setChecked(true);
     setOption1Controls(false);
+    MakeOptionFrameMnemonic(m_frmOption1, m_option1, m_grdwtrVel1);
+    MakeOptionFrameMnemonic(m_frmOption2, m_option2, m_conductivityBox);
 
     connect(m_option2Button, &QPushButton::clicked, this, &HydroPage::CalculateVel2);
     connect(m_vel2Units, &QComboBox::activated, this, &HydroPage::CalculateVel2);
