@@ -6,6 +6,8 @@
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "geo/crs.h"
+#include "geo/shapefile.h"
 #include "model/files/csvreader.h"
 #include "model/files/inputfile.h"
 #include "ombrelix/version.h"
@@ -36,6 +38,11 @@ struct Options {
     bool charts = false;
     QString geojson;
     QString curvesCsv;
+    QString shapefile;
+    QString kml;
+    std::optional<QString> crs;
+    std::optional<model::CeaBoundary> boundary;
+    bool allShapes = false;
     QString pdfDir;
     QString output;
     std::optional<QDate> today;
@@ -140,6 +147,31 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = needValue(options.geojson);
         } else if (name == QLatin1String("--curves-csv")) {
             error = needValue(options.curvesCsv);
+        } else if (name == QLatin1String("--shapefile")) {
+            if (!(error = needValue(options.shapefile))) {
+                if (const auto problem = geo::ShapefileNameProblem(options.shapefile))
+                    error = UsageError{QStringLiteral("--shapefile: %1").arg(*problem)};
+            }
+        } else if (name == QLatin1String("--kml")) {
+            error = needValue(options.kml);
+        } else if (name == QLatin1String("--crs")) {
+            if (!(error = needValue(text))) {
+                if (const auto problem = geo::CrsChoiceProblem(text))
+                    error = UsageError{QStringLiteral("--crs takes EPSG:N (a two-dimensional "
+                                                      "projected or geographic system) or utm: %1")
+                                           .arg(*problem)};
+                options.crs = geo::NormalisedCrsChoice(text);
+            }
+        } else if (name == QLatin1String("--boundary")) {
+            if (!(error = needValue(text))) {
+                options.boundary = model::ShapeKindNamed(text);
+                if (!options.boundary)
+                    error = UsageError{
+                        QStringLiteral("--boundary takes cea, envelope or reported, not \"%1\"")
+                            .arg(text)};
+            }
+        } else if (name == QLatin1String("--all-shapes")) {
+            error = flag(options.allShapes);
         } else if (name == QLatin1String("--pdf-dir")) {
             error = needValue(options.pdfDir);
         } else if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
@@ -170,6 +202,22 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
     return options;
 }
 
+// The first map-file option given (only run writes map files), or nothing.
+QByteArray MapOptionGiven(const Options& o)
+{
+    if (!o.shapefile.isEmpty())
+        return "--shapefile";
+    if (!o.kml.isEmpty())
+        return "--kml";
+    if (o.crs)
+        return "--crs";
+    if (o.boundary)
+        return "--boundary";
+    if (o.allShapes)
+        return "--all-shapes";
+    return {};
+}
+
 // Refuses options that do not belong to the command.
 std::optional<UsageError> CheckOptions(const Options& o)
 {
@@ -186,8 +234,11 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("run needs at least one site file")};
-        const std::pair<const QString*, const char*> perSite[] = {
-            {&o.pdf, "--pdf"}, {&o.geojson, "--geojson"}, {&o.curvesCsv, "--curves-csv"}};
+        const std::pair<const QString*, const char*> perSite[] = {{&o.pdf, "--pdf"},
+                                                                  {&o.geojson, "--geojson"},
+                                                                  {&o.curvesCsv, "--curves-csv"},
+                                                                  {&o.shapefile, "--shapefile"},
+                                                                  {&o.kml, "--kml"}};
         for (const auto& [value, option] : perSite) {
             if (!value->isEmpty() && o.files.size() != 1)
                 return UsageError{QStringLiteral("%1 writes a file of one site; name one site file")
@@ -198,13 +249,23 @@ std::optional<UsageError> CheckOptions(const Options& o)
         }
         if (o.charts && o.pdf.isEmpty())
             return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+        if (o.crs && o.shapefile.isEmpty())
+            return UsageError{
+                QStringLiteral("--crs sets the shapefile's coordinate system: give --shapefile")};
+        if (o.allShapes && o.shapefile.isEmpty() && o.kml.isEmpty())
+            return UsageError{QStringLiteral("--all-shapes adds shapes to the shapefile and the "
+                                             "KML: give --shapefile or --kml")};
+        if (o.boundary && o.shapefile.isEmpty() && o.kml.isEmpty() && o.geojson.isEmpty())
+            return UsageError{QStringLiteral("--boundary chooses the shape a map files: give "
+                                             "--shapefile, --kml or --geojson")};
         if (o.spreadsheetSafe && o.format != Format::Csv)
             return UsageError{
                 QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
-            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")))
+            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
+            (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())))
             return e;
         if (o.format == Format::Text)
             return UsageError{QStringLiteral("batch writes csv or json")};
@@ -216,6 +277,7 @@ std::optional<UsageError> CheckOptions(const Options& o)
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
+            (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())) ||
             (e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
             (e = notWith(!o.output.isEmpty(), "-o")) ||
             (e = notWith(o.format.has_value(), "--format")) ||
@@ -338,12 +400,19 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         Diagnose(io, *clash);
         return ExitUsage;
     }
-    const std::pair<const QString*, const char*> named[] = {
-        {&o.pdf, "--pdf"}, {&o.geojson, "--geojson"}, {&o.curvesCsv, "--curves-csv"}};
+    QList<std::pair<QString, QString>> named{{o.pdf, QStringLiteral("--pdf")},
+                                             {o.geojson, QStringLiteral("--geojson")},
+                                             {o.curvesCsv, QStringLiteral("--curves-csv")},
+                                             {o.kml, QStringLiteral("--kml")}};
+    // A shapefile is several files: each of them is an output.
+    if (!o.shapefile.isEmpty()) {
+        for (const QString& part : geo::ShapefilePaths(o.shapefile))
+            named.push_back({part, QStringLiteral("--shapefile")});
+    }
     for (const auto& [output, option] : named) {
-        if (output->isEmpty())
+        if (output.isEmpty())
             continue;
-        if (const auto clash = guard.addOutput(*output, QLatin1String(option))) {
+        if (const auto clash = guard.addOutput(output, option)) {
             Diagnose(io, *clash);
             return ExitUsage;
         }
@@ -360,6 +429,11 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         outputs.charts = o.charts;
         outputs.geojson = o.geojson;
         outputs.curvesCsv = o.curvesCsv;
+        outputs.shapefile = o.shapefile;
+        outputs.kml = o.kml;
+        outputs.crs = o.crs;
+        outputs.boundary = o.boundary;
+        outputs.allShapes = o.allShapes;
         outputs.replace = o.force;
         const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
         if (format == Format::Text && !first)
@@ -372,6 +446,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
             for (const SiteResult::Message& m : result.messages)
                 Diagnose(io, file + QStringLiteral(": ") + m.text);
         }
+        for (const QString& warning : result.outputWarnings)
+            Diagnose(io, QStringLiteral("warning: ") + warning);
         for (const QString& failure : result.outputFailures) {
             Diagnose(io, failure);
             status = ExitSiteFailed;
@@ -611,6 +687,8 @@ QString UsageText()
         "Usage:\n"
         "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
         "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
+        "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
+        "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
@@ -628,6 +706,11 @@ QString UsageText()
         "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
         "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
         "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "--shapefile writes the CEA boundary as a Polygon shapefile (.shp, .shx, .dbf, .prj,\n"
+        ".cpg) in the system --crs names (an EPSG code, or utm for the source's UTM zone; the\n"
+        "site's own choice, else WGS 84), --kml as KML; --boundary chooses the shape filed (cea:\n"
+        "the rectangle holding both others, the default; envelope; reported) and --all-shapes\n"
+        "adds the other two. Existing map files are kept unless --force is given.\n"
         "--spreadsheet-safe puts an apostrophe before every text cell of a CSV result (ids,\n"
         "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
         "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"

@@ -1,5 +1,7 @@
 #include "ui/charts/plumewindow.h"
 
+#include "geo/sitemap.h"
+#include "model/filing.h"
 #include "model/text/textnumbers.h"
 #include "report/chartspage.h"
 #include "settings/atomicfile.h"
@@ -452,11 +454,14 @@ bool PlumeWindow::exportGeoJson(const QString& path)
         m_messages.Warn(placed.error);
         return false;
     }
-    const model::PlumeFigures& f = *m_figures;
-    return write(path,
-                 PlumeGeoJson(f.envelope,
-                              {f.contaminant, f.actionLevel, f.reportedLengthFt, f.reportedWidthFt},
-                              *placed.placement));
+    const geo::SiteMap map = geo::PlaceFigures(
+        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()),
+        *placed.placement, QString(), {});
+    if (!map.map) {
+        m_messages.Warn(map.error);
+        return false;
+    }
+    return write(path, geo::PlumeGeoJson(*map.map, map.facts));
 }
 
 void PlumeWindow::exportChartAs(Which which, plot::ChartFormat format)
