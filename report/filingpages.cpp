@@ -2,13 +2,12 @@
 
 #include "model/text/textnumbers.h"
 #include "report/chartspage.h"
-#include "report/printercanvas.h"
+#include "report/pagedcanvas.h"
 
 #include <QFontMetricsF>
-#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <cmath>
+#include <memory>
 
 namespace ombrelix::report {
 
@@ -278,70 +277,65 @@ void PaintMethodPage(QPainter& painter, const QRectF& area, const QString& versi
     PaintParagraphs(painter, rest, MethodParagraphs(version), 11);
 }
 
-bool PaintFilingPages(QPainter& painter, QPagedPaintDevice& device, const FilingReport& report)
+QList<PagePainter> FilingPages(const FilingReport& report)
 {
+    // Each page holds its own copy of what it paints, as the document outlives the caller's.
+    auto shared = std::make_shared<const FilingReport>(report);
     const int count = FilingPageCount(report);
-    const QRectF page(0, 0, device.width(), device.height());
-    const double pt = device.logicalDpiY() / 72.0;
-    const QRectF body = page.adjusted(0, 40 * pt, 0, 0);
-    int number = 1;
-    // Each page begins with its header; the first is the fresh page the caller began.
-    auto next = [&]() {
-        if (number > 1 && !device.newPage())
-            return false;
-        ++number;
-        painter.save();
-        PaintFilingHeader(painter, page, report.header, number, count, report.locale);
-        painter.restore();
-        return painter.isActive();
+    QList<PagePainter> pages;
+    // A page: its header, then its body below it; false when the painter stopped.
+    auto page = [&pages, shared, count](std::function<void(QPainter&, const QRectF&)> body) {
+        const int number = int(pages.size()) + 2;
+        pages.push_back([shared, count, number, body](QPainter& painter, const QRectF& area) {
+            painter.save();
+            PaintFilingHeader(painter, area, shared->header, number, count, shared->locale);
+            painter.restore();
+            const double pt = painter.device()->logicalDpiY() / 72.0;
+            painter.save();
+            body(painter, area.adjusted(0, 40 * pt, 0, 0));
+            painter.restore();
+            return painter.isActive();
+        });
     };
-
-    if (!next())
-        return false;
-    painter.save();
-    PaintFactSheet(painter, body, report.facts, report.locale);
-    painter.restore();
-
-    if (!next())
-        return false;
-    painter.save();
-    const QRectF mapArea = PaintTitle(painter, body, kMapTitle);
-    plot::DrawChart(painter, report.northUpMap, mapArea);
-    painter.restore();
-
-    if (!next())
-        return false;
-    painter.save();
-    PaintChartsPage(painter, PaintTitle(painter, body, kChartsTitle), report.charts);
-    painter.restore();
-
-    for (const FilingExtraPage& extra : report.extraPages) {
-        if (!next())
-            return false;
-        painter.save();
-        const QRectF area = extra.title.isEmpty() ? body : PaintTitle(painter, body, extra.title);
-        const bool painted = !extra.paint || extra.paint(painter, area);
-        painter.restore();
-        if (!painted)
-            return false;
+    page([shared](QPainter& p, const QRectF& body) {
+        PaintFactSheet(p, body, shared->facts, shared->locale);
+    });
+    page([shared](QPainter& p, const QRectF& body) {
+        plot::DrawChart(p, shared->northUpMap, PaintTitle(p, body, kMapTitle));
+    });
+    page([shared](QPainter& p, const QRectF& body) {
+        PaintChartsPage(p, PaintTitle(p, body, kChartsTitle), shared->charts);
+    });
+    for (size_t i = 0; i < shared->extraPages.size(); ++i) {
+        const int number = int(pages.size()) + 2;
+        pages.push_back([shared, count, number, i](QPainter& painter, const QRectF& area) {
+            const FilingExtraPage& extra = shared->extraPages[i];
+            painter.save();
+            PaintFilingHeader(painter, area, shared->header, number, count, shared->locale);
+            painter.restore();
+            const double pt = painter.device()->logicalDpiY() / 72.0;
+            const QRectF body = area.adjusted(0, 40 * pt, 0, 0);
+            painter.save();
+            const QRectF inner =
+                extra.title.isEmpty() ? body : PaintTitle(painter, body, extra.title);
+            const bool painted = !extra.paint || extra.paint(painter, inner);
+            painter.restore();
+            return painted && painter.isActive();
+        });
     }
-
-    if (!next())
-        return false;
-    painter.save();
-    PaintMethodPage(painter, body, report.header.version);
-    painter.restore();
-    return painter.isActive();
+    page([shared](QPainter& p, const QRectF& body) {
+        PaintMethodPage(p, body, shared->header.version);
+    });
+    return pages;
 }
 
-bool PrintFilingReport(const QList<ReportItem>& items, QPrinter& printer,
-                       const FilingReport& report)
+ReportDocument FilingDocument(const QList<ReportItem>& items, const FilingReport& report)
 {
-    PrinterCanvas canvas(printer);
-    canvas.setFollowingPages([&report](QPainter& painter, QPrinter& device) {
-        return PaintFilingPages(painter, device, report);
-    });
-    return EmitReport(items, canvas);
+    ReportDocument document;
+    document.items = items;
+    document.pages = FilingPages(report);
+    document.title = QStringLiteral("Ombrelix CEA filing");
+    return document;
 }
 
 } // namespace ombrelix::report

@@ -3,6 +3,8 @@
 #include "model/base/placement.h"
 #include "plot/chart.h"
 #include "plot/plumecharts.h"
+#include "report/pagedcanvas.h"
+#include "report/pdfdocument.h"
 #include "report/report.h"
 
 #include <QDate>
@@ -15,8 +17,6 @@
 #include <vector>
 
 class QPainter;
-class QPagedPaintDevice;
-class QPrinter;
 
 namespace ombrelix::report {
 
@@ -87,15 +87,10 @@ int FilingPageCount(const FilingReport& report);
 // "Page 2 of 6" and the rest of a page's header line.
 QString FilingPageNumber(int page, int count);
 
-// The filing's own pages, from page 2: the painter is active on the device, on the fresh page
-// after the summary report, and each later page is begun with a new page of the device. False
-// when a page failed.
-bool PaintFilingPages(QPainter& painter, QPagedPaintDevice& device, const FilingReport& report);
-
-// The summary report as page 1 and the filing's pages after it, on the printer (a PDF printer for
-// "Export Filing Report as PDF..." and the command line). Whether the document was sent.
-bool PrintFilingReport(const QList<ReportItem>& items, QPrinter& printer,
-                       const FilingReport& report);
+// The filing's own pages, from page 2, each headed; and the whole document, the summary report
+// of the items as page 1.
+QList<PagePainter> FilingPages(const FilingReport& report);
+ReportDocument FilingDocument(const QList<ReportItem>& items, const FilingReport& report);
 
 // The pages' parts, each in an area of the painter's device coordinates.
 void PaintFilingHeader(QPainter& painter, const QRectF& area, const FilingHeader& header, int page,

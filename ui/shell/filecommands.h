@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/files/sitefile.h"
+#include "report/pdfdocument.h"
 
 #include <QObject>
 #include <QString>
@@ -35,20 +36,16 @@ public:
     virtual bool leaveFocusedBox() = 0;
     // Asked before the report goes anywhere, as PRINT asks; false when it must not.
     virtual bool confirmReport() = 0;
-    // Paints the one-page report on the printer; false when painting failed.
+    // Paints the one-page report on the printer (the print preview); false when painting failed.
     virtual bool paintReport(QPrinter& printer) = 0;
     // The report as "Export Report as PDF..." writes it: the one page, and a window that has
     // charts of current solutions adds them on a second page.
-    virtual bool paintExportedReport(QPrinter& printer) { return paintReport(printer); }
+    virtual report::ReportDocument exportedReport() = 0;
     // Why the filing report cannot be made now (no current RUN, no position or azimuth, a
     // system PROJ cannot place the site in); empty when it can.
     virtual QString filingProblem() { return QStringLiteral("This window makes no filing."); }
     // The filing report: the summary report, then the filing's pages.
-    virtual bool paintFilingReport(QPrinter& printer)
-    {
-        Q_UNUSED(printer);
-        return false;
-    }
+    virtual report::ReportDocument filingReport() { return {}; }
 };
 
 // The File menu's commands and the document's state: its file, whether it has unsaved changes,
@@ -94,8 +91,8 @@ signals:
 
 private:
     bool saveTo(const QString& path);
-    // Asks for a PDF file and writes the painter's document there, aside then renamed.
-    void writePdf(const QString& docName, const std::function<bool(QPrinter&)>& paint);
+    // Asks for a PDF file and writes the document there, drawn in memory and written whole.
+    void writePdf(const std::function<report::ReportDocument()>& document);
     void fillRecentMenu();
     QString suggestedPath(const QString& suffix) const;
     QString displayName() const;

@@ -7,7 +7,7 @@
 #include "report/chartspage.h"
 #include "report/filingreport.h"
 #include "report/pagecanvas.h"
-#include "report/printercanvas.h"
+#include "report/pdfdocument.h"
 #include "report/report.h"
 #include "ui/base/fonts.h"
 #include "ui/base/messages.h"
@@ -15,6 +15,7 @@
 #include "ui/base/twips.h"
 #include "ui/charts/plumewindow.h"
 #include "ui/dialogs/printcommand.h"
+#include "ui/dialogs/printercanvas.h"
 #include "ui/entry/enterkey.h"
 #include "ui/entry/focusorder.h"
 #include "ui/entry/leaveguard.h"
@@ -497,22 +498,24 @@ void MainWindow::showSite(const model::Site& site)
 bool MainWindow::paintReport(QPrinter& printer)
 {
     buildPages();
-    const QList<report::ReportItem> items = report::ComposeReport(report::ReportInputsOf(m_site));
-    report::PrinterCanvas canvas(printer);
-    return report::EmitReport(items, canvas);
+    report::ReportDocument document;
+    document.items = report::ComposeReport(report::ReportInputsOf(m_site));
+    PrinterCanvas canvas(printer);
+    return report::PaintDocument(document, canvas);
 }
 
-bool MainWindow::paintExportedReport(QPrinter& printer)
+report::ReportDocument MainWindow::exportedReport()
 {
     buildPages();
+    report::ReportDocument document;
+    document.items = report::ComposeReport(report::ReportInputsOf(m_site));
     // The charts go with the report only while they belong to the inputs it shows.
-    const std::optional<plot::PlumeCharts> charts =
-        m_site.solutionsCurrent() ? plot::BuildPlumeCharts(m_site, m_commands->plumePlacement())
-                                  : std::nullopt;
-    if (!charts)
-        return paintReport(printer);
-    return report::PrintReportWithCharts(report::ComposeReport(report::ReportInputsOf(m_site)),
-                                         printer, *charts);
+    if (m_site.solutionsCurrent()) {
+        if (std::optional<plot::PlumeCharts> charts =
+                plot::BuildPlumeCharts(m_site, m_commands->plumePlacement()))
+            document.addPage(report::ChartsPage(std::move(*charts)));
+    }
+    return document;
 }
 
 namespace {
@@ -578,19 +581,18 @@ QString MainWindow::filingProblem()
     return FilingPartsOf(m_site, m_commands->plumePlacement()).problem;
 }
 
-bool MainWindow::paintFilingReport(QPrinter& printer)
+report::ReportDocument MainWindow::filingReport()
 {
     buildPages();
     const FilingParts parts = FilingPartsOf(m_site, m_commands->plumePlacement());
     if (!parts.problem.isEmpty())
-        return false;
+        return {};
     const QDate prepared = m_site.currentRun()->asOf.value_or(QDate::currentDate());
     const report::FilingReport filing = report::FilingReportOf(
         m_site, *parts.figures, m_commands->plumePlacement(), prepared,
         {parts.placed->latitudeDeg, parts.placed->longitudeDeg, parts.placed->flowAzimuthDeg},
         *parts.frame);
-    return report::PrintFilingReport(report::ComposeReport(report::ReportInputsOf(m_site)), printer,
-                                     filing);
+    return report::FilingDocument(report::ComposeReport(report::ReportInputsOf(m_site)), filing);
 }
 
 void MainWindow::watchEdits()

@@ -102,11 +102,11 @@ public:
     model::SiteDocument document() const override;
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
-    bool paintExportedReport(QPrinter& printer) override;
+    report::ReportDocument exportedReport() override;
     QString filingProblem() override;
+    report::ReportDocument filingReport() override;
     // A position typed in the plume window, rounded into the Admin page's coordinate boxes.
     void showSourcePosition(double latitudeDeg, double longitudeDeg);
-    bool paintFilingReport(QPrinter& printer) override;
     bool leaveFocusedBox() override;
     bool confirmReport() override;
 
