@@ -6,6 +6,7 @@
 #include "report/pagecanvas.h"
 #include "report/printercanvas.h"
 #include "report/report.h"
+#include "settings/unitchoice.h"
 #include "ui/base/fonts.h"
 #include "ui/base/messages.h"
 #include "ui/base/tabcontrol.h"
@@ -24,6 +25,7 @@
 #include "ui/pages/welldatapage.h"
 #include "ui/pictures/pictures.h"
 #include "ui/shell/commands.h"
+#include "ui/shell/unitsmenu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -208,7 +210,10 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_plumeChartsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     m_plumeChartsAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_plumeChartsAction);
-    insertMenu(QStringLiteral("&View"))->addAction(m_plumeChartsAction);
+    QMenu* view = insertMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    view->addAction(m_plumeChartsAction);
+    AddUnitsMenu(view);
     connect(m_plumeChartsAction, &QAction::triggered, this, [this] {
         buildPages();
         m_commands->OpenPlumeCharts();
@@ -488,7 +493,8 @@ bool MainWindow::paintExportedReport(QPrinter& printer)
     buildPages();
     // The charts go with the report only while they belong to the inputs it shows.
     const std::optional<plot::PlumeCharts> charts =
-        m_site.solutionsCurrent() ? plot::BuildPlumeCharts(m_site, m_commands->plumePlacement())
+        m_site.solutionsCurrent() ? plot::BuildPlumeCharts(m_site, m_commands->plumePlacement(),
+                                                           settings::ChosenUnitSystem())
                                   : std::nullopt;
     if (!charts)
         return paintReport(printer);
