@@ -40,6 +40,9 @@ struct SiteResult {
     Shown shown;
     // Why an output asked for (a report, a chart file) could not be written.
     QStringList outputFailures;
+    // What an output written left out or may distort (a figure too small to map, a source
+    // outside its coordinate system's area); the status stays.
+    QStringList outputWarnings;
 };
 
 QString StatusText(SiteResult::Status status);

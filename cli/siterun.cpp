@@ -1,5 +1,7 @@
 #include "cli/siterun.h"
 
+#include "cli/mapoutputs.h"
+#include "cli/outputfile.h"
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
@@ -110,7 +112,9 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     // The charts and the map need the plume the run computed.
     std::optional<model::PlumeFigures> figures;
     std::optional<plot::PlumeCharts> charts;
-    if (outputs.charts || !outputs.geojson.isEmpty() || !outputs.curvesCsv.isEmpty()) {
+    const MapOutputs maps{outputs.geojson,  outputs.shapefile, outputs.kml,    outputs.crs,
+                          outputs.boundary, outputs.allShapes, outputs.replace};
+    if (outputs.charts || maps.any() || !outputs.curvesCsv.isEmpty()) {
         if (run.computed)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
@@ -130,15 +134,8 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
         if (const auto failed = WriteWholeFile(outputs.curvesCsv, plot::CurvesCsv(*charts)))
             result.outputFailures << *failed;
     }
-    if (!outputs.geojson.isEmpty() && figures) {
-        const geo::PlacementResult placed = geo::ReadMapPlacement(
-            geo::CoordinatesOf(filled.site.texts()), outputs.placement, ToolLocale());
-        if (!placed.placement)
-            result.outputFailures << QStringLiteral("%1: no map: %2").arg(name, placed.error);
-        else if (const auto failed = WriteWholeFile(outputs.geojson,
-                                                    geo::PlumeGeoJson(*figures, *placed.placement)))
-            result.outputFailures << *failed;
-    }
+    if (figures)
+        WriteMapOutputs(filled.site, *figures, outputs.placement, maps, settings.today, result);
     return result;
 }
 
