@@ -67,7 +67,9 @@ FilingReport FilingReportOf(const model::Site& site, const model::PlumeFigures& 
     facts.accuracyM = frame.accuracyM;
 
     report.charts = plot::BuildPlumeCharts(f, placement, report.locale);
-    report.northUpMap = plot::PlanChart(f, placement, report.locale, &frame);
+    // The filing states its figures in feet and acres, as the state takes them.
+    report.northUpMap =
+        plot::PlanChart(f, placement, report.locale, model::UnitSystem::UsCustomary, &frame);
     return report;
 }
 
