@@ -5,6 +5,7 @@
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "cli/uncertaintyrun.h"
 #include "model/files/csvreader.h"
 #include "model/files/inputfile.h"
 #include "ombrelix/version.h"
@@ -14,8 +15,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 
 namespace ombrelix::cli {
@@ -42,6 +46,10 @@ struct Options {
     bool force = false;
     bool spreadsheetSafe = false;
     bool help = false;
+    bool uncertainty = false;
+    std::optional<int> draws;
+    std::optional<std::uint64_t> seed;
+    std::optional<int> jobs;
 };
 
 struct UsageError {
@@ -131,6 +139,32 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
                     error = UsageError{
                         QStringLiteral("--format takes text, json or csv, not \"%1\"").arg(text)};
             }
+        } else if (name == QLatin1String("--uncertainty")) {
+            error = flag(options.uncertainty);
+        } else if (name == QLatin1String("--draws") || name == QLatin1String("--jobs")) {
+            const bool draws = name == QLatin1String("--draws");
+            if (!(error = needValue(text))) {
+                bool ok = false;
+                const int n = text.toInt(&ok);
+                const int most = draws ? model::MaxDraws : 1024;
+                if (!ok || n < 1 || n > most)
+                    error = UsageError{QStringLiteral("%1 takes a whole number from 1 to %2, not "
+                                                      "\"%3\"")
+                                           .arg(name)
+                                           .arg(most)
+                                           .arg(text)};
+                (draws ? options.draws : options.jobs) = n;
+            }
+        } else if (name == QLatin1String("--seed")) {
+            if (!(error = needValue(text))) {
+                bool ok = false;
+                options.seed = text.toULongLong(&ok);
+                if (!ok || !text[0].isDigit() || *options.seed > model::MaxUncertaintySeed)
+                    error = UsageError{
+                        QStringLiteral("--seed takes a whole number from 0 to %1, not \"%2\"")
+                            .arg(model::MaxUncertaintySeed)
+                            .arg(text)};
+            }
         } else if (name == QLatin1String("--pdf")) {
             error = needValue(options.pdf);
         } else if (name == QLatin1String("--charts")) {
@@ -179,7 +213,12 @@ std::optional<UsageError> CheckOptions(const Options& o)
         return std::nullopt;
     };
     std::optional<UsageError> e;
+    if (!o.uncertainty && (o.draws || o.seed))
+        return UsageError{QStringLiteral("%1 is for the uncertainty's draws: give --uncertainty")
+                              .arg(o.draws ? QStringLiteral("--draws") : QStringLiteral("--seed"))};
     if (o.command == QLatin1String("run")) {
+        if ((e = notWith(o.jobs.has_value(), "--jobs")))
+            return e;
         if ((e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
             (e = notWith(!o.output.isEmpty(), "-o")))
             return e;
@@ -221,7 +260,9 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.today.has_value(), "--today")) ||
             (e = notWith(o.levels.has_value(), "--action-levels")) ||
             (e = notWith(o.force, "--force")) ||
-            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")))
+            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")) ||
+            (e = notWith(o.uncertainty, "--uncertainty")) ||
+            (e = notWith(o.jobs.has_value(), "--jobs")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -295,17 +336,77 @@ TextCells CellsOf(const Options& o)
 }
 
 QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey,
-                        TextCells cells)
+                        TextCells cells, bool withUncertainty)
 {
+    // The uncertainty, when asked for, goes last: a JSON key, CSV columns, lines of text.
+    const UncertaintyOutcome* uncertainty = result.uncertainty.get();
     switch (format) {
     case Format::Json:
-        return JsonLine(result, nameKey);
+        return withUncertainty ? WithUncertaintyJson(JsonLine(result, nameKey), uncertainty)
+                               : JsonLine(result, nameKey);
     case Format::Csv:
-        return CsvRow(result, cells);
+        return withUncertainty ? WithUncertaintyCells(CsvRow(result, cells), uncertainty)
+                               : CsvRow(result, cells);
     case Format::Text:
         break;
     }
-    return TextBlock(result);
+    QByteArray text = TextBlock(result);
+    if (uncertainty)
+        text += UncertaintyText(*uncertainty);
+    return text;
+}
+
+QByteArray HeaderOf(const Options& o, const char* nameKey)
+{
+    QByteArray header = CsvHeader(nameKey);
+    if (o.uncertainty && header.endsWith("\r\n"))
+        header.insert(header.size() - 2, UncertaintyCsvColumns());
+    return header;
+}
+
+std::optional<UncertaintyRequest> RequestOf(const Options& o)
+{
+    if (!o.uncertainty)
+        return std::nullopt;
+    return UncertaintyRequest{{}, o.draws, o.seed};
+}
+
+// A batch row read, with what its run needs, and the result once run.
+struct PendingRow {
+    BatchRow row;
+    SiteOutputs outputs;
+    bool run = false;
+    SiteResult result;
+};
+
+// Runs the rows on `jobs` threads; each result depends on its own row only, so the order in
+// which they finish changes nothing that is written.
+void RunRows(std::vector<PendingRow>& rows, int jobs, const RunSettings& settings)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < rows.size();) {
+            PendingRow& p = rows[i];
+            if (p.run)
+                p.result = RunBatchRow(std::move(p.row), settings, p.outputs);
+        }
+    };
+    const int threads = int(std::min<std::size_t>(std::size_t(jobs), rows.size()));
+    if (threads <= 1) {
+        work();
+        return;
+    }
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+int DefaultJobs()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 int Run(const Options& o, Streams& io, const Defaults& defaults)
@@ -313,7 +414,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Text);
     if (format == Format::Csv)
-        io.out.write(CsvHeader("file"));
+        io.out.write(HeaderOf(o, "file"));
     for (const QString* output : {&o.pdf, &o.geojson, &o.curvesCsv}) {
         if (!output->isEmpty() && o.files.size() == 1 && SameFile(*output, o.files.first())) {
             Diagnose(
@@ -330,11 +431,12 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         outputs.geojson = o.geojson;
         outputs.curvesCsv = o.curvesCsv;
         outputs.replace = o.force;
+        outputs.uncertainty = RequestOf(o);
         const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
-        io.out.write(FormatResult(result, format, "file", CellsOf(o)));
+        io.out.write(FormatResult(result, format, "file", CellsOf(o), o.uncertainty));
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
         if (result.status == SiteResult::Status::Error) {
@@ -405,7 +507,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Csv);
     if (format == Format::Csv)
-        out.write(CsvHeader("id"));
+        out.write(HeaderOf(o, "id"));
 
     IdSet ids;
     PdfNamer namer;
@@ -414,50 +516,71 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     bool progressShown = false;
+    const int jobs = o.jobs.value_or(DefaultJobs());
+    // Rows are read, run on every job and written in their order, a chunk at a time.
+    const std::size_t chunkRows = jobs > 1 ? std::size_t(256) * std::size_t(jobs) : 1;
+    std::vector<PendingRow> chunk;
+    const auto writeChunk = [&] {
+        RunRows(chunk, jobs, settings);
+        for (PendingRow& p : chunk) {
+            SiteResult& result = p.result;
+            const qint64 number = p.row.row;
+            if (!p.run) {
+                for (const QString& problem : p.row.problems)
+                    Diagnose(
+                        io,
+                        QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(problem));
+            }
+            if (result.status != SiteResult::Status::Ok)
+                status = ExitSiteFailed;
+            for (const QString& failure : result.outputFailures) {
+                Diagnose(io,
+                         QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
+                status = ExitSiteFailed;
+            }
+            out.write(FormatResult(result, format, "id", CellsOf(o), o.uncertainty));
+            ++rows;
+            // A long batch says how far it is, where someone watches.
+            if (io.errIsTerminal && rows > 10000 &&
+                (!progressShown || sinceProgress.elapsed() >= 500)) {
+                Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done").arg(rows));
+                io.err.waitForBytesWritten(0);
+                progressShown = true;
+                sinceProgress.restart();
+            }
+        }
+        chunk.clear();
+    };
     model::CsvReader::Status read;
     while ((read = reader.next(record)) == model::CsvReader::Status::Record) {
-        BatchRow row = ReadBatchRow(header, std::move(record));
-        const qint64 number = row.row;
+        PendingRow& p = chunk.emplace_back();
+        p.row = ReadBatchRow(header, std::move(record));
+        BatchRow& row = p.row;
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
                 row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")
                                     .arg(row.id)
                                     .arg(*earlier);
         }
-        SiteResult result;
+        if (o.uncertainty)
+            p.outputs.uncertainty =
+                UncertaintyRequest{RangesOfRow(row, row.problems), o.draws, o.seed};
         if (!row.problems.isEmpty()) {
-            result.name = row.id;
-            result.status = SiteResult::Status::Error;
-            for (const QString& problem : row.problems) {
-                result.messages.push_back({SiteResult::Message::Kind::InputError, problem});
-                Diagnose(
-                    io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(problem));
-            }
-        } else if (!o.pdfDir.isEmpty()) {
-            SiteOutputs outputs;
-            outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
-            outputs.replace = o.force;
-            result = RunBatchRow(std::move(row), settings, outputs);
+            p.result.name = row.id;
+            p.result.status = SiteResult::Status::Error;
+            for (const QString& problem : row.problems)
+                p.result.messages.push_back({SiteResult::Message::Kind::InputError, problem});
         } else {
-            result = RunBatchRow(std::move(row), settings);
+            p.run = true;
+            if (!o.pdfDir.isEmpty()) {
+                p.outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
+                p.outputs.replace = o.force;
+            }
         }
-        if (result.status != SiteResult::Status::Ok)
-            status = ExitSiteFailed;
-        for (const QString& failure : result.outputFailures) {
-            Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
-            status = ExitSiteFailed;
-        }
-        out.write(FormatResult(result, format, "id", CellsOf(o)));
-        ++rows;
-        // A long batch says how far it is, where someone watches.
-        if (io.errIsTerminal && rows > 10000 &&
-            (!progressShown || sinceProgress.elapsed() >= 500)) {
-            Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done").arg(rows));
-            io.err.waitForBytesWritten(0);
-            progressShown = true;
-            sinceProgress.restart();
-        }
+        if (chunk.size() >= chunkRows)
+            writeChunk();
     }
+    writeChunk();
     if (progressShown)
         Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done\n").arg(rows));
     if (read == model::CsvReader::Status::Error) {
@@ -568,9 +691,11 @@ QString UsageText()
         "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
         "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "                   [--uncertainty [--draws N] [--seed S]]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
-        "                   [--spreadsheet-safe]\n"
+        "                   [--spreadsheet-safe] [--uncertainty [--draws N] [--seed S]]\n"
+        "                   [--jobs N]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
@@ -588,6 +713,12 @@ QString UsageText()
         "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
         "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"
         "changes the data.\n"
+        "--uncertainty adds the spread of the results over the inputs' ranges (a site file's\n"
+        "own, or a batch's <column>_low and <column>_high columns): percentiles of Latin-\n"
+        "hypercube draws (--draws, 10000 by default; --seed, 1), the corners and the tornado,\n"
+        "as an \"uncertainty\" key, six CSV columns after messages, or lines of text.\n"
+        "--jobs runs a batch's rows on N threads (the number of cores by default); the output\n"
+        "is the same whatever N.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
         "cannot be opened.\n");
