@@ -1,8 +1,11 @@
 #include "cli/siterun.h"
 
+#include "cli/mapoutputs.h"
+#include "cli/outputfile.h"
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
+#include "model/files/fieldkeys.h"
 #include "model/plumefigures.h"
 #include "model/site.h"
 #include "model/text/textnumbers.h"
@@ -82,19 +85,77 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
     return SiteResult::Message::Kind::InputError;
 }
 
-model::ActionLevelValues LevelsOf(const RunSettings& settings);
+// How a site's fields are named in its messages: by the site file's keys or the batch's columns.
+enum class Naming { SiteFile, BatchColumns };
+
+std::optional<Column> ColumnOf(Field field)
+{
+    for (const auto& [column, f] : TextColumns) {
+        if (f == field)
+            return column;
+    }
+    for (const auto& [column, f] : UnitColumns) {
+        if (f == field)
+            return column;
+    }
+    if (field == Field::Option)
+        return Column::Option;
+    if (field == Field::Contaminant)
+        return Column::Contaminant;
+    return std::nullopt;
+}
+
+QString NameOf(Field field, Naming naming)
+{
+    if (naming == Naming::SiteFile)
+        return model::SiteFileKey(field);
+    const std::optional<Column> column = ColumnOf(field);
+    return column ? ColumnName(*column) : QString();
+}
+
+// A message's line with its field in front: "site.name: ..." or "column site_name: ...".
+QString FieldLine(const QString& name, Naming naming, const QString& text)
+{
+    if (name.isEmpty())
+        return text;
+    return (naming == Naming::SiteFile ? name : QStringLiteral("column ") + name) +
+           QStringLiteral(": ") + text;
+}
+
+// The field a RUN message concerns: the box or list brought forward, or the date a date step
+// could not anchor on; none for an action level or the plume's length.
+std::optional<Field> FieldOfRunMessage(const model::RunResult& run, const model::RunMessage& m)
+{
+    if (run.outcome.bringForward)
+        return run.outcome.bringForward;
+    if (m.text == model::PeakExpirationMessage())
+        return Field::HighestDate;
+    if (m.text == model::RecentExpirationMessage())
+        return Field::RecentDate;
+    return std::nullopt;
+}
 
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
+model::ActionLevelValues LevelsOf(const RunSettings& settings);
+
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
-                     const SiteOutputs& outputs, const model::SiteTexts& texts)
+                     const SiteOutputs& outputs, Naming naming, const model::SiteTexts& texts)
 {
     SiteResult result;
     result.name = name;
-    for (const model::FieldMessage& m : filled.messages)
-        result.messages.push_back({KindOf(m.message.kind), m.message.text});
+    for (const model::FieldMessage& m : filled.messages) {
+        const QString field = NameOf(m.field, naming);
+        result.messages.push_back({KindOf(m.message.kind), m.message.text, field});
+        // The Admin boxes have no rule: what they say is a text cut to its box.
+        if (model::PageOf(m.field) == model::Page::Admin)
+            result.cutTexts << FieldLine(field, naming, m.message.text);
+    }
     const model::RunResult run = filled.site.run(settings.today);
-    for (const model::RunMessage& m : run.outcome.messages)
-        result.messages.push_back({KindOf(m.kind), m.text});
+    for (const model::RunMessage& m : run.outcome.messages) {
+        const std::optional<Field> field = FieldOfRunMessage(run, m);
+        result.messages.push_back(
+            {KindOf(m.kind), m.text, field ? NameOf(*field, naming) : QString()});
+    }
     result.status = run.computed ? SiteResult::Status::Ok : SiteResult::Status::Refused;
     result.reliabilityPct = run.reliabilityPct;
     result.calculatedVelocity = run.calculatedVelocity;
@@ -120,7 +181,9 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     // The charts and the map need the plume the run computed.
     std::optional<model::PlumeFigures> figures;
     std::optional<plot::PlumeCharts> charts;
-    if (outputs.charts || !outputs.geojson.isEmpty() || !outputs.curvesCsv.isEmpty()) {
+    const MapOutputs maps{outputs.geojson,  outputs.shapefile, outputs.kml,    outputs.crs,
+                          outputs.boundary, outputs.allShapes, outputs.replace};
+    if (outputs.charts || maps.any() || !outputs.curvesCsv.isEmpty()) {
         if (run.computed)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
@@ -140,44 +203,9 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
         if (const auto failed = WriteWholeFile(outputs.curvesCsv, plot::CurvesCsv(*charts)))
             result.outputFailures << *failed;
     }
-    if (!outputs.geojson.isEmpty() && figures) {
-        const geo::PlacementResult placed = geo::ReadMapPlacement(
-            geo::CoordinatesOf(filled.site.texts()), outputs.placement, ToolLocale());
-        if (!placed.placement)
-            result.outputFailures << QStringLiteral("%1: no map: %2").arg(name, placed.error);
-        else if (const auto failed = WriteWholeFile(outputs.geojson,
-                                                    geo::PlumeGeoJson(*figures, *placed.placement)))
-            result.outputFailures << *failed;
-    }
+    if (figures)
+        WriteMapOutputs(filled.site, *figures, outputs.placement, maps, settings.today, result);
     return result;
-}
-
-// A field as the site file names it: "well.distance_ft".
-QString FieldKey(Field field)
-{
-    switch (field) {
-    case Field::Velocity:
-        return QStringLiteral("hydro.velocity");
-    case Field::Conductivity:
-        return QStringLiteral("hydro.conductivity");
-    case Field::Gradient:
-        return QStringLiteral("hydro.gradient");
-    case Field::Porosity:
-        return QStringLiteral("hydro.porosity");
-    case Field::Distance:
-        return QStringLiteral("well.distance_ft");
-    case Field::Highest:
-        return QStringLiteral("well.highest_ppb");
-    case Field::Recent:
-        return QStringLiteral("well.recent_ppb");
-    case Field::HighestDate:
-        return QStringLiteral("well.highest_date");
-    case Field::RecentDate:
-        return QStringLiteral("well.recent_date");
-    default:
-        break;
-    }
-    return QStringLiteral("site");
 }
 
 model::ActionLevelValues LevelsOf(const RunSettings& settings)
@@ -212,7 +240,7 @@ SiteResult RunBatchRow(BatchRow row, const RunSettings& settings, const SiteOutp
     const QString id = row.id;
     const model::SiteTexts texts = TextsOf(std::move(row));
     model::FilledSite filled = model::Site::filled(texts, ToolLocale(), LevelsOf(settings));
-    return RunFilled(filled, id, settings, outputs, texts);
+    return RunFilled(filled, id, settings, outputs, Naming::BatchColumns, texts);
 }
 
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
@@ -229,7 +257,8 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
         SiteResult result;
         result.name = name;
         result.status = SiteResult::Status::Error;
-        result.messages.push_back({SiteResult::Message::Kind::InputError, error->problem});
+        result.messages.push_back(
+            {SiteResult::Message::Kind::InputError, error->problem, error->key});
         return result;
     }
     const model::SiteDocument& document = std::get<model::SiteDocument>(read);
@@ -238,20 +267,23 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     placed.placement = document.plume;
     if (placed.uncertainty && document.uncertainty)
         placed.uncertainty->ranges = *document.uncertainty;
-    return RunFilled(filled, name, settings, placed,
+    return RunFilled(filled, name, settings, placed, Naming::SiteFile,
                      model::TextsOfDocument(document, ToolLocale()));
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)
 {
     if (const auto* error = std::get_if<model::SiteFileError>(&read))
-        return {QStringLiteral("%1: %2").arg(name, error->problem)};
+        return {name + QStringLiteral(": ") +
+                FieldLine(error->key, Naming::SiteFile, error->problem)};
     const model::FilledSite filled =
         model::OpenSiteDocument(std::get<model::SiteDocument>(read), ToolLocale(), {});
     QStringList problems;
     for (const model::FieldMessage& m : filled.messages) {
         if (m.message.kind != model::RunMessage::Kind::Question)
-            problems << QStringLiteral("%1: %2: %3").arg(name, FieldKey(m.field), m.message.text);
+            problems << name + QStringLiteral(": ") +
+                            FieldLine(model::SiteFileKey(m.field), Naming::SiteFile,
+                                      m.message.text);
     }
     return problems;
 }
@@ -264,12 +296,8 @@ QStringList CheckBatchRow(const BatchRow& row)
     for (const model::FieldMessage& m : filled.messages) {
         if (m.message.kind == model::RunMessage::Kind::Question)
             continue; // a question is answered Yes: the value stands
-        Column column = Column::Id;
-        for (const auto& [c, f] : TextColumns) {
-            if (f == m.field)
-                column = c;
-        }
-        problems << QStringLiteral("column %1: %2").arg(ColumnName(column), m.message.text);
+        problems << FieldLine(NameOf(m.field, Naming::BatchColumns), Naming::BatchColumns,
+                              m.message.text);
     }
     return problems;
 }

@@ -311,7 +311,7 @@ QByteArray UncertaintyText(const UncertaintyOutcome& outcome)
     return text.toUtf8();
 }
 
-model::UncertaintyRanges RangesOfRow(const BatchRow& row, QStringList& problems)
+model::UncertaintyRanges RangesOfRow(BatchRow& row)
 {
     model::UncertaintyRanges ranges;
     for (int i = 0; i < model::kRangedInputCount; ++i) {
@@ -322,9 +322,10 @@ model::UncertaintyRanges RangesOfRow(const BatchRow& row, QStringList& problems)
         if (!low && !high)
             continue;
         if (!low || !high) {
-            problems << QStringLiteral("column %1: a range needs both %2 and %3")
-                            .arg(ColumnName(low ? highColumn : lowColumn), ColumnName(lowColumn),
-                                 ColumnName(highColumn));
+            const Column missing = low ? highColumn : lowColumn;
+            row.addProblem(missing, QStringLiteral("column %1: a range needs both %2 and %3")
+                                        .arg(ColumnName(missing), ColumnName(lowColumn),
+                                             ColumnName(highColumn)));
             continue;
         }
         const QLocale& locale = ToolLocale();
@@ -333,8 +334,8 @@ model::UncertaintyRanges RangesOfRow(const BatchRow& row, QStringList& problems)
             if (cell->contains(u',')) {
                 good = false; // told already: no number in C form
             } else if (!model::IsNumberText(*cell, locale)) {
-                problems << QStringLiteral("column %1: \"%2\" is not a number")
-                                .arg(ColumnName(column), *cell);
+                row.addProblem(column, QStringLiteral("column %1: \"%2\" is not a number")
+                                           .arg(ColumnName(column), *cell));
                 good = false;
             }
         }

@@ -46,7 +46,8 @@ QByteArray WithUncertaintyCells(QByteArray row, const UncertaintyOutcome* outcom
 QByteArray UncertaintyText(const UncertaintyOutcome& outcome);
 
 // The ranges of a batch row: the <column>_low and <column>_high cells of each ranged input,
-// both given or neither; a cell that is no number, or one without the other, is a problem.
-model::UncertaintyRanges RangesOfRow(const BatchRow& row, QStringList& problems);
+// both given or neither; a cell that is no number, or one without the other, is a problem of
+// the row.
+model::UncertaintyRanges RangesOfRow(BatchRow& row);
 
 } // namespace ombrelix::cli
