@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "cli/batchcolumns.h"
+#include "cli/fileguard.h"
 #include "cli/filenames.h"
 #include "cli/idset.h"
 #include "cli/outputfile.h"
@@ -351,6 +352,27 @@ bool Flushed(QIODevice& out, Streams& io)
     return true;
 }
 
+// The descriptor behind a stream: the program's standard streams; -1 for the tests' buffers.
+int DescriptorOf(QIODevice& device)
+{
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    return file ? file->handle() : -1;
+}
+
+// The guard of one invocation, knowing every file it reads: the inputs named (standard input
+// by its descriptor) and the action-level files.
+FileGuard GuardOf(const QStringList& inputs, Streams& io, const Defaults& defaults)
+{
+    FileGuard guard;
+    for (const QString& input : inputs)
+        guard.addInput(input, DescriptorOf(io.in));
+    for (const QString& levels : {defaults.actionLevelPath, defaults.actionLevelFallback}) {
+        if (!levels.isEmpty())
+            guard.addInput(levels);
+    }
+    return guard;
+}
+
 TextCells CellsOf(const Options& o)
 {
     return o.spreadsheetSafe ? TextCells::SpreadsheetSafe : TextCells::AsTheyAre;
@@ -372,20 +394,33 @@ QByteArray FormatResult(const SiteResult& result, Format format, const char* nam
 
 int Run(const Options& o, Streams& io, const Defaults& defaults)
 {
+    // Every file written is checked before anything is: none is an input, none another.
+    FileGuard guard = GuardOf(o.files, io, defaults);
+    if (const auto clash = guard.addOutput(QStringLiteral("-"), {}, DescriptorOf(io.out))) {
+        Diagnose(io, *clash);
+        return ExitUsage;
+    }
+    QList<std::pair<QString, QString>> named{{o.pdf, QStringLiteral("--pdf")},
+                                             {o.geojson, QStringLiteral("--geojson")},
+                                             {o.curvesCsv, QStringLiteral("--curves-csv")},
+                                             {o.kml, QStringLiteral("--kml")}};
+    // A shapefile is several files: each of them is an output.
+    if (!o.shapefile.isEmpty()) {
+        for (const QString& part : geo::ShapefilePaths(o.shapefile))
+            named.push_back({part, QStringLiteral("--shapefile")});
+    }
+    for (const auto& [output, option] : named) {
+        if (output.isEmpty())
+            continue;
+        if (const auto clash = guard.addOutput(output, option)) {
+            Diagnose(io, *clash);
+            return ExitUsage;
+        }
+    }
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Text);
     if (format == Format::Csv)
         io.out.write(CsvHeader("file"));
-    QStringList written{o.pdf, o.geojson, o.curvesCsv, o.kml};
-    if (!o.shapefile.isEmpty())
-        written << geo::ShapefilePaths(o.shapefile);
-    for (const QString& output : written) {
-        if (!output.isEmpty() && o.files.size() == 1 && SameFile(output, o.files.first())) {
-            Diagnose(io,
-                     QStringLiteral("%1 is the site file itself; not writing over it").arg(output));
-            return ExitUsage;
-        }
-    }
     int status = ExitOk;
     bool first = true;
     for (const QString& file : o.files) {
@@ -435,9 +470,11 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     QIODevice& in = file ? *file : io.in;
 
     const bool toFile = !o.output.isEmpty() && o.output != QLatin1String("-");
-    if (toFile && input != QLatin1String("-") && SameFile(o.output, input)) {
-        Diagnose(io,
-                 QStringLiteral("%1 is the input; not writing the results over it").arg(o.output));
+    FileGuard guard = GuardOf({input}, io, defaults);
+    if (const auto clash = toFile
+                               ? guard.addOutput(o.output, QStringLiteral("-o"))
+                               : guard.addOutput(QStringLiteral("-"), {}, DescriptorOf(io.out))) {
+        Diagnose(io, *clash);
         return ExitUsage;
     }
     std::unique_ptr<OutputFile> outFile;
@@ -509,14 +546,25 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             SiteOutputs outputs;
             outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
             outputs.replace = o.force;
-            result = RunBatchRow(std::move(row), settings, outputs);
+            // A row's PDF over an input or another output makes the row an error.
+            if (const auto clash = guard.addOutput(outputs.pdf, QStringLiteral("--pdf-dir"))) {
+                result.name = row.id;
+                result.status = SiteResult::Status::Error;
+                result.messages.push_back({SiteResult::Message::Kind::InputError, *clash});
+                Diagnose(io,
+                         QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(*clash));
+            } else {
+                result = RunBatchRow(std::move(row), settings, outputs);
+            }
         } else {
             result = RunBatchRow(std::move(row), settings);
         }
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
+        // A row whose PDF could not be written keeps its results and says why.
         for (const QString& failure : result.outputFailures) {
             Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
+            result.messages.push_back({SiteResult::Message::Kind::Warning, failure});
             status = ExitSiteFailed;
         }
         out.write(FormatResult(result, format, "id", CellsOf(o)));

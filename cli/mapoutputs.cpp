@@ -1,5 +1,6 @@
 #include "cli/mapoutputs.h"
 
+#include "cli/outputfile.h"
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 

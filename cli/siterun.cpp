@@ -1,6 +1,7 @@
 #include "cli/siterun.h"
 
 #include "cli/mapoutputs.h"
+#include "cli/outputfile.h"
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"

@@ -334,8 +334,7 @@ std::optional<QString> WriteShapefile(const QString& shpPath, const ShapefileFil
                                                                   {&paths[0], &files.shp}};
     for (const auto& [path, bytes] : order) {
         QString error;
-        if (!settings::ReplaceFileAtomically(*path, *bytes,
-                                             settings::PermissionsForReplacing(*path), &error))
+        if (!settings::WriteFileAtomically(*path, *bytes, &error))
             return QStringLiteral("cannot write %1: %2").arg(*path, error);
     }
     return std::nullopt;

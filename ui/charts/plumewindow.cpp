@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -399,13 +398,11 @@ QString PlumeWindow::ask(const QString& caption, const QString& name, const QStr
     return m_chooser ? m_chooser(caption, name, filter) : QString();
 }
 
-// Written aside and renamed over the old file only when complete, so a failed export never
-// leaves half a file nor writes through a symbolic link.
+// Written whole or not at all, so a failed export never leaves half a file.
 bool PlumeWindow::write(const QString& path, const QByteArray& bytes)
 {
     QString reason;
-    if (bytes.isEmpty() || !settings::ReplaceFileAtomically(
-                               path, bytes, settings::PermissionsForReplacing(path), &reason)) {
+    if (bytes.isEmpty() || !settings::WriteFileAtomically(path, bytes, &reason)) {
         m_messages.Warn(QStringLiteral("Could not write \"%1\"%2. No file was written.")
                             .arg(QDir::toNativeSeparators(path),
                                  reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
@@ -418,23 +415,15 @@ bool PlumeWindow::printCharts()
 {
     if (!m_charts)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Ombrelix plume charts"));
-    printer.setFullPage(false);
+    report::ReportDocument document;
+    document.title = QStringLiteral("Ombrelix plume charts");
+    document.addPage(report::ChartsPage(*m_charts));
     PrintDialogChooser systemDialog;
     PrinterChooser& chooser = m_printerChooser ? *m_printerChooser : systemDialog;
-    if (!chooser.choose(printer, this))
-        return false;
-    QPainter painter;
-    bool printed = painter.begin(&printer);
-    if (printed) {
-        report::PaintChartsPage(painter, QRectF(0, 0, printer.width(), printer.height()),
-                                *m_charts);
-        printed = painter.end() && printer.printerState() != QPrinter::Error;
-    }
-    if (!printed)
+    const PrintResult result = PrintDocument(*this, document, chooser);
+    if (result.outcome == PrintOutcome::Failed)
         m_messages.Warn(QStringLiteral("The charts could not be printed."));
-    return printed;
+    return result.outcome == PrintOutcome::Printed;
 }
 
 bool PlumeWindow::exportChart(Which which, plot::ChartFormat format, const QString& path)
