@@ -184,6 +184,7 @@ private slots:
     void siteFileOnStandardInputWithinTheCap();
     void namedStreamsAndDevicesAreRefused_data();
     void namedStreamsAndDevicesAreRefused();
+    void actionLevelFileThatIsAFifo();
     void threeDigitLongitudesArePlaced_data();
     void threeDigitLongitudesArePlaced();
     void textsLongerThanTheirBoxesAreCutWithAWarning();
@@ -374,6 +375,18 @@ void TestInputs::namedStreamsAndDevicesAreRefused()
     QCOMPARE(f.status, status);
     QVERIFY2((f.out + f.err).contains(path + QStringLiteral(": It is not a regular file.")),
              qPrintable(f.out + f.err));
+}
+
+void TestInputs::actionLevelFileThatIsAFifo()
+{
+    Tool tool;
+    const QString sav = tool.dir.filePath("Sav.txt");
+    QVERIFY(::mkfifo(QFile::encodeName(sav).constData(), 0600) == 0);
+    const Outcome o = tool({"run", "-", "--format", "json"}, model::SiteFileBytes(ExampleSite()));
+    QCOMPARE(o.status, 0);
+    QCOMPARE(o.lines()[0]["length_ft"].toInt(), 708);
+    QCOMPARE(o.errText(),
+             QStringLiteral("ombrelix-cli: %1 is not a regular file; using 70,100\n").arg(sav));
 }
 
 void TestInputs::threeDigitLongitudesArePlaced_data()
