@@ -49,6 +49,7 @@ struct Options {
     std::optional<ActionLevels> levels;
     bool force = false;
     bool spreadsheetSafe = false;
+    std::optional<model::UnitSystem> units;
     bool help = false;
 };
 
@@ -132,6 +133,13 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = flag(options.force);
         } else if (name == QLatin1String("--spreadsheet-safe")) {
             error = flag(options.spreadsheetSafe);
+        } else if (name == QLatin1String("--units")) {
+            if (!(error = needValue(text))) {
+                options.units = model::UnitSystemFromName(text);
+                if (!options.units)
+                    error = UsageError{
+                        QStringLiteral("--units takes us or metric, not \"%1\"").arg(text)};
+            }
         } else if (name == QLatin1String("--format")) {
             if (!(error = needValue(text))) {
                 options.format = FormatNamed(text);
@@ -284,7 +292,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.today.has_value(), "--today")) ||
             (e = notWith(o.levels.has_value(), "--action-levels")) ||
             (e = notWith(o.force, "--force")) ||
-            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")))
+            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")) ||
+            (e = notWith(o.units.has_value(), "--units")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -296,6 +305,7 @@ RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
 {
     RunSettings settings;
     settings.today = o.today.value_or(defaults.today);
+    settings.units = o.units.value_or(model::UnitSystem::UsCustomary);
     if (o.levels) {
         settings.mtbeLevel = o.levels->mtbe;
         settings.tbaLevel = o.levels->tba;
@@ -420,7 +430,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Text);
     if (format == Format::Csv)
-        io.out.write(CsvHeader("file"));
+        io.out.write(CsvHeader("file", settings.units));
     int status = ExitOk;
     bool first = true;
     for (const QString& file : o.files) {
@@ -435,7 +445,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         outputs.boundary = o.boundary;
         outputs.allShapes = o.allShapes;
         outputs.replace = o.force;
-        const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
+        SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
+        result.units = settings.units;
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
@@ -518,7 +529,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Csv);
     if (format == Format::Csv)
-        out.write(CsvHeader("id"));
+        out.write(CsvHeader("id", settings.units));
 
     IdSet ids;
     PdfNamer namer;
@@ -578,6 +589,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
         }
         for (const QString& cut : result.cutTexts)
             Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(cut));
+        result.units = settings.units;
         out.write(FormatResult(result, format, "id", CellsOf(o)));
         ++rows;
         // A long batch says how far it is, where someone watches.
@@ -702,9 +714,10 @@ QString UsageText()
         "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
         "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "                   [--units us|metric]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
-        "                   [--spreadsheet-safe]\n"
+        "                   [--spreadsheet-safe] [--units us|metric]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
@@ -727,6 +740,10 @@ QString UsageText()
         "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
         "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"
         "changes the data.\n"
+        "--units metric adds length_m and width_m, the reported feet in metres to one decimal\n"
+        "(JSON beside the feet; CSV after messages, before any other option's columns), draws\n"
+        "the charts in metres and µg/L and gives the map metres and hectares beside the feet\n"
+        "and acres; us, the default, adds nothing.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
         "cannot be opened.\n");

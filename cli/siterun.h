@@ -2,6 +2,7 @@
 
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
+#include "model/base/measures.h"
 #include "model/base/placement.h"
 #include "model/files/sitefile.h"
 #include "model/site.h"
@@ -18,6 +19,8 @@ struct RunSettings {
     QDate today;
     double mtbeLevel = 70;
     double tbaLevel = 100;
+    // --units: metric adds metres beside the feet, and draws the charts in metric units.
+    model::UnitSystem units = model::UnitSystem::UsCustomary;
 };
 
 // The files to write after a site's run; an empty name is not written.
