@@ -857,9 +857,13 @@ QString UsageText()
         "as an \"uncertainty\" key, six CSV columns after messages, or lines of text.\n"
         "--jobs runs a batch's rows on N threads (the number of cores by default); the output\n"
         "is the same whatever N.\n"
+        "Every output is written whole or not at all, through links to their target; a device\n"
+        "or a FIFO is written in place, a folder, block device or socket refused. No output may\n"
+        "be an input or another output.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
-        "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
-        "cannot be opened.\n");
+        "not be read or an output could not be written, 2 for a usage error (an option's value\n"
+        "that is not valid too), an output that is an input or another output, or a batch CSV\n"
+        "that cannot be opened.\n");
 }
 
 int RunCommandLine(const QStringList& args, Streams& io, const Defaults& defaults)
