@@ -886,9 +886,13 @@ QString UsageText()
         "(JSON beside the feet; CSV after messages, before any other option's columns), draws\n"
         "the charts in metres and µg/L and gives the map metres and hectares beside the feet\n"
         "and acres; us, the default, adds nothing.\n"
+        "Every output is written whole or not at all, through links to their target; a device\n"
+        "or a FIFO is written in place, a folder, block device or socket refused. No output may\n"
+        "be an input or another output.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
-        "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
-        "cannot be opened.\n");
+        "not be read or an output could not be written, 2 for a usage error (an option's value\n"
+        "that is not valid too), an output that is an input or another output, or a batch CSV\n"
+        "that cannot be opened.\n");
 }
 
 int RunCommandLine(const QStringList& args, Streams& io, const Defaults& defaults)
