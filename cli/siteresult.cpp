@@ -1,6 +1,7 @@
 #include "cli/siteresult.h"
 
 #include "cli/textout.h"
+#include "cli/trendjson.h"
 
 namespace ombrelix::cli {
 
@@ -113,7 +114,17 @@ QByteArray JsonLine(const SiteResult& r, const char* nameKey)
         AppendJsonString(out, WithLineFeeds(r.messages[i].text));
         out += '}';
     }
-    out += "]}\n";
+    out += ']';
+    if (r.evidence) {
+        out += ",\"trend\":";
+        if (r.evidence->trend)
+            AppendTrendJson(out, r.evidence->well, r.evidence->contaminant, *r.evidence->trend);
+        else
+            out += "null";
+        out += ",\"checks\":";
+        AppendChecksJson(out, r.evidence->checks);
+    }
+    out += "}\n";
     return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/textout.h"
+#include "model/history/checks.h"
+#include "model/history/trend.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -40,6 +42,16 @@ struct SiteResult {
     Shown shown;
     // Why an output asked for (a report, a chart file) could not be written.
     QStringList outputFailures;
+
+    // A version-2 site file's evidence: the calibration well's trend over its whole history
+    // (empty without rounds of it) and the checks over its rounds from the peak.
+    struct Evidence {
+        QString well;
+        model::Contaminant contaminant = model::Contaminant::Mtbe;
+        std::optional<model::TrendStatistics> trend;
+        std::vector<model::HistoryCheck> checks;
+    };
+    std::optional<Evidence> evidence;
 };
 
 QString StatusText(SiteResult::Status status);

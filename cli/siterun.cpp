@@ -3,6 +3,8 @@
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
+#include "model/history/calibration.h"
+#include "model/history/checks.h"
 #include "model/plumefigures.h"
 #include "model/site.h"
 #include "model/text/textnumbers.h"
@@ -82,9 +84,29 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
     return SiteResult::Message::Kind::InputError;
 }
 
+// The trend of the calibration well over its history and the checks of its rounds from the
+// peak, with the level of the site's contaminant in force.
+SiteResult::Evidence EvidenceOf(const model::SiteDocument& document, const model::Site& site,
+                                const model::PlumeFigures* figures)
+{
+    SiteResult::Evidence evidence;
+    const model::SiteTexts& texts = site.texts();
+    evidence.well = model::CalibrationWell(document.history, document.calibration, texts.wellName);
+    evidence.contaminant = texts.contaminant;
+    const std::vector<model::HistoryRound> rounds =
+        model::RoundsOf(document.history, evidence.well, evidence.contaminant);
+    if (rounds.empty())
+        return evidence;
+    const model::ActionLevelValues levels = site.actionLevels();
+    const double level = texts.contaminant == model::Contaminant::Mtbe ? levels.mtbe : levels.tba;
+    evidence.trend = model::ComputeTrend(rounds, level);
+    evidence.checks = model::CheckHistory(rounds, level, figures, ToolLocale());
+    return evidence;
+}
+
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
-                     const SiteOutputs& outputs)
+                     const SiteOutputs& outputs, const model::SiteDocument* document = nullptr)
 {
     SiteResult result;
     result.name = name;
@@ -110,8 +132,12 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     // The charts and the map need the plume the run computed.
     std::optional<model::PlumeFigures> figures;
     std::optional<plot::PlumeCharts> charts;
+    if (run.computed && document)
+        figures = model::ComputePlumeFigures(filled.site);
+    if (document)
+        result.evidence = EvidenceOf(*document, filled.site, figures ? &*figures : nullptr);
     if (outputs.charts || !outputs.geojson.isEmpty() || !outputs.curvesCsv.isEmpty()) {
-        if (run.computed)
+        if (run.computed && !figures)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
             result.outputFailures << QStringLiteral("%1: no plume charts or map: the run "
@@ -226,9 +252,21 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     }
     const model::SiteDocument& document = std::get<model::SiteDocument>(read);
     model::FilledSite filled = model::OpenSiteDocument(document, ToolLocale(), LevelsOf(settings));
+    // A calibration taken from the history is typed from it again, as the window does.
+    if (document.calibration && document.calibration->fromHistory) {
+        const std::optional<model::CalibrationRounds> pair =
+            model::CalibrationRoundsOf(model::CalibrationWellRounds(
+                document.history, document.calibration, filled.site.texts()));
+        if (pair) {
+            std::vector<model::FieldMessage> said =
+                model::TypeCalibration(filled.site, model::CalibrationTextsOf(*pair, ToolLocale()));
+            filled.messages.insert(filled.messages.end(), said.begin(), said.end());
+        }
+    }
     SiteOutputs placed = outputs;
     placed.placement = document.plume;
-    return RunFilled(filled, name, settings, placed);
+    const bool version2 = !document.history.empty() || document.calibration.has_value();
+    return RunFilled(filled, name, settings, placed, version2 ? &document : nullptr);
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)
