@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/base/placement.h"
+#include "model/history/samples.h"
 #include "model/plumefigures.h"
 #include "plot/chart.h"
 
@@ -17,12 +18,23 @@ struct PlumeCharts {
     Chart centreLine; // "Centre line": concentration along the flow at three times
 };
 
-Chart WellChart(const model::PlumeFigures& figures, const QLocale& locale);
+// The calibration well's samples the At-the-well chart shows beside the model: detected ones
+// filled, non-detects open at their limit, the rounds the calibration was taken from marked.
+struct WellSamples {
+    std::vector<model::HistorySample> samples; // of the well and contaminant, any order
+    std::vector<QDate> calibrationDates;       // the highest and the most recent round used
+
+    bool empty() const { return samples.empty(); }
+};
+
+Chart WellChart(const model::PlumeFigures& figures, const QLocale& locale,
+                const WellSamples& samples = {});
 Chart PlanChart(const model::PlumeFigures& figures, const model::PlumePlacement& settings,
                 const QLocale& locale);
 Chart CentreLineChart(const model::PlumeFigures& figures, const QLocale& locale);
 PlumeCharts BuildPlumeCharts(const model::PlumeFigures& figures,
-                             const model::PlumePlacement& settings, const QLocale& locale);
+                             const model::PlumePlacement& settings, const QLocale& locale,
+                             const WellSamples& samples = {});
 
 // The charts of a site after its RUN, in its locale; nothing when it holds no plume to draw.
 std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
