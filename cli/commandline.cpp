@@ -6,6 +6,7 @@
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
 #include "model/files/csvreader.h"
+#include "model/files/inputfile.h"
 #include "ombrelix/version.h"
 #include "settings/actionlevels.h"
 
@@ -245,7 +246,11 @@ RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
         const QString used = QFileInfo::exists(file.path()) || file.fallbackPath().isEmpty()
                                  ? file.path()
                                  : file.fallbackPath();
-        if (QFileInfo::exists(used))
+        // Told by its name only: a FIFO or a device there is never opened.
+        const QFileInfo info(used);
+        if (info.exists() && !info.isFile())
+            Diagnose(io, QStringLiteral("%1 is not a regular file; using 70,100").arg(used));
+        else if (info.exists())
             Diagnose(io, QStringLiteral("%1 holds no action levels; using 70,100").arg(used));
         return ActionLevels{};
     }();
@@ -259,21 +264,18 @@ bool IsCsvName(const QString& path)
     return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-// An input file or standard input.
+// A named input file opened without waiting, or null for standard input ("-"); a FIFO, a device
+// or a folder is refused with the reason.
 std::unique_ptr<QIODevice> OpenInput(const QString& path, QString& error)
 {
     if (path == QLatin1String("-"))
         return nullptr; // standard input is io.in, used directly
-    auto file = std::make_unique<QFile>(path);
-    if (QFileInfo(path).isDir()) {
-        error = QStringLiteral("%1 is a folder").arg(path);
+    model::InputFile input = model::OpenInputFile(path);
+    if (!input.file) {
+        error = QStringLiteral("%1: %2").arg(path, input.sentence);
         return nullptr;
     }
-    if (!file->open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot open %1: %2").arg(path, file->errorString());
-        return nullptr;
-    }
-    return file;
+    return std::move(input.file);
 }
 
 // Results that could not be written (a full disk, a closed pipe) are a failure, not a success.
@@ -518,21 +520,28 @@ int Validate(const Options& o, Streams& io)
         const bool isStdin = path == QLatin1String("-");
         const QString shown = isStdin ? QStringLiteral("standard input") : path;
         QStringList problems;
-        QString error;
-        std::unique_ptr<QIODevice> file = OpenInput(path, error);
-        if (!error.isEmpty()) {
-            problems << error;
+        if (!isStdin && !IsCsvName(path)) {
+            problems = CheckSiteFile(shown, model::ReadSiteFile(path));
         } else {
-            QIODevice& in = file ? *file : io.in;
-            // Standard input is told apart by its first character: a site file is a JSON object.
-            bool csv = IsCsvName(path);
-            if (isStdin) {
-                char c = 0;
-                while (in.peek(&c, 1) == 1 && (c == ' ' || c == '\n' || c == '\r' || c == '\t'))
-                    in.read(&c, 1);
-                csv = c != '{';
+            QString error;
+            std::unique_ptr<QIODevice> file = OpenInput(path, error);
+            if (!error.isEmpty()) {
+                problems << error;
+            } else {
+                QIODevice& in = file ? *file : io.in;
+                // Standard input is told apart by its first character: a site file is a JSON
+                // object.
+                bool csv = !isStdin;
+                if (isStdin) {
+                    char c = 0;
+                    while (in.peek(&c, 1) == 1 && (c == ' ' || c == '\n' || c == '\r' || c == '\t'))
+                        in.read(&c, 1);
+                    csv = c != '{';
+                }
+                problems =
+                    csv ? CheckBatchCsv(in, shown)
+                        : CheckSiteFile(shown, model::ReadSiteStream(in, QStringLiteral("-")));
             }
-            problems = csv ? CheckBatchCsv(in, shown) : CheckSiteFile(shown, ReadSite(path, in));
         }
         if (problems.isEmpty()) {
             Write(io.out, shown + QStringLiteral(": ok\n"));

@@ -235,9 +235,7 @@ model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
 {
     if (path != QLatin1String("-"))
         return model::ReadSiteFile(path);
-    // One byte more than a site file may hold, so that a larger one is told apart.
-    const QByteArray bytes = in.read(model::MaxSiteFileBytes + 1);
-    return model::ParseSiteFile(bytes, QStringLiteral("-"));
+    return model::ReadSiteStream(in, QStringLiteral("-"));
 }
 
 SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,

@@ -49,7 +49,8 @@ std::vector<const Series*> LegendSeries(const Chart& chart)
     return out;
 }
 
-// The legend's entries flowed into rows of the given width, from its top-left corner.
+// The legend's entries flowed into rows of the given width, from its top-left corner; an entry
+// wider than a row is wrapped onto as many lines as it needs.
 std::vector<LegendItem> FlowLegend(const Chart& chart, QPointF origin, double width, double unit,
                                    double fontPx)
 {
@@ -57,17 +58,44 @@ std::vector<LegendItem> FlowLegend(const Chart& chart, QPointF origin, double wi
     std::vector<LegendItem> items;
     double x = origin.x();
     double y = origin.y();
-    const double h = fm.height() + 2 * unit;
+    double rowHeight = 0;
+    const double lineHeight = fm.height() + 2 * unit;
+    const double textRoom = std::max(width - (kSwatch + 4) * unit, 10 * unit);
     for (const Series* s : LegendSeries(chart)) {
-        const double w = kSwatch * unit + 4 * unit + fm.horizontalAdvance(s->name);
+        double textWidth = fm.horizontalAdvance(s->name);
+        double h = lineHeight;
+        if (textWidth > textRoom) {
+            const QRectF wrapped =
+                fm.boundingRect(QRectF(0, 0, textRoom, 1e6), Qt::TextWordWrap, s->name);
+            textWidth = wrapped.width();
+            h = wrapped.height() + 2 * unit;
+        }
+        const double w = (kSwatch + 4) * unit + textWidth;
         if (x > origin.x() && x + w > origin.x() + width) {
             x = origin.x();
-            y += h;
+            y += rowHeight;
+            rowHeight = 0;
         }
         items.push_back({s, QRectF(x, y, w, h)});
+        rowHeight = std::max(rowHeight, h);
         x += w + 14 * unit;
     }
     return items;
+}
+
+// Sets the painter's font for a line of text that must fit a length: smaller, down to three
+// quarters of its size, until it fits, and elided beyond that, so that it never runs past its
+// room. The text to draw.
+QString FitLine(QPainter& p, double px, bool bold, const QString& text, double length)
+{
+    QFont font = ChartFont(px, bold);
+    for (double scale : {0.9, 0.8, 0.75}) {
+        if (QFontMetricsF(font).horizontalAdvance(text) <= length)
+            break;
+        font = ChartFont(px * scale, bold);
+    }
+    p.setFont(font);
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, length);
 }
 
 std::vector<Tick> TicksOf(const Axis& axis, double pixels, double unit, const QLocale& locale)
@@ -347,9 +375,10 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
     p.fillRect(rect, Qt::white);
 
     if (!chart.title.isEmpty()) {
-        p.setFont(ChartFont(kTitlePx * u, true));
         p.setPen(Qt::black);
-        p.drawText(layout.titleArea, Qt::AlignHCenter | Qt::AlignTop, chart.title);
+        const QString title =
+            FitLine(p, kTitlePx * u, true, chart.title, layout.titleArea.width() - 2 * u);
+        p.drawText(layout.titleArea, Qt::AlignHCenter | Qt::AlignTop, title);
     }
 
     const std::vector<Tick> xt = TicksOf(layout.x(), plot.width(), u, chart.locale);
@@ -440,7 +469,12 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
         if (t.label.isEmpty())
             continue;
         const double w = tfm.horizontalAdvance(t.label);
-        const QRectF box(px - w / 2, plot.bottom() + kTickLength * u + 2 * u, w, tfm.height());
+        QRectF box(px - w / 2, plot.bottom() + kTickLength * u + 2 * u, w, tfm.height());
+        // A label at either end of the axis is moved in rather than cut by the chart's edge.
+        if (box.right() > rect.right() - 1 * u)
+            box.moveRight(rect.right() - 1 * u);
+        if (box.left() < rect.left() + 1 * u)
+            box.moveLeft(rect.left() + 1 * u);
         if (box.left() < lastRight + 4 * u)
             continue; // a label that would touch the previous one is left out
         p.drawText(box, Qt::AlignCenter, t.label);
@@ -468,14 +502,16 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
         const QRectF box(plot.left(),
                          plot.bottom() + kTickLength * u + 2 * u + tfm.height() + 2 * u,
                          plot.width(), lfm.height());
-        p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, layout.x().title());
+        const QString title = FitLine(p, kLabelPx * u, false, layout.x().title(), box.width());
+        p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, title);
     }
     if (!layout.y().title().isEmpty()) {
         p.save();
         p.translate(rect.left() + kMargin * u, plot.center().y());
         p.rotate(-90);
+        const QString title = FitLine(p, kLabelPx * u, false, layout.y().title(), plot.height());
         p.drawText(QRectF(-plot.height() / 2, 0, plot.height(), lfm.height()),
-                   Qt::AlignHCenter | Qt::AlignTop, layout.y().title());
+                   Qt::AlignHCenter | Qt::AlignTop, title);
         p.restore();
     }
 
@@ -534,7 +570,7 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
         p.setPen(Qt::black);
         p.drawText(QRectF(item.box.left() + (kSwatch + 4) * u, item.box.top(),
                           item.box.width() - (kSwatch + 4) * u, item.box.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, item.series->name);
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, item.series->name);
     }
     p.restore();
     return layout;

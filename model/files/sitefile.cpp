@@ -1,23 +1,18 @@
 #include "model/files/sitefile.h"
 
 #include "model/base/units.h"
+#include "model/files/inputfile.h"
 #include "model/text/textnumbers.h"
 #include "ombrelix/version.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
+#include <limits>
 #include <span>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace ombrelix::model {
@@ -76,9 +71,12 @@ using Members = std::vector<Member>;
 struct Member {
     Member(const char* k, QJsonValue v) : key(QLatin1String(k)), value(std::move(v)) {}
     Member(const char* k, Members m) : key(QLatin1String(k)), members(std::move(m)) {}
+    Member(const char* k, std::vector<QByteArray> l) : key(QLatin1String(k)), lines(std::move(l)) {}
     QString key;
     QJsonValue value;
     std::optional<Members> members;
+    // An array whose elements are written one a line, each already JSON.
+    std::optional<std::vector<QByteArray>> lines;
 };
 
 // A scalar exactly as QJsonDocument writes it: its escapes and shortest round-trip numbers.
@@ -95,13 +93,34 @@ void WriteObject(const Members& members, int depth, QByteArray& out)
     for (std::size_t i = 0; i < members.size(); ++i) {
         const Member& m = members[i];
         out += indent + ScalarJson(m.key) + ": ";
-        if (m.members)
+        if (m.members) {
             WriteObject(*m.members, depth + 1, out);
-        else
+        } else if (m.lines && m.lines->empty()) {
+            out += "[]";
+        } else if (m.lines) {
+            out += "[\n";
+            for (std::size_t j = 0; j < m.lines->size(); ++j)
+                out += indent + "    " + (*m.lines)[j] + (j + 1 < m.lines->size() ? ",\n" : "\n");
+            out += indent + ']';
+        } else {
             out += ScalarJson(m.value);
+        }
         out += i + 1 < members.size() ? ",\n" : "\n";
     }
     out += QByteArray(depth * 4, ' ') + '}';
+}
+
+// An object on one line, as a history's samples are written so that a long history stays
+// readable and within the size limit.
+QByteArray OneLineObject(const Members& members)
+{
+    QByteArray out = "{";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        out += ScalarJson(members[i].key) + ": " + ScalarJson(members[i].value);
+        if (i + 1 < members.size())
+            out += ", ";
+    }
+    return out + '}';
 }
 
 // Reads one object's members into the document; the first wrong value stops everything with a
@@ -111,6 +130,12 @@ public:
     std::optional<QString> problem;
 
     bool failed() const { return problem.has_value(); }
+
+    void failWith(const QString& text)
+    {
+        if (!problem)
+            problem = text;
+    }
 
     void fail(const QString& path, const QString& expected)
     {
@@ -274,6 +299,211 @@ public:
     }
 };
 
+// Version 2's members. Each reads its key only when present and not null; a wrong value stops the
+// reading like a wrong box.
+
+const QStringList ContaminantTexts{QStringLiteral("MTBE"), QStringLiteral("TBA")};
+const QStringList BoundaryTexts{QStringLiteral("cea"), QStringLiteral("envelope"),
+                                QStringLiteral("reported")};
+
+// "utm" or "EPSG:" and a code without leading zeros, as the program itself writes them.
+bool IsCrsText(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(utm|EPSG:[1-9][0-9]{0,8})$"));
+    return form.match(text).hasMatch();
+}
+
+bool HasValue(const QJsonObject& o, const QString& key)
+{
+    return o.contains(key) && !o.value(key).isNull();
+}
+
+void ReadPlumeVersion2(Reader& r, const QJsonObject& root, PlumePlacement& out)
+{
+    const QJsonValue plume = root.value(QStringLiteral("plume"));
+    if (!plume.isObject())
+        return;
+    const QJsonObject o = plume.toObject();
+    const auto key = [](const char* k) { return QLatin1String(k); };
+    const auto at = [](const char* k) { return QStringLiteral("plume.") + QLatin1String(k); };
+    if (HasValue(o, key("cea_boundary"))) {
+        const QJsonValue v = o.value(key("cea_boundary"));
+        const int index = v.isString() ? int(BoundaryTexts.indexOf(v.toString())) : -1;
+        if (index < 0)
+            r.fail(at("cea_boundary"),
+                   QStringLiteral("\"cea\", \"envelope\" or \"reported\", or null"));
+        else
+            out.ceaBoundary = CeaBoundary(index);
+    }
+    if (HasValue(o, key("crs"))) {
+        const QJsonValue v = o.value(key("crs"));
+        if (v.isString() && IsCrsText(v.toString()))
+            out.crs = v.toString();
+        else
+            r.fail(
+                at("crs"),
+                QStringLiteral("\"EPSG:\" and a code (such as \"EPSG:3424\"), \"utm\", or null"));
+    }
+    if (HasValue(o, key("cea_start_date"))) {
+        const QJsonValue v = o.value(key("cea_start_date"));
+        const std::optional<QDate> d = v.isString() ? FromIsoDate(v.toString()) : std::nullopt;
+        if (d)
+            out.ceaStartDate = d;
+        else
+            r.fail(at("cea_start_date"), QStringLiteral("a date (YYYY-MM-DD) or null"));
+    }
+    const auto ranged = [&](const char* k, double low, double high, const QString& expected,
+                            std::optional<double>& target) {
+        if (!HasValue(o, key(k)))
+            return;
+        const QJsonValue v = o.value(key(k));
+        if (v.isDouble() && v.toDouble() >= low && v.toDouble() <= high)
+            target = v.toDouble();
+        else
+            r.fail(at(k), expected);
+    };
+    ranged("cea_depth_ft", 0, std::numeric_limits<double>::max(),
+           QStringLiteral("a number of feet from 0, or null"), out.ceaDepthFt);
+    ranged("source_lat_deg", -90, 90, QStringLiteral("a number of degrees from -90 to 90, or null"),
+           out.sourceLatDeg);
+    ranged("source_lon_deg", -180, 180,
+           QStringLiteral("a number of degrees from -180 to 180, or null"), out.sourceLonDeg);
+    if (out.sourceLatDeg.has_value() != out.sourceLonDeg.has_value())
+        r.failWith(QStringLiteral("The values of \"plume.source_lat_deg\" and "
+                                  "\"plume.source_lon_deg\" go together: give both or neither."));
+}
+
+MonitoringHistory ReadHistory(Reader& r, const QJsonObject& root)
+{
+    if (!HasValue(root, QStringLiteral("history")))
+        return {};
+    const QJsonValue value = root.value(QStringLiteral("history"));
+    if (!value.isArray()) {
+        r.fail(QStringLiteral("history"), QStringLiteral("an array of samples"));
+        return {};
+    }
+    const QJsonArray array = value.toArray();
+    MonitoringHistory history;
+    history.reserve(std::size_t(array.size()));
+    for (qsizetype i = 0; i < array.size() && !r.failed(); ++i) {
+        const QString at = QStringLiteral("history[%1]").arg(i);
+        const QJsonValue element = array.at(i);
+        if (!element.isObject()) {
+            r.fail(at, QStringLiteral("an object {well, contaminant, date, ppb, detected}"));
+            break;
+        }
+        const QJsonObject o = element.toObject();
+        HistorySample sample;
+        const QJsonValue well = o.value(QStringLiteral("well"));
+        if (!well.isString() || well.toString().trimmed().isEmpty())
+            r.fail(at + QStringLiteral(".well"), QStringLiteral("a well's name, a text not blank"));
+        sample.well = well.toString();
+        const QJsonValue contaminant = o.value(QStringLiteral("contaminant"));
+        const int index =
+            contaminant.isString() ? int(ContaminantTexts.indexOf(contaminant.toString())) : -1;
+        if (index < 0)
+            r.fail(at + QStringLiteral(".contaminant"), QStringLiteral("\"MTBE\" or \"TBA\""));
+        sample.contaminant = index == 1 ? Contaminant::Tba : Contaminant::Mtbe;
+        const QJsonValue date = o.value(QStringLiteral("date"));
+        const std::optional<QDate> day =
+            date.isString() ? FromIsoDate(date.toString()) : std::nullopt;
+        if (!day)
+            r.fail(at + QStringLiteral(".date"), QStringLiteral("a date (YYYY-MM-DD)"));
+        sample.date = day.value_or(QDate());
+        const QJsonValue ppb = o.value(QStringLiteral("ppb"));
+        // A non-detect's ppb is its limit: no result or limit is 0 or less.
+        if (!ppb.isDouble() || !(ppb.toDouble() > 0) || !std::isfinite(ppb.toDouble()))
+            r.fail(at + QStringLiteral(".ppb"), QStringLiteral("a number above 0"));
+        sample.ppb = ppb.toDouble();
+        const QJsonValue detected = o.value(QStringLiteral("detected"));
+        if (!detected.isBool())
+            r.fail(at + QStringLiteral(".detected"), QStringLiteral("true or false"));
+        sample.detected = detected.toBool();
+        history.push_back(std::move(sample));
+    }
+    return history;
+}
+
+std::optional<CalibrationSource> ReadCalibration(Reader& r, const QJsonObject& root)
+{
+    if (!HasValue(root, QStringLiteral("calibration")))
+        return std::nullopt;
+    const QJsonValue value = root.value(QStringLiteral("calibration"));
+    if (!value.isObject()) {
+        r.fail(QStringLiteral("calibration"),
+               QStringLiteral("an object {well, from_history} or null"));
+        return std::nullopt;
+    }
+    const QJsonObject o = value.toObject();
+    CalibrationSource source;
+    const QJsonValue well = o.value(QStringLiteral("well"));
+    if (!well.isString())
+        r.fail(QStringLiteral("calibration.well"), QStringLiteral("a text"));
+    source.well = well.toString();
+    const QJsonValue fromHistory = o.value(QStringLiteral("from_history"));
+    if (!fromHistory.isBool())
+        r.fail(QStringLiteral("calibration.from_history"), QStringLiteral("true or false"));
+    source.fromHistory = fromHistory.toBool();
+    return source;
+}
+
+// The uncertainty's ranges by key, in the order they are written.
+const std::pair<const char*, std::optional<InputRange> UncertaintyRanges::*> RangeKeys[] = {
+    {"velocity", &UncertaintyRanges::velocity},
+    {"conductivity", &UncertaintyRanges::conductivity},
+    {"gradient", &UncertaintyRanges::gradient},
+    {"porosity", &UncertaintyRanges::porosity},
+    {"distance_ft", &UncertaintyRanges::distanceFt},
+    {"highest_ppb", &UncertaintyRanges::highestPpb},
+    {"recent_ppb", &UncertaintyRanges::recentPpb},
+};
+
+std::optional<UncertaintyRanges> ReadUncertainty(Reader& r, const QJsonObject& root)
+{
+    if (!HasValue(root, QStringLiteral("uncertainty")))
+        return std::nullopt;
+    const QJsonValue value = root.value(QStringLiteral("uncertainty"));
+    if (!value.isObject()) {
+        r.fail(QStringLiteral("uncertainty"), QStringLiteral("an object or null"));
+        return std::nullopt;
+    }
+    const QJsonObject o = value.toObject();
+    UncertaintyRanges ranges;
+    for (const auto& [key, member] : RangeKeys) {
+        if (!HasValue(o, QLatin1String(key)))
+            continue;
+        const QJsonValue v = o.value(QLatin1String(key));
+        const QJsonValue low = v.toObject().value(QStringLiteral("low"));
+        const QJsonValue high = v.toObject().value(QStringLiteral("high"));
+        if (!v.isObject() || !low.isDouble() || !high.isDouble() ||
+            !std::isfinite(low.toDouble()) || !std::isfinite(high.toDouble()) ||
+            !(low.toDouble() <= high.toDouble())) {
+            r.fail(QStringLiteral("uncertainty.") + QLatin1String(key),
+                   QStringLiteral("an object {\"low\": a number, \"high\": a number} with low no "
+                                  "more than high, or null"));
+            continue;
+        }
+        ranges.*member = InputRange{low.toDouble(), high.toDouble()};
+    }
+    if (o.contains(QStringLiteral("draws"))) {
+        const qint64 draws = o.value(QStringLiteral("draws")).toInteger(0);
+        if (draws < 1 || draws > MaxUncertaintyDraws)
+            r.fail(QStringLiteral("uncertainty.draws"),
+                   QStringLiteral("a whole number from 1 to %1").arg(MaxUncertaintyDraws));
+        else
+            ranges.draws = int(draws);
+    }
+    if (o.contains(QStringLiteral("seed"))) {
+        const qint64 seed = o.value(QStringLiteral("seed")).toInteger(-1);
+        if (seed < 0)
+            r.fail(QStringLiteral("uncertainty.seed"),
+                   QStringLiteral("a whole number from 0 to %1").arg(MaxUncertaintySeed));
+        else
+            ranges.seed = std::uint64_t(seed);
+    }
+    return ranges;
+}
+
 void ReadCoordinate(Reader& r, const QJsonObject& site, const QString& key, QString& degrees,
                     QString& minutes, QString& seconds)
 {
@@ -284,6 +514,11 @@ void ReadCoordinate(Reader& r, const QJsonObject& site, const QString& key, QStr
     r.text(*o, QStringLiteral("degrees"), at + QStringLiteral("degrees"), degrees);
     r.text(*o, QStringLiteral("minutes"), at + QStringLiteral("minutes"), minutes);
     r.text(*o, QStringLiteral("seconds"), at + QStringLiteral("seconds"), seconds);
+}
+
+QString TooLargeProblem()
+{
+    return QStringLiteral("The file is larger than 8 MiB, too large for a site file.");
 }
 
 SiteFileError Refuse(SiteFileError::Kind kind, const QString& fileName, QString problem)
@@ -307,8 +542,7 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
 {
     using Kind = SiteFileError::Kind;
     if (bytes.size() > MaxSiteFileBytes)
-        return Refuse(Kind::TooLarge, fileName,
-                      QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
+        return Refuse(Kind::TooLarge, fileName, TooLargeProblem());
     // A byte-order mark, as some editors write at the start of UTF-8, is no part of the JSON.
     const QByteArray utf8Bom("\xEF\xBB\xBF");
     const QByteArray text = bytes.startsWith(utf8Bom) ? bytes.mid(utf8Bom.size()) : bytes;
@@ -336,6 +570,10 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     if (version > SiteFileVersion)
         return Refuse(Kind::NewerVersion, fileName,
                       QStringLiteral("This site file was made by a newer version of Ombrelix."));
+    if (version == 1 && bytes.size() > MaxVersion1SiteFileBytes)
+        return Refuse(Kind::TooLarge, fileName,
+                      QStringLiteral("The file is larger than 1 MiB, too large for a version 1 "
+                                     "site file."));
 
     SiteDocument d;
     Reader r;
@@ -394,6 +632,13 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     d.contaminant = contaminant == 1 ? Contaminant::Tba : Contaminant::Mtbe;
     r.plume(root, d.plume);
     d.results = r.results(root);
+    // A version 1 file passes over these keys, as over any it does not know.
+    if (version >= 2) {
+        ReadPlumeVersion2(r, root, d.plume);
+        d.calibration = ReadCalibration(r, root);
+        d.uncertainty = ReadUncertainty(r, root);
+        d.history = ReadHistory(r, root);
+    }
 
     if (r.problem)
         return Refuse(Kind::BadValue, fileName, *r.problem);
@@ -403,37 +648,77 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
 SiteFileResult ReadSiteFile(const QString& path)
 {
     using Kind = SiteFileError::Kind;
-    if (!QFileInfo::exists(path))
-        return Refuse(Kind::Unreadable, path, QStringLiteral("The file does not exist."));
-    // Opened without waiting and checked on the open file itself: a FIFO or a device put in its
-    // place would block the open or never end, and a folder has no content.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Refuse(Kind::Unreadable, path,
-                      QStringLiteral("The file cannot be read: %1.")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return Refuse(Kind::Unreadable, path, QStringLiteral("It is not a regular file."));
-    }
-    if (status.st_size > MaxSiteFileBytes) {
-        ::close(fd);
-        return Refuse(Kind::TooLarge, path,
-                      QStringLiteral("The file is larger than 1 MiB, too large for a site file."));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Refuse(Kind::Unreadable, path,
-                      QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
-    }
+    const InputFile input = OpenInputFile(path);
+    if (!input.file)
+        return Refuse(Kind::Unreadable, path, input.sentence);
+    if (input.size > MaxSiteFileBytes)
+        return Refuse(Kind::TooLarge, path, TooLargeProblem());
     // One byte more than the cap tells a file that grew since the size check.
-    const QByteArray bytes = file.read(MaxSiteFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+    const StreamRead read = ReadToCap(*input.file, MaxSiteFileBytes);
+    if (!read.error.isEmpty())
         return Refuse(Kind::Unreadable, path,
-                      QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
-    return ParseSiteFile(bytes, path);
+                      QStringLiteral("The file cannot be read: %1.").arg(read.error));
+    return ParseSiteFile(read.bytes, path);
+}
+
+SiteFileResult ReadSiteStream(QIODevice& in, const QString& fileName)
+{
+    const StreamRead read = ReadToCap(in, MaxSiteFileBytes);
+    if (!read.error.isEmpty())
+        return Refuse(SiteFileError::Kind::Unreadable, fileName,
+                      QStringLiteral("It cannot be read: %1.").arg(read.error));
+    return ParseSiteFile(read.bytes, fileName);
+}
+
+namespace {
+
+void AddVersion2Members(const SiteDocument& d, Members& root)
+{
+    Member calibration{"calibration", QJsonValue::Null};
+    if (d.calibration)
+        calibration.members =
+            Members{{"well", d.calibration->well}, {"from_history", d.calibration->fromHistory}};
+    root.push_back(std::move(calibration));
+
+    Member uncertainty{"uncertainty", QJsonValue::Null};
+    if (const std::optional<UncertaintyRanges>& u = d.uncertainty) {
+        Members members;
+        for (const auto& [key, member] : RangeKeys) {
+            const std::optional<InputRange>& range = (*u).*member;
+            if (range)
+                members.push_back({key, Members{{"low", range->low}, {"high", range->high}}});
+            else
+                members.push_back({key, QJsonValue::Null});
+        }
+        members.push_back({"draws", u->draws});
+        // Whole numbers above 2^53 are written as integers only from a qint64.
+        members.push_back({"seed", u->seed <= MaxUncertaintySeed ? QJsonValue(qint64(u->seed))
+                                                                 : QJsonValue(double(u->seed))});
+        uncertainty.members = std::move(members);
+    }
+    root.push_back(std::move(uncertainty));
+
+    std::vector<QByteArray> samples;
+    samples.reserve(d.history.size());
+    for (const HistorySample& s : d.history) {
+        samples.push_back(OneLineObject({
+            {"well", s.well},
+            {"contaminant", ContaminantName(s.contaminant)},
+            {"date", s.date.isValid() ? QJsonValue(IsoDate(s.date)) : QJsonValue::Null},
+            {"ppb", OptionalNumber(s.ppb)},
+            {"detected", s.detected},
+        }));
+    }
+    root.push_back({"history", std::move(samples)});
+}
+
+} // namespace
+
+bool SiteDocument::needsVersion2() const
+{
+    const PlumePlacement& p = plume;
+    return !history.empty() || calibration || uncertainty || p.ceaBoundary || p.crs ||
+           p.ceaStartDate || p.ceaDepthFt || p.sourceLatDeg || p.sourceLonDeg;
 }
 
 QByteArray SiteFileBytes(const SiteDocument& d)
@@ -473,7 +758,7 @@ QByteArray SiteFileBytes(const SiteDocument& d)
         {"recent_ppb", NumberValue(d.recentPpb)},
         {"recent_date", DateValue(d.recentDate)},
     };
-    const M plume{
+    M plume{
         {"flow_azimuth_deg", OptionalNumber(d.plume.flowAzimuthDeg)},
         {"latitude_hemisphere",
          d.plume.latitude == LatitudeHemisphere::South ? QStringLiteral("S") : QStringLiteral("N")},
@@ -495,12 +780,28 @@ QByteArray SiteFileBytes(const SiteDocument& d)
             {"program_version", r->programVersion},
         };
     }
-    const M root{
-        {"format", FormatName}, {"version", SiteFileVersion},
+    const bool version2 = d.needsVersion2();
+    if (version2) {
+        const PlumePlacement& p = d.plume;
+        plume.push_back({"cea_boundary", p.ceaBoundary
+                                             ? QJsonValue(BoundaryTexts[int(*p.ceaBoundary)])
+                                             : QJsonValue::Null});
+        plume.push_back({"crs", p.crs ? QJsonValue(*p.crs) : QJsonValue::Null});
+        plume.push_back({"cea_start_date", p.ceaStartDate && p.ceaStartDate->isValid()
+                                               ? QJsonValue(IsoDate(*p.ceaStartDate))
+                                               : QJsonValue::Null});
+        plume.push_back({"cea_depth_ft", OptionalNumber(p.ceaDepthFt)});
+        plume.push_back({"source_lat_deg", OptionalNumber(p.sourceLatDeg)});
+        plume.push_back({"source_lon_deg", OptionalNumber(p.sourceLonDeg)});
+    }
+    M root{
+        {"format", FormatName}, {"version", version2 ? 2 : 1},
         {"site", site},         {"hydro", hydro},
         {"well", well},         {"contaminant", ContaminantName(d.contaminant)},
         {"plume", plume},       results,
     };
+    if (version2)
+        AddVersion2Members(d, root);
     QByteArray out;
     WriteObject(root, 0, out);
     out += '\n';

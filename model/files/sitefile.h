@@ -2,9 +2,9 @@
 
 #include "model/base/placement.h"
 #include "model/history/samples.h"
-#include "model/uncertainty/ranges.h"
 #include "model/runmodel.h"
 #include "model/site.h"
+#include "model/uncertainty/ranges.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -12,14 +12,20 @@
 #include <optional>
 #include <variant>
 
+class QIODevice;
+
 // The site file (.ombrelix): a site's every box, list, option and choice as UTF-8 JSON, the same
 // under every locale. This reads and writes the document; filling a window or a site from it is
 // the caller's business.
 
 namespace ombrelix::model {
 
-inline constexpr int SiteFileVersion = 1;
-inline constexpr qint64 MaxSiteFileBytes = 1024 * 1024;
+// The newest version read; a document is written as version 2 only when it holds something
+// version 1 cannot (SiteDocument::needsVersion2).
+inline constexpr int SiteFileVersion = 2;
+// The largest site file of any version, and the largest of version 1.
+inline constexpr qint64 MaxSiteFileBytes = 8 * 1024 * 1024;
+inline constexpr qint64 MaxVersion1SiteFileBytes = 1024 * 1024;
 // "ombrelix", the file name's extension without the dot.
 QString SiteFileSuffix();
 
@@ -90,6 +96,10 @@ struct SiteDocument : AdminTexts {
     std::optional<CalibrationSource> calibration;
     std::optional<UncertaintyRanges> uncertainty;
 
+    // Whether the document holds anything of version 2: a history, a calibration source, ranges
+    // or one of the plume's filing choices.
+    bool needsVersion2() const;
+
     bool operator==(const SiteDocument&) const = default;
 };
 
@@ -115,11 +125,16 @@ struct SiteFileError {
 using SiteFileResult = std::variant<SiteDocument, SiteFileError>;
 
 // Reads a site file. Only a regular file of at most MaxSiteFileBytes is read (its size is checked
-// before reading); anything else is refused without blocking.
+// before reading; a version 1 file may hold MaxVersion1SiteFileBytes); anything else is refused
+// without blocking.
 SiteFileResult ReadSiteFile(const QString& path);
+// Reads a site file from a stream (standard input) to its end, at most MaxSiteFileBytes;
+// fileName names it in an error.
+SiteFileResult ReadSiteStream(QIODevice& in, const QString& fileName);
 // Reads a site file's bytes; fileName names it in an error.
 SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName);
-// The file's bytes: indented UTF-8 JSON, every key written, ending with a line feed.
+// The file's bytes: indented UTF-8 JSON, every key of its version written, ending with a line
+// feed. A document that does not need version 2 gives a version 1 file.
 QByteArray SiteFileBytes(const SiteDocument& document);
 
 // The texts a document's boxes show under the locale, as a user there would type them: a number

@@ -5,6 +5,11 @@
 
 namespace ombrelix::model {
 
+// The most draws a site file may ask for: past this a run takes seconds, not a moment.
+inline constexpr int MaxUncertaintyDraws = 1000000;
+// The largest seed a site file holds exactly (JSON readers keep whole numbers to 2^63 - 1).
+inline constexpr std::uint64_t MaxUncertaintySeed = 9223372036854775807u;
+
 // A low and a high value around an input's likely value (the box's own), in the box's unit at
 // the time; low == high means the input is fixed.
 struct InputRange {

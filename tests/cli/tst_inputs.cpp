@@ -11,8 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace cli = ombrelix::cli;
 namespace model = ombrelix::model;
@@ -108,6 +112,64 @@ QByteArray ExampleRow(const QByteArray& id, const QByteArray& velocity)
     return id + ",1," + velocity + ",cm/sec,80,5000,1995-01-15,1000,6/15/1997";
 }
 
+// A stream that hands out its bytes a few at a time, as a pipe fed slowly does.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray bytes, qint64 step) : m_bytes(std::move(bytes)), m_step(step)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = std::min({max, m_step, qint64(m_bytes.size()) - m_pos});
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_step;
+    qint64 m_pos = 0;
+};
+
+// The real program, standard input fed by the test; a program that does not end within the
+// wait is killed, so a blocked read fails the test instead of hanging it.
+struct Finished {
+    bool ended = false;
+    int status = -1;
+    QString out, err;
+};
+Finished RunProgram(const QStringList& args, const QList<QByteArray>& inputParts = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(OMBRELIX_CLI_PROGRAM), args);
+    Finished f;
+    if (!process.waitForStarted())
+        return f;
+    for (qsizetype i = 0; i < inputParts.size(); ++i) {
+        if (i > 0)
+            QTest::qWait(300); // the first part arrives alone
+        process.write(inputParts[i]);
+        process.waitForBytesWritten();
+    }
+    process.closeWriteChannel();
+    // A tool that ended before the last part was written has ended too.
+    f.ended = process.waitForFinished(15000) || process.state() == QProcess::NotRunning;
+    if (!f.ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    f.status = process.exitCode();
+    f.out = QString::fromUtf8(process.readAllStandardOutput());
+    f.err = QString::fromUtf8(process.readAllStandardError());
+    return f;
+}
+
 } // namespace
 
 class TestInputs : public QObject {
@@ -116,6 +178,11 @@ private slots:
     void spreadsheetSafeText_data();
     void spreadsheetSafeText();
     void spreadsheetSafeBatchAndRun();
+    void standardInputReadToItsEnd();
+    void siteFileOnStandardInputWithinTheCap_data();
+    void siteFileOnStandardInputWithinTheCap();
+    void namedStreamsAndDevicesAreRefused_data();
+    void namedStreamsAndDevicesAreRefused();
 };
 
 void TestInputs::spreadsheetSafeText_data()
@@ -198,6 +265,110 @@ void TestInputs::spreadsheetSafeBatchAndRun()
     QCOMPARE(tool({"run", input, "--spreadsheet-safe"}).status, 2);
     QCOMPARE(tool({"batch", input, "--format", "json", "--spreadsheet-safe"}).status, 2);
     QCOMPARE(tool({"validate", input, "--spreadsheet-safe"}).status, 2);
+}
+
+void TestInputs::standardInputReadToItsEnd()
+{
+    const QByteArray site = model::SiteFileBytes(ExampleSite());
+    // (head -c 100 s; sleep 1; tail -c +101 s) | ombrelix-cli run -
+    const Finished piped = RunProgram({"run", "-", "--format", "json", "--action-levels", "70,100"},
+                                      {site.left(100), site.mid(100)});
+    QVERIFY(piped.ended);
+    QVERIFY2(piped.status == 0, qPrintable(piped.out + piped.err));
+    QCOMPARE(QJsonDocument::fromJson(piped.out.toUtf8())["length_ft"].toInt(), 708);
+    const Finished validated = RunProgram({"validate", "-"}, {site.left(100), site.mid(100)});
+    QCOMPARE(validated.out, QStringLiteral("standard input: ok\n"));
+
+    // The same in the process, seven bytes at a time.
+    Tool tool;
+    for (const QStringList& args :
+         {QStringList{"run", "-", "--format", "json"}, QStringList{"validate", "-"}}) {
+        TrickleDevice in(site, 7);
+        const Outcome o = tool(args, in);
+        QVERIFY2(o.status == 0, qPrintable(o.outText() + o.errText()));
+    }
+}
+
+void TestInputs::siteFileOnStandardInputWithinTheCap_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    // The example site is a version 1 file, whose cap is lower than version 2's.
+    QTest::newRow("the cap") << model::MaxVersion1SiteFileBytes << true;
+    QTest::newRow("a byte over") << model::MaxVersion1SiteFileBytes + 1 << false;
+    QTest::newRow("over every version's cap") << model::MaxSiteFileBytes + 1 << false;
+    QTest::newRow("far over") << 3 * model::MaxSiteFileBytes << false;
+}
+
+void TestInputs::siteFileOnStandardInputWithinTheCap()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    // The example site padded with blanks, handed over in pieces of 4 KiB.
+    QByteArray bytes = model::SiteFileBytes(ExampleSite());
+    bytes += QByteArray(size - bytes.size(), ' ');
+    TrickleDevice in(bytes, 4096);
+    Tool tool;
+    const Outcome o = tool({"run", "-", "--format", "json"}, in);
+    QCOMPARE(o.status, read ? 0 : 1);
+    const QJsonObject result = o.lines().value(0);
+    if (read)
+        QCOMPARE(result["length_ft"].toInt(), 708);
+    else
+        QVERIFY2(result["messages"][0]["text"].toString().contains("too large for a"),
+                 qPrintable(o.outText()));
+}
+
+void TestInputs::namedStreamsAndDevicesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    const QStringList validate{"validate"};
+    const QStringList run{"run", "--action-levels", "70,100"};
+    const QStringList batch{"batch", "--action-levels", "70,100"};
+    // ombrelix-cli validate FIFO
+    QTest::newRow("validate a FIFO site file") << "fifo"
+                                               << "s.ombrelix" << validate << 1;
+    QTest::newRow("validate a FIFO named as a CSV") << "fifo"
+                                                    << "w.csv" << validate << 1;
+    QTest::newRow("run a FIFO") << "fifo"
+                                << "s.ombrelix" << run << 1;
+    // A table that cannot be read at all, as a missing one.
+    QTest::newRow("batch a FIFO") << "fifo"
+                                  << "w.csv" << batch << 2;
+    QTest::newRow("validate a device") << "device"
+                                       << "null.ombrelix" << validate << 1;
+    QTest::newRow("validate a device named as a CSV") << "device"
+                                                      << "null.csv" << validate << 1;
+    QTest::newRow("run a device") << "device"
+                                  << "null.ombrelix" << run << 1;
+    QTest::newRow("batch a device") << "device"
+                                    << "null.csv" << batch << 2;
+}
+
+void TestInputs::namedStreamsAndDevicesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    } else if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        QSKIP(qPrintable(QStringLiteral("cannot make a device node here (%1): it needs the "
+                                        "right to make devices")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    }
+    const Finished f = RunProgram(args << path);
+    QVERIFY2(f.ended, "the tool waited on the input");
+    QCOMPARE(f.status, status);
+    QVERIFY2((f.out + f.err).contains(path + QStringLiteral(": It is not a regular file.")),
+             qPrintable(f.out + f.err));
 }
 
 QTEST_MAIN(TestInputs)

@@ -2,6 +2,7 @@
 #include "tests/support/sitefileschema.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -68,6 +69,69 @@ SiteDocument ExampleSite()
     return d;
 }
 
+// Every key of version 2 set: a history with a non-detect and both contaminants, the calibration,
+// ranges (one left unset) with the largest seed, and the filing's choices.
+SiteDocument Version2Site()
+{
+    SiteDocument d = ExampleSite();
+    d.history = {
+        {QStringLiteral("MW-3"), Contaminant::Mtbe, QDate(1995, 1, 15), 5000, true},
+        {QStringLiteral("MW-3"), Contaminant::Mtbe, QDate(1996, 3, 1), 0.1 + 0.2, true},
+        {QStringLiteral("MW-3"), Contaminant::Mtbe, QDate(1997, 6, 15), 1, false},
+        {QStringLiteral("MW-3 \"east\" 東"), Contaminant::Tba, QDate(1997, 6, 15), 12.5, true},
+    };
+    d.calibration = CalibrationSource{QStringLiteral("MW-3"), true};
+    UncertaintyRanges u;
+    u.velocity = InputRange{1e-5, 1e-4};
+    u.conductivity = InputRange{3, 3};
+    u.gradient = InputRange{0.001, 0.01};
+    u.porosity = InputRange{0.2, 0.35};
+    u.distanceFt = InputRange{75, 85};
+    u.highestPpb = InputRange{4000, 6000};
+    u.draws = MaxUncertaintyDraws;
+    u.seed = MaxUncertaintySeed;
+    d.uncertainty = u;
+    d.plume.flowAzimuthDeg = 212.5;
+    d.plume.ceaBoundary = CeaBoundary::Envelope;
+    d.plume.crs = QStringLiteral("EPSG:3424");
+    d.plume.ceaStartDate = QDate(2004, 2, 24);
+    d.plume.ceaDepthFt = 25.5;
+    d.plume.sourceLatDeg = 40.786750123456789;
+    d.plume.sourceLonDeg = -74.468222;
+    return d;
+}
+
+// The document with one of version 2's members set, by name.
+SiteDocument WithOne(const QString& which)
+{
+    const SiteDocument full = Version2Site();
+    SiteDocument d = ExampleSite();
+    if (which == QLatin1String("history"))
+        d.history = {full.history.front()};
+    else if (which == QLatin1String("calibration"))
+        d.calibration = CalibrationSource{};
+    else if (which == QLatin1String("uncertainty"))
+        d.uncertainty = UncertaintyRanges{};
+    else if (which == QLatin1String("cea_boundary"))
+        d.plume.ceaBoundary = CeaBoundary::Cea;
+    else if (which == QLatin1String("crs"))
+        d.plume.crs = QStringLiteral("utm");
+    else if (which == QLatin1String("cea_start_date"))
+        d.plume.ceaStartDate = full.plume.ceaStartDate;
+    else if (which == QLatin1String("cea_depth_ft"))
+        d.plume.ceaDepthFt = 0;
+    else if (which == QLatin1String("source position")) {
+        d.plume.sourceLatDeg = -33.8688;
+        d.plume.sourceLonDeg = 151.2093;
+    }
+    return d;
+}
+
+QByteArray Version2(const QByteArray& members)
+{
+    return R"({"format": "ombrelix-site", "version": 2, )" + members + "}";
+}
+
 // The refusal's message, for a test's failure report.
 QString Why(const SiteFileResult& result)
 {
@@ -100,6 +164,12 @@ private slots:
     void sparseGigabyteRefusedWithoutReading();
     void fifoRefusedWithoutBlocking();
     void fileAtTheCapIsRead();
+    void version2ExactlyWhenNeeded_data();
+    void version2ExactlyWhenNeeded();
+    void version2Refused_data();
+    void version2Refused();
+    void schemaRefusesVersion2KeysInVersion1_data();
+    void schemaRefusesVersion2KeysInVersion1();
     void writtenFilesMatchTheSchema();
 
 private:
@@ -176,6 +246,11 @@ void TestSiteFile::roundTrip_data()
     failedDates.results->expirationDate.reset();
     failedDates.results->yearsLeft.reset();
     QTest::newRow("results whose date steps failed") << failedDates;
+    QTest::newRow("version 2, every key") << Version2Site();
+    SiteDocument fresh2;
+    fresh2.calibration = CalibrationSource{};
+    fresh2.uncertainty = UncertaintyRanges{};
+    QTest::newRow("version 2, empty calibration and no ranges") << fresh2;
 }
 
 void TestSiteFile::roundTrip()
@@ -206,6 +281,9 @@ void TestSiteFile::missingKeysAreStartTexts_data()
         << QByteArray(R"("site": {"latitude": {"minutes": "47"}})") << lat;
     QTest::newRow("unknown keys are passed over")
         << QByteArray(R"("comment": "from a script", "well": {"colour": 3})") << SiteDocument{};
+    // As before version 2 existed: its keys in a version 1 file are unknown ones.
+    QTest::newRow("version 2's keys in a version 1 file")
+        << QByteArray(R"("history": [1], "calibration": 3, "plume": {"crs": 4})") << SiteDocument{};
 }
 
 void TestSiteFile::missingKeysAreStartTexts()
@@ -288,7 +366,7 @@ void TestSiteFile::refused_data()
                                     << K::OtherFormat << "not an Ombrelix site file";
     QTest::newRow("no format") << QByteArray(R"({"version": 1})") << K::OtherFormat
                                << "not an Ombrelix site file";
-    QTest::newRow("version 2") << QByteArray(R"({"format": "ombrelix-site", "version": 2})")
+    QTest::newRow("version 3") << QByteArray(R"({"format": "ombrelix-site", "version": 3})")
                                << K::NewerVersion
                                << "This site file was made by a newer version of Ombrelix.";
     QTest::newRow("no version") << QByteArray(R"({"format": "ombrelix-site"})") << K::BadValue
@@ -374,7 +452,7 @@ void TestSiteFile::sparseGigabyteRefusedWithoutReading()
     timer.start();
     const SiteFileResult read = ReadSiteFile(path);
     QCOMPARE(KindOf(read), SiteFileError::Kind::TooLarge);
-    QVERIFY(std::get<SiteFileError>(read).problem.contains(QStringLiteral("1 MiB")));
+    QVERIFY(std::get<SiteFileError>(read).problem.contains(QStringLiteral("8 MiB")));
 }
 
 void TestSiteFile::fifoRefusedWithoutBlocking()
@@ -386,22 +464,213 @@ void TestSiteFile::fifoRefusedWithoutBlocking()
     QCOMPARE(KindOf(ReadSiteFile(path)), SiteFileError::Kind::Unreadable);
 }
 
+// Each version at its own cap is read, one byte more is refused, from a file and from bytes.
 void TestSiteFile::fileAtTheCapIsRead()
 {
     QTemporaryDir dir;
-    const QByteArray body = SiteFileBytes(ExampleSite());
-    for (const qint64 size : {MaxSiteFileBytes, MaxSiteFileBytes + 1}) {
-        const QString path = dir.filePath(QStringLiteral("padded-%1.ombrelix").arg(size));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(body + QByteArray(size - body.size(), ' '));
-        file.close();
-        const SiteFileResult read = ReadSiteFile(path);
-        if (size == MaxSiteFileBytes)
-            QVERIFY(std::get<SiteDocument>(read) == ExampleSite());
-        else
-            QCOMPARE(KindOf(read), SiteFileError::Kind::TooLarge);
+    for (const SiteDocument& document : {ExampleSite(), Version2Site()}) {
+        const QByteArray body = SiteFileBytes(document);
+        const qint64 cap = document.needsVersion2() ? MaxSiteFileBytes : MaxVersion1SiteFileBytes;
+        for (const qint64 size : {cap, cap + 1}) {
+            const QString path = dir.filePath(QStringLiteral("padded-%1.ombrelix").arg(size));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray padded = body + QByteArray(size - body.size(), ' ');
+            file.write(padded);
+            file.close();
+            for (const SiteFileResult& read : {ReadSiteFile(path), ParseSiteFile(padded, path)}) {
+                if (size == cap) {
+                    QVERIFY2(std::holds_alternative<SiteDocument>(read), qPrintable(Why(read)));
+                    QVERIFY(std::get<SiteDocument>(read) == document);
+                } else {
+                    QCOMPARE(KindOf(read), SiteFileError::Kind::TooLarge);
+                    QVERIFY(std::get<SiteFileError>(read).problem.contains(
+                        cap == MaxSiteFileBytes
+                            ? QStringLiteral("8 MiB")
+                            : QStringLiteral("1 MiB, too large for a version 1")));
+                }
+            }
+        }
     }
+}
+
+void TestSiteFile::version2ExactlyWhenNeeded_data()
+{
+    QTest::addColumn<QString>("which");
+    for (const char* which : {"history", "calibration", "uncertainty", "cea_boundary", "crs",
+                              "cea_start_date", "cea_depth_ft", "source position"})
+        QTest::newRow(which) << QString::fromLatin1(which);
+}
+
+// One member of version 2 makes the file version 2, holding every key of version 2; without it
+// the file is version 1, byte for byte.
+void TestSiteFile::version2ExactlyWhenNeeded()
+{
+    QFETCH(QString, which);
+    const SiteDocument document = WithOne(which);
+    QVERIFY(document.needsVersion2());
+    const QByteArray bytes = SiteFileBytes(document);
+    m_written.keep(bytes);
+    QVERIFY(bytes.startsWith("{\n    \"format\": \"ombrelix-site\",\n    \"version\": 2,\n"));
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    for (const char* key : {"calibration", "uncertainty", "history"})
+        QVERIFY2(root.contains(QLatin1String(key)), key);
+    QCOMPARE(root["plume"].toObject().keys().size(), 9);
+    const SiteFileResult read = ParseSiteFile(bytes, QStringLiteral("x.ombrelix"));
+    QVERIFY2(std::holds_alternative<SiteDocument>(read), qPrintable(Why(read)));
+    QVERIFY(std::get<SiteDocument>(read) == document);
+
+    const QByteArray version1 = SiteFileBytes(ExampleSite());
+    QVERIFY(!ExampleSite().needsVersion2());
+    QVERIFY(version1.contains("\"version\": 1,"));
+    for (const char* key : {"calibration", "uncertainty", "history", "crs", "cea_"})
+        QVERIFY2(!version1.contains(key), key);
+    // A version 2 file whose members are all unset is written back as version 1.
+    const QJsonObject base = QJsonDocument::fromJson(version1).object();
+    QJsonObject nulls = base;
+    nulls["version"] = 2;
+    QJsonObject plume = nulls["plume"].toObject();
+    for (const char* key : {"cea_boundary", "crs", "cea_start_date", "cea_depth_ft",
+                            "source_lat_deg", "source_lon_deg"})
+        plume[QLatin1String(key)] = QJsonValue::Null;
+    nulls["plume"] = plume;
+    nulls["calibration"] = QJsonValue::Null;
+    nulls["uncertainty"] = QJsonValue::Null;
+    nulls["history"] = QJsonArray();
+    const SiteFileResult empty = ParseSiteFile(QJsonDocument(nulls).toJson(), QStringLiteral("e"));
+    QVERIFY2(std::holds_alternative<SiteDocument>(empty), qPrintable(Why(empty)));
+    QCOMPARE(SiteFileBytes(std::get<SiteDocument>(empty)), version1);
+}
+
+void TestSiteFile::version2Refused_data()
+{
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<QString>("problem");
+    // A history of a good sample and, second, one whose members are these (JSON texts).
+    const auto sample = [](const char* well, const char* contaminant, const char* date,
+                           const char* ppb, const char* detected) {
+        QByteArray second = "{";
+        for (const auto& [key, value] : {std::pair{"well", well},
+                                         {"contaminant", contaminant},
+                                         {"date", date},
+                                         {"ppb", ppb},
+                                         {"detected", detected}}) {
+            if (value)
+                second += QByteArray(second.size() > 1 ? ", " : "") + '"' + key + "\": " + value;
+        }
+        return QByteArray(R"("history": [{"well": "MW-1", "contaminant": "MTBE",
+                   "date": "1995-01-15", "ppb": 5000, "detected": false}, )") +
+               second + "}]";
+    };
+    const char* const well = R"("MW-1")";
+    const char* const mtbe = R"("MTBE")";
+    const char* const day = R"("1995-01-15")";
+    QTest::newRow("history as an object") << QByteArray(R"("history": {})") << "\"history\"";
+    QTest::newRow("a sample as a number") << QByteArray(R"("history": [3])") << "\"history[0]\"";
+    QTest::newRow("ppb 0") << sample(well, mtbe, day, "0", "true") << "\"history[1].ppb\"";
+    QTest::newRow("ppb below 0") << sample(well, mtbe, day, "-2", "true") << "\"history[1].ppb\"";
+    QTest::newRow("ppb as a text")
+        << sample(well, mtbe, day, R"("5000")", "true") << "\"history[1].ppb\"";
+    QTest::newRow("ppb too large") << sample(well, mtbe, day, "1e999", "true") << "";
+    QTest::newRow("no ppb") << sample(well, mtbe, day, nullptr, "true") << "\"history[1].ppb\"";
+    QTest::newRow("February 30th")
+        << sample(well, mtbe, R"("1995-02-30")", "5", "true") << "\"history[1].date\"";
+    QTest::newRow("a date with a time")
+        << sample(well, mtbe, R"("1995-01-15T10:00")", "5", "true") << "\"history[1].date\"";
+    QTest::newRow("benzene") << sample(well, R"("Benzene")", day, "5", "true")
+                             << "\"history[1].contaminant\"";
+    QTest::newRow("mtbe in lower case")
+        << sample(well, R"("mtbe")", day, "5", "true") << "\"history[1].contaminant\"";
+    QTest::newRow("detected as a text")
+        << sample(well, mtbe, day, "5", R"("yes")") << "\"history[1].detected\"";
+    QTest::newRow("blank well") << sample(R"("  ")", mtbe, day, "5", "true")
+                                << "\"history[1].well\"";
+    QTest::newRow("calibration as a text")
+        << QByteArray(R"("calibration": "MW-1")") << "\"calibration\"";
+    QTest::newRow("calibration without from_history")
+        << QByteArray(R"("calibration": {"well": "MW-1"})") << "\"calibration.from_history\"";
+    QTest::newRow("uncertainty as an array")
+        << QByteArray(R"("uncertainty": [])") << "\"uncertainty\"";
+    QTest::newRow("low above high")
+        << QByteArray(R"("uncertainty": {"porosity": {"low": 0.3, "high": 0.2}})")
+        << "\"uncertainty.porosity\"";
+    QTest::newRow("range without high")
+        << QByteArray(R"("uncertainty": {"gradient": {"low": 0.3}})") << "\"uncertainty.gradient\"";
+    QTest::newRow("range as a number")
+        << QByteArray(R"("uncertainty": {"velocity": 3})") << "\"uncertainty.velocity\"";
+    QTest::newRow("draws 0") << QByteArray(R"("uncertainty": {"draws": 0})")
+                             << "\"uncertainty.draws\"";
+    QTest::newRow("draws 2.5") << QByteArray(R"("uncertainty": {"draws": 2.5})")
+                               << "\"uncertainty.draws\"";
+    QTest::newRow("draws above the cap")
+        << QByteArray(R"("uncertainty": {"draws": 1000001})") << "a whole number from 1 to 1000000";
+    QTest::newRow("seed -1") << QByteArray(R"("uncertainty": {"seed": -1})")
+                             << "\"uncertainty.seed\"";
+    QTest::newRow("seed 2^63") << QByteArray(R"("uncertainty": {"seed": 9223372036854775808})")
+                               << "\"uncertainty.seed\"";
+    QTest::newRow("seed as a text")
+        << QByteArray(R"("uncertainty": {"seed": "1"})") << "\"uncertainty.seed\"";
+    QTest::newRow("boundary circle")
+        << QByteArray(R"("plume": {"cea_boundary": "circle"})") << "\"plume.cea_boundary\"";
+    QTest::newRow("crs epsg in lower case")
+        << QByteArray(R"("plume": {"crs": "epsg:3424"})") << "\"plume.crs\"";
+    QTest::newRow("crs without a code")
+        << QByteArray(R"("plume": {"crs": "EPSG:"})") << "\"plume.crs\"";
+    QTest::newRow("crs as a number") << QByteArray(R"("plume": {"crs": 3424})") << "\"plume.crs\"";
+    QTest::newRow("start date month 13")
+        << QByteArray(R"("plume": {"cea_start_date": "2004-13-01"})") << "\"plume.cea_start_date\"";
+    QTest::newRow("depth below 0")
+        << QByteArray(R"("plume": {"cea_depth_ft": -1})") << "\"plume.cea_depth_ft\"";
+    QTest::newRow("latitude 91") << QByteArray(
+                                        R"("plume": {"source_lat_deg": 91, "source_lon_deg": 0})")
+                                 << "\"plume.source_lat_deg\"";
+    QTest::newRow("longitude -180.5")
+        << QByteArray(R"("plume": {"source_lat_deg": 0, "source_lon_deg": -180.5})")
+        << "\"plume.source_lon_deg\"";
+    QTest::newRow("latitude alone")
+        << QByteArray(R"("plume": {"source_lat_deg": 40.5, "source_lon_deg": null})")
+        << "give both or neither";
+}
+
+void TestSiteFile::version2Refused()
+{
+    QFETCH(QByteArray, members);
+    QFETCH(QString, problem);
+    const SiteFileResult read = ParseSiteFile(Version2(members), QStringLiteral("bad.ombrelix"));
+    QVERIFY(std::holds_alternative<SiteFileError>(read));
+    const SiteFileError& error = std::get<SiteFileError>(read);
+    QVERIFY2(error.problem.contains(problem), qPrintable(error.problem));
+    if (problem.isEmpty()) // a number JSON cannot hold is no JSON
+        QCOMPARE(error.kind, SiteFileError::Kind::NotJson);
+    else
+        QCOMPARE(error.kind, SiteFileError::Kind::BadValue);
+}
+
+void TestSiteFile::schemaRefusesVersion2KeysInVersion1_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray v2 = SiteFileBytes(Version2Site());
+    QTest::newRow("version 2's keys under version 1")
+        << QByteArray(v2).replace("\"version\": 2", "\"version\": 1");
+    QByteArray crs = SiteFileBytes(ExampleSite());
+    crs.replace("\"longitude_hemisphere\": \"W\"",
+                "\"longitude_hemisphere\": \"W\", \"crs\": \"utm\"");
+    QTest::newRow("a filing choice under version 1") << crs;
+    QTest::newRow("a non-detect of 0 ppb") << QByteArray(v2).replace(
+        "\"ppb\": 1, \"detected\": false", "\"ppb\": 0, \"detected\": false");
+    QTest::newRow("a latitude without its longitude")
+        << QByteArray(v2).replace("\"source_lon_deg\": -74.468222", "\"source_lon_dg\": 1");
+}
+
+// The schema is no looser than the reader where it matters: each of these is refused by both.
+void TestSiteFile::schemaRefusesVersion2KeysInVersion1()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(std::holds_alternative<SiteFileError>(ParseSiteFile(bytes, QStringLiteral("x"))) ||
+            !bytes.contains("\"version\": 2"));
+    WrittenSiteFiles one;
+    one.keep(bytes);
+    QVERIFY2(!one.problems().isEmpty(), bytes.constData());
 }
 
 void TestSiteFile::writtenFilesMatchTheSchema()

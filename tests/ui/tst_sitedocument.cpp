@@ -297,6 +297,7 @@ private slots:
     void titleNamesTheSite();
     void resultsOnlyWhileCurrent();
     void plumePlacementKept();
+    void version2MembersKeptThroughOpenAndSave();
     void recentFiles();
     void droppedFileOpens();
     void openedBeforeThePagesAreBuilt();
@@ -658,15 +659,15 @@ void TestSiteDocument::hostileFilesRefused_data()
     QTest::newRow("truncated") << good.left(30) << false << "not valid JSON";
     QTest::newRow("binary") << QByteArray::fromHex("7f454c4602010100000000fffe00") << false
                             << "not valid JSON";
-    QTest::newRow("1 GiB sparse") << good << true << "larger than 1 MiB";
+    QTest::newRow("1 GiB sparse") << good << true << "larger than 8 MiB";
     QTest::newRow("deep nesting") << QByteArray(200000, '[') + QByteArray(200000, ']') << false
                                   << "not valid JSON";
     QTest::newRow("wrong types")
         << QByteArray(R"({"format": "ombrelix-site", "version": 1, "site": {"name": "Evil"},
                          "well": {"distance_ft": {"feet": 80}}})")
         << false << "\"well.distance_ft\"";
-    QTest::newRow("version 2")
-        << QByteArray(R"({"format": "ombrelix-site", "version": 2, "site": {"name": "Evil"}})")
+    QTest::newRow("version 3")
+        << QByteArray(R"({"format": "ombrelix-site", "version": 3, "site": {"name": "Evil"}})")
         << false << "This site file was made by a newer version of Ombrelix.";
     QTest::newRow("another format")
         << QByteArray(R"({"type": "FeatureCollection"})") << false << "not an Ombrelix site file";
@@ -819,6 +820,55 @@ void TestSiteDocument::plumePlacementKept()
     QCOMPARE(plume["latitude_hemisphere"], QJsonValue("N"));
     f.window->menus().newSite->trigger();
     QVERIFY(f.window->plumePlacement() == PlumePlacement{});
+}
+
+// What the window does not show yet of a version 2 file is saved back as it came, and an edit of
+// it is an edit of the site; New forgets it.
+void TestSiteDocument::version2MembersKeptThroughOpenAndSave()
+{
+    DocumentFixture f;
+    const QByteArray opened = R"({"format": "ombrelix-site", "version": 2,
+        "well": {"name": "MW-3", "distance_ft": 80, "highest_ppb": 5000,
+                 "highest_date": "1995-01-15", "recent_ppb": 1000, "recent_date": "1997-06-15"},
+        "plume": {"flow_azimuth_deg": 212.5, "cea_boundary": "reported", "crs": "utm",
+                  "cea_start_date": "2004-02-24", "cea_depth_ft": 30,
+                  "source_lat_deg": 40.786750123456789, "source_lon_deg": -74.468222},
+        "calibration": {"well": "MW-3", "from_history": false},
+        "uncertainty": {"velocity": {"low": 1e-5, "high": 1e-4}, "draws": 500, "seed": 42},
+        "history": [
+            {"well": "MW-3", "contaminant": "MTBE", "date": "1995-01-15", "ppb": 5000,
+             "detected": true},
+            {"well": "MW-3", "contaminant": "MTBE", "date": "1997-06-15", "ppb": 0.5,
+             "detected": false}]})";
+    f.writeFile("v2.ombrelix", opened);
+    f.open("v2.ombrelix");
+    QVERIFY(!f.window->isWindowModified());
+    QVERIFY(f.save("again.ombrelix"));
+    const auto read = [&](const char* name) {
+        const SiteFileResult result = ParseSiteFile(f.readFile(name), QString::fromLatin1(name));
+        return std::get<SiteDocument>(result);
+    };
+    SiteDocument expected = read("v2.ombrelix");
+    SiteDocument saved = read("again.ombrelix");
+    QVERIFY(saved.needsVersion2());
+    QVERIFY(saved.history == expected.history);
+    QVERIFY(saved.calibration == expected.calibration);
+    QVERIFY(saved.uncertainty == expected.uncertainty);
+    QVERIFY(saved.plume == expected.plume);
+    saved.results.reset();
+    QVERIFY(saved == expected);
+
+    MonitoringHistory more = expected.history;
+    more.push_back({QStringLiteral("MW-4"), Contaminant::Tba, QDate(1998, 1, 2), 7, true});
+    f.window->setHistory(more);
+    QVERIFY(f.window->isWindowModified());
+    QVERIFY(f.save("more.ombrelix"));
+    QVERIFY(read("more.ombrelix").history == more);
+    f.window->menus().newSite->trigger();
+    QVERIFY(f.window->history().empty());
+    QVERIFY(!f.window->calibration() && !f.window->uncertainty());
+    QVERIFY(f.save("fresh.ombrelix"));
+    QVERIFY(f.readFile("fresh.ombrelix").contains("\"version\": 1,"));
 }
 
 void TestSiteDocument::recentFiles()

@@ -21,6 +21,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -74,7 +77,16 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     grid->addWidget(m_well, 0, 0);
     grid->addWidget(m_centre, 0, 1);
     grid->addWidget(m_plan, 1, 0);
-    grid->addWidget(buildSidePanel(), 1, 1);
+    // The panel scrolls rather than squeezing its boxes when more than fits is shown in it.
+    auto* side = new QScrollArea(charts);
+    side->setObjectName(QStringLiteral("PlumeSidePanel"));
+    side->setWidget(buildSidePanel());
+    side->setWidgetResizable(true);
+    side->setFrameShape(QFrame::NoFrame);
+    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    side->setMinimumWidth(side->widget()->minimumSizeHint().width() +
+                          side->verticalScrollBar()->sizeHint().width());
+    grid->addWidget(side, 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
@@ -92,10 +104,8 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-    // As large as a laptop's screen allows, up to the size the charts were laid out for.
-    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
-    resize(std::min(1280, screenArea.width() * 95 / 100),
-           std::min(860, screenArea.height() * 92 / 100));
+    setMinimumSize(kMinimumSize);
+    resize(kPreferredSize);
 
     auto* close = new QAction(tr("Close"), this);
     close->setShortcut(QKeySequence::Close);
@@ -105,6 +115,41 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     m_chooser = [this](const QString& caption, const QString& name, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, name, filter);
     };
+}
+
+void PlumeWindow::showEvent(QShowEvent* event)
+{
+    if (!m_fitted && !event->spontaneous()) {
+        m_fitted = true;
+        fitToScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void PlumeWindow::fitToScreen()
+{
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    // The frame is known only once the window manager has framed the window: until then, room
+    // for a title bar is kept.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        frame = QSize(0, 32);
+    const QRect available = where->availableGeometry();
+    const QSize room = available.size() - frame;
+    setMinimumSize(kMinimumSize.boundedTo(room));
+    // The size the charts were laid out for, or a size set before the window was first shown,
+    // within the screen.
+    resize(size().boundedTo(room));
+    QRect placed = frameGeometry();
+    if (!available.contains(placed)) {
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
+        move(placed.topLeft());
+    }
 }
 
 PlumeWindow::~PlumeWindow()

@@ -9,6 +9,7 @@
 #include "ui/dialogs/printcommand.h"
 
 #include <QLocale>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -33,6 +34,12 @@ public:
 
     PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget* parent = nullptr);
     ~PlumeWindow() override;
+
+    // It opens at the preferred size, or smaller to fit the screen's available area, and is
+    // never made smaller than the minimum size, at which nothing of it is cut, unless the screen
+    // itself is smaller.
+    static constexpr QSize kPreferredSize{1280, 860};
+    static constexpr QSize kMinimumSize{1024, 640};
 
     // The words shown before the first RUN.
     static QString noRunMessage();
@@ -75,7 +82,11 @@ signals:
     // The user changed the azimuth or a hemisphere; the site keeps it.
     void placementChanged(const model::PlumePlacement& placement);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitToScreen();
     QWidget* buildSidePanel();
     void rebuildCharts();
     void azimuthEdited();
@@ -103,6 +114,7 @@ private:
     QComboBox* m_latitude = nullptr;
     QComboBox* m_longitude = nullptr;
     QComboBox* m_exportChoice = nullptr;
+    bool m_fitted = false;
 };
 
 } // namespace ombrelix::ui

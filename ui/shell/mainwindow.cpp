@@ -397,6 +397,30 @@ void MainWindow::setPlumePlacement(const model::PlumePlacement& placement)
     m_files->markModified();
 }
 
+void MainWindow::setHistory(model::MonitoringHistory history)
+{
+    if (history == m_history)
+        return;
+    m_history = std::move(history);
+    m_files->markModified();
+}
+
+void MainWindow::setCalibration(std::optional<model::CalibrationSource> calibration)
+{
+    if (calibration == m_calibration)
+        return;
+    m_calibration = std::move(calibration);
+    m_files->markModified();
+}
+
+void MainWindow::setUncertainty(std::optional<model::UncertaintyRanges> uncertainty)
+{
+    if (uncertainty == m_uncertainty)
+        return;
+    m_uncertainty = std::move(uncertainty);
+    m_files->markModified();
+}
+
 QString MainWindow::siteName() const
 {
     return m_site.texts().siteName;
@@ -406,8 +430,12 @@ model::SiteDocument MainWindow::document() const
 {
     // The results are written while they belong to the inputs shown, for the record only.
     const std::optional<model::RunResult> run = m_site.currentRun();
-    return model::DocumentOfSite(m_site, plumePlacement(),
-                                 run ? model::RecordOfRun(*run, m_site) : std::nullopt);
+    model::SiteDocument document = model::DocumentOfSite(
+        m_site, plumePlacement(), run ? model::RecordOfRun(*run, m_site) : std::nullopt);
+    document.history = m_history;
+    document.calibration = m_calibration;
+    document.uncertainty = m_uncertainty;
+    return document;
 }
 
 QStringList MainWindow::showDocument(const model::SiteDocument& document)
@@ -417,6 +445,9 @@ QStringList MainWindow::showDocument(const model::SiteDocument& document)
         model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
     showSite(filled.site);
     m_commands->setPlumePlacement(document.plume);
+    m_history = document.history;
+    m_calibration = document.calibration;
+    m_uncertainty = document.uncertainty;
     QStringList said;
     for (const model::FieldMessage& m : filled.messages) {
         QString text = m.message.text;

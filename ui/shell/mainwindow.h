@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -86,6 +87,14 @@ public:
     // Where the plume lies on a map; kept in the site file. Setting another one is an edit.
     const model::PlumePlacement& plumePlacement() const;
     void setPlumePlacement(const model::PlumePlacement& placement);
+    // The site file's monitoring history, where the calibration came from and the inputs' ranges:
+    // kept through Open and Save. Setting another one is an edit.
+    const model::MonitoringHistory& history() const { return m_history; }
+    void setHistory(model::MonitoringHistory history);
+    const std::optional<model::CalibrationSource>& calibration() const { return m_calibration; }
+    void setCalibration(std::optional<model::CalibrationSource> calibration);
+    const std::optional<model::UncertaintyRanges>& uncertainty() const { return m_uncertainty; }
+    void setUncertainty(std::optional<model::UncertaintyRanges> uncertainty);
 
     // DocumentWindow
     QWidget* documentWidget() override { return this; }
@@ -131,6 +140,9 @@ private:
     WindowMenus m_menus;
     FileCommands* m_files = nullptr;
     bool m_replacing = false; // another site is being shown: no change counts as an edit
+    model::MonitoringHistory m_history;
+    std::optional<model::CalibrationSource> m_calibration;
+    std::optional<model::UncertaintyRanges> m_uncertainty;
 };
 
 } // namespace ombrelix::ui
