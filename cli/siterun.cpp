@@ -263,8 +263,8 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     }
     SiteOutputs placed = outputs;
     placed.placement = document.plume;
-    const bool version2 = !document.history.empty() || document.calibration.has_value();
-    return RunFilled(filled, name, settings, placed, version2 ? &document : nullptr);
+    return RunFilled(filled, name, settings, placed,
+                     document.needsVersion2() ? &document : nullptr);
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)
