@@ -3,6 +3,7 @@
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
+#include "model/files/historyopen.h"
 #include "model/history/calibration.h"
 #include "model/history/checks.h"
 #include "model/plumefigures.h"
@@ -251,16 +252,9 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     const model::SiteDocument& document = std::get<model::SiteDocument>(read);
     model::FilledSite filled = model::OpenSiteDocument(document, ToolLocale(), LevelsOf(settings));
     // A calibration taken from the history is typed from it again, as the window does.
-    if (document.calibration && document.calibration->fromHistory) {
-        const std::optional<model::CalibrationRounds> pair =
-            model::CalibrationRoundsOf(model::CalibrationWellRounds(
-                document.history, document.calibration, filled.site.texts()));
-        if (pair) {
-            std::vector<model::FieldMessage> said =
-                model::TypeCalibration(filled.site, model::CalibrationTextsOf(*pair, ToolLocale()));
-            filled.messages.insert(filled.messages.end(), said.begin(), said.end());
-        }
-    }
+    const std::vector<model::FieldMessage> said =
+        model::TypeCalibrationFromHistory(filled.site, document);
+    filled.messages.insert(filled.messages.end(), said.begin(), said.end());
     SiteOutputs placed = outputs;
     placed.placement = document.plume;
     return RunFilled(filled, name, settings, placed,

@@ -4,6 +4,7 @@
 #include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
+#include "ui/shell/evidencecommands.h"
 #include "ui/shell/filechooser.h"
 #include "ui/shell/filecommands.h"
 #include "ui/shell/menubar.h"
@@ -332,6 +333,10 @@ void TestSiteDocument::menus_data()
                            << "";
     QTest::newRow("Plume Charts") << "actionPlumeCharts"
                                   << "Ctrl+G";
+    QTest::newRow("Import Monitoring Data") << "actionImportMonitoringData"
+                                            << "";
+    QTest::newRow("Evidence") << "actionEvidence"
+                              << "Ctrl+E";
     QTest::newRow("RUN") << "actionRun"
                          << "F5";
 }
@@ -348,7 +353,9 @@ void TestSiteDocument::menus()
     QCOMPARE(top.size(), 3);
     QCOMPARE(top[0]->text(), QString("&File"));
     QCOMPARE(top[1]->text(), QString("&View"));
-    QCOMPARE(top[1]->menu()->actions(), QList<QAction*>{f.window->plumeChartsAction()});
+    QCOMPARE(top[1]->menu()->actions(),
+             (QList<QAction*>{f.window->plumeChartsAction(),
+                              f.window->evidenceCommands()->evidenceAction()}));
     QCOMPARE(top[2]->text(), QString("&Help"));
     // A menu added later goes before Help.
     f.window->insertMenu("&Tools");

@@ -275,6 +275,13 @@ void PlumeWindow::showFigures(const model::PlumeFigures& figures)
     m_stack->setCurrentIndex(1);
 }
 
+void PlumeWindow::setWellSamples(plot::WellSamples samples)
+{
+    m_samples = std::move(samples);
+    if (m_figures)
+        rebuildCharts();
+}
+
 void PlumeWindow::showMessage(const QString& text)
 {
     m_figures.reset();
@@ -356,7 +363,7 @@ void PlumeWindow::azimuthEdited()
 void PlumeWindow::rebuildCharts()
 {
     const model::PlumeFigures& f = *m_figures;
-    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale);
+    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m_samples);
     m_well->setChart(m_charts->well);
     m_plan->setChart(m_charts->plan);
     m_centre->setChart(m_charts->centreLine);
