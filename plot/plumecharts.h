@@ -25,6 +25,7 @@ struct WellSamples {
     std::vector<QDate> calibrationDates;       // the highest and the most recent round used
 
     bool empty() const { return samples.empty(); }
+    bool operator==(const WellSamples&) const = default;
 };
 
 Chart WellChart(const model::PlumeFigures& figures, const QLocale& locale,

@@ -97,7 +97,7 @@ QString TrendSummaryText(const QString& well, Contaminant contaminant, const Tre
         .arg(LongDateText(t.firstDate, locale), LongDateText(t.lastDate, locale));
 }
 
-QString VerdictText(const TrendStatistics& t)
+QString TrendVerdictSentence(const TrendStatistics& t)
 {
     return QStringLiteral("Trend over the whole record: %1").arg(t.verdict);
 }

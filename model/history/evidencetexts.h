@@ -30,7 +30,7 @@ std::vector<EvidenceLine> TrendStatisticsLines(const TrendStatistics& trend, con
 QString TrendSummaryText(const QString& well, Contaminant contaminant, const TrendStatistics& trend,
                          const QLocale& locale);
 // "Trend over the whole record: decreasing".
-QString VerdictText(const TrendStatistics& trend);
+QString TrendVerdictSentence(const TrendStatistics& trend);
 // "Met" or "Not met".
 QString CheckResultText(const HistoryCheck& check);
 // A number as the statistics show it: three significant digits, whole numbers from 1000 up.
