@@ -1,10 +1,13 @@
 #include "cli/commandline.h"
 
 #include "cli/batchcolumns.h"
+#include "cli/fileguard.h"
 #include "cli/filenames.h"
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "geo/crs.h"
+#include "geo/shapefile.h"
 #include "model/files/csvreader.h"
 #include "model/files/inputfile.h"
 #include "ombrelix/version.h"
@@ -35,6 +38,11 @@ struct Options {
     bool charts = false;
     QString geojson;
     QString curvesCsv;
+    QString shapefile;
+    QString kml;
+    std::optional<QString> crs;
+    std::optional<model::CeaBoundary> boundary;
+    bool allShapes = false;
     QString pdfDir;
     QString output;
     std::optional<QDate> today;
@@ -139,6 +147,31 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = needValue(options.geojson);
         } else if (name == QLatin1String("--curves-csv")) {
             error = needValue(options.curvesCsv);
+        } else if (name == QLatin1String("--shapefile")) {
+            if (!(error = needValue(options.shapefile))) {
+                if (const auto problem = geo::ShapefileNameProblem(options.shapefile))
+                    error = UsageError{QStringLiteral("--shapefile: %1").arg(*problem)};
+            }
+        } else if (name == QLatin1String("--kml")) {
+            error = needValue(options.kml);
+        } else if (name == QLatin1String("--crs")) {
+            if (!(error = needValue(text))) {
+                if (const auto problem = geo::CrsChoiceProblem(text))
+                    error = UsageError{QStringLiteral("--crs takes EPSG:N (a two-dimensional "
+                                                      "projected or geographic system) or utm: %1")
+                                           .arg(*problem)};
+                options.crs = geo::NormalisedCrsChoice(text);
+            }
+        } else if (name == QLatin1String("--boundary")) {
+            if (!(error = needValue(text))) {
+                options.boundary = model::ShapeKindNamed(text);
+                if (!options.boundary)
+                    error = UsageError{
+                        QStringLiteral("--boundary takes cea, envelope or reported, not \"%1\"")
+                            .arg(text)};
+            }
+        } else if (name == QLatin1String("--all-shapes")) {
+            error = flag(options.allShapes);
         } else if (name == QLatin1String("--pdf-dir")) {
             error = needValue(options.pdfDir);
         } else if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
@@ -169,6 +202,22 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
     return options;
 }
 
+// The first map-file option given (only run writes map files), or nothing.
+QByteArray MapOptionGiven(const Options& o)
+{
+    if (!o.shapefile.isEmpty())
+        return "--shapefile";
+    if (!o.kml.isEmpty())
+        return "--kml";
+    if (o.crs)
+        return "--crs";
+    if (o.boundary)
+        return "--boundary";
+    if (o.allShapes)
+        return "--all-shapes";
+    return {};
+}
+
 // Refuses options that do not belong to the command.
 std::optional<UsageError> CheckOptions(const Options& o)
 {
@@ -185,8 +234,11 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("run needs at least one site file")};
-        const std::pair<const QString*, const char*> perSite[] = {
-            {&o.pdf, "--pdf"}, {&o.geojson, "--geojson"}, {&o.curvesCsv, "--curves-csv"}};
+        const std::pair<const QString*, const char*> perSite[] = {{&o.pdf, "--pdf"},
+                                                                  {&o.geojson, "--geojson"},
+                                                                  {&o.curvesCsv, "--curves-csv"},
+                                                                  {&o.shapefile, "--shapefile"},
+                                                                  {&o.kml, "--kml"}};
         for (const auto& [value, option] : perSite) {
             if (!value->isEmpty() && o.files.size() != 1)
                 return UsageError{QStringLiteral("%1 writes a file of one site; name one site file")
@@ -197,13 +249,23 @@ std::optional<UsageError> CheckOptions(const Options& o)
         }
         if (o.charts && o.pdf.isEmpty())
             return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+        if (o.crs && o.shapefile.isEmpty())
+            return UsageError{
+                QStringLiteral("--crs sets the shapefile's coordinate system: give --shapefile")};
+        if (o.allShapes && o.shapefile.isEmpty() && o.kml.isEmpty())
+            return UsageError{QStringLiteral("--all-shapes adds shapes to the shapefile and the "
+                                             "KML: give --shapefile or --kml")};
+        if (o.boundary && o.shapefile.isEmpty() && o.kml.isEmpty() && o.geojson.isEmpty())
+            return UsageError{QStringLiteral("--boundary chooses the shape a map files: give "
+                                             "--shapefile, --kml or --geojson")};
         if (o.spreadsheetSafe && o.format != Format::Csv)
             return UsageError{
                 QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
-            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")))
+            (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
+            (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())))
             return e;
         if (o.format == Format::Text)
             return UsageError{QStringLiteral("batch writes csv or json")};
@@ -215,6 +277,7 @@ std::optional<UsageError> CheckOptions(const Options& o)
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
+            (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())) ||
             (e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
             (e = notWith(!o.output.isEmpty(), "-o")) ||
             (e = notWith(o.format.has_value(), "--format")) ||
@@ -289,6 +352,27 @@ bool Flushed(QIODevice& out, Streams& io)
     return true;
 }
 
+// The descriptor behind a stream: the program's standard streams; -1 for the tests' buffers.
+int DescriptorOf(QIODevice& device)
+{
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    return file ? file->handle() : -1;
+}
+
+// The guard of one invocation, knowing every file it reads: the inputs named (standard input
+// by its descriptor) and the action-level files.
+FileGuard GuardOf(const QStringList& inputs, Streams& io, const Defaults& defaults)
+{
+    FileGuard guard;
+    for (const QString& input : inputs)
+        guard.addInput(input, DescriptorOf(io.in));
+    for (const QString& levels : {defaults.actionLevelPath, defaults.actionLevelFallback}) {
+        if (!levels.isEmpty())
+            guard.addInput(levels);
+    }
+    return guard;
+}
+
 TextCells CellsOf(const Options& o)
 {
     return o.spreadsheetSafe ? TextCells::SpreadsheetSafe : TextCells::AsTheyAre;
@@ -310,17 +394,33 @@ QByteArray FormatResult(const SiteResult& result, Format format, const char* nam
 
 int Run(const Options& o, Streams& io, const Defaults& defaults)
 {
+    // Every file written is checked before anything is: none is an input, none another.
+    FileGuard guard = GuardOf(o.files, io, defaults);
+    if (const auto clash = guard.addOutput(QStringLiteral("-"), {}, DescriptorOf(io.out))) {
+        Diagnose(io, *clash);
+        return ExitUsage;
+    }
+    QList<std::pair<QString, QString>> named{{o.pdf, QStringLiteral("--pdf")},
+                                             {o.geojson, QStringLiteral("--geojson")},
+                                             {o.curvesCsv, QStringLiteral("--curves-csv")},
+                                             {o.kml, QStringLiteral("--kml")}};
+    // A shapefile is several files: each of them is an output.
+    if (!o.shapefile.isEmpty()) {
+        for (const QString& part : geo::ShapefilePaths(o.shapefile))
+            named.push_back({part, QStringLiteral("--shapefile")});
+    }
+    for (const auto& [output, option] : named) {
+        if (output.isEmpty())
+            continue;
+        if (const auto clash = guard.addOutput(output, option)) {
+            Diagnose(io, *clash);
+            return ExitUsage;
+        }
+    }
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Text);
     if (format == Format::Csv)
         io.out.write(CsvHeader("file"));
-    for (const QString* output : {&o.pdf, &o.geojson, &o.curvesCsv}) {
-        if (!output->isEmpty() && o.files.size() == 1 && SameFile(*output, o.files.first())) {
-            Diagnose(
-                io, QStringLiteral("%1 is the site file itself; not writing over it").arg(*output));
-            return ExitUsage;
-        }
-    }
     int status = ExitOk;
     bool first = true;
     for (const QString& file : o.files) {
@@ -329,6 +429,11 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         outputs.charts = o.charts;
         outputs.geojson = o.geojson;
         outputs.curvesCsv = o.curvesCsv;
+        outputs.shapefile = o.shapefile;
+        outputs.kml = o.kml;
+        outputs.crs = o.crs;
+        outputs.boundary = o.boundary;
+        outputs.allShapes = o.allShapes;
         outputs.replace = o.force;
         const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
         if (format == Format::Text && !first)
@@ -341,6 +446,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
             for (const SiteResult::Message& m : result.messages)
                 Diagnose(io, file + QStringLiteral(": ") + m.text);
         }
+        for (const QString& warning : result.outputWarnings)
+            Diagnose(io, QStringLiteral("warning: ") + warning);
         for (const QString& failure : result.outputFailures) {
             Diagnose(io, failure);
             status = ExitSiteFailed;
@@ -363,9 +470,11 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     QIODevice& in = file ? *file : io.in;
 
     const bool toFile = !o.output.isEmpty() && o.output != QLatin1String("-");
-    if (toFile && input != QLatin1String("-") && SameFile(o.output, input)) {
-        Diagnose(io,
-                 QStringLiteral("%1 is the input; not writing the results over it").arg(o.output));
+    FileGuard guard = GuardOf({input}, io, defaults);
+    if (const auto clash = toFile
+                               ? guard.addOutput(o.output, QStringLiteral("-o"))
+                               : guard.addOutput(QStringLiteral("-"), {}, DescriptorOf(io.out))) {
+        Diagnose(io, *clash);
         return ExitUsage;
     }
     std::unique_ptr<OutputFile> outFile;
@@ -437,14 +546,25 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             SiteOutputs outputs;
             outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
             outputs.replace = o.force;
-            result = RunBatchRow(std::move(row), settings, outputs);
+            // A row's PDF over an input or another output makes the row an error.
+            if (const auto clash = guard.addOutput(outputs.pdf, QStringLiteral("--pdf-dir"))) {
+                result.name = row.id;
+                result.status = SiteResult::Status::Error;
+                result.messages.push_back({SiteResult::Message::Kind::InputError, *clash});
+                Diagnose(io,
+                         QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(*clash));
+            } else {
+                result = RunBatchRow(std::move(row), settings, outputs);
+            }
         } else {
             result = RunBatchRow(std::move(row), settings);
         }
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
+        // A row whose PDF could not be written keeps its results and says why.
         for (const QString& failure : result.outputFailures) {
             Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
+            result.messages.push_back({SiteResult::Message::Kind::Warning, failure});
             status = ExitSiteFailed;
         }
         out.write(FormatResult(result, format, "id", CellsOf(o)));
@@ -567,6 +687,8 @@ QString UsageText()
         "Usage:\n"
         "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
         "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
+        "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
+        "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
@@ -584,6 +706,11 @@ QString UsageText()
         "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
         "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
         "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "--shapefile writes the CEA boundary as a Polygon shapefile (.shp, .shx, .dbf, .prj,\n"
+        ".cpg) in the system --crs names (an EPSG code, or utm for the source's UTM zone; the\n"
+        "site's own choice, else WGS 84), --kml as KML; --boundary chooses the shape filed (cea:\n"
+        "the rectangle holding both others, the default; envelope; reported) and --all-shapes\n"
+        "adds the other two. Existing map files are kept unless --force is given.\n"
         "--spreadsheet-safe puts an apostrophe before every text cell of a CSV result (ids,\n"
         "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
         "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"

@@ -1,42 +1,41 @@
 #pragma once
 
+#include "settings/atomicfile.h"
+
 #include <QString>
-#include <QTemporaryFile>
-#include <memory>
+#include <optional>
 
 namespace ombrelix::cli {
 
-// A file the tool writes: made aside in the same folder and renamed to its name only once it is
-// complete, so that a failure or an interruption never leaves half a file under the name. The
-// rename replaces a symbolic link itself rather than writing through it.
+// A file the tool writes, through the program's one atomic writer: a regular file appears whole
+// under its name or not at all, a symbolic link is followed to its target, a descriptor, a
+// character device or a FIFO is written in place, and a folder, a block device or a socket is
+// refused. The errors name the file and give the system's words.
 class OutputFile {
 public:
     enum class Existing { Replace, Refuse };
     OutputFile(QString path, Existing existing);
-    ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
 
-    // Creates the file aside; false (and the reason in error()) when it cannot be made, or when
-    // the name is taken and replacing is refused.
+    // False (and the reason in error()) when it cannot be written, or when the name is taken
+    // and replacing is refused.
     bool open();
-    QIODevice& device();
-    // Where the file is being written, for writers that open it by name.
-    QString temporaryPath() const;
-    // Flushes, syncs and renames; after a failure nothing is left behind.
+    QIODevice& device() { return m_file.device(); }
+    // Writes out, syncs and renames; after a failure nothing is left behind.
     bool commit();
     const QString& error() const { return m_error; }
+    // The output is of a kind never written (a usage error).
+    bool refused() const { return m_file.refused(); }
 
 private:
+    void describeFailure();
+
     QString m_path;
-    Existing m_existing;
-    std::unique_ptr<QTemporaryFile> m_file;
+    settings::AtomicFile m_file;
     QString m_error;
 };
 
-// Whether two paths name the same existing file (through links too).
-bool SameFile(const QString& a, const QString& b);
-// Whether something (a file, a folder, a dangling link) already has this name.
-bool NameTaken(const QString& path);
+// Writes bytes as a whole file, replacing an older one (refused: as OutputFile::refused).
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& bytes,
+                                      bool replace = true, bool* refused = nullptr);
 
 } // namespace ombrelix::cli

@@ -42,6 +42,9 @@ struct SiteResult {
     Shown shown;
     // Why an output asked for (a report, a chart file) could not be written.
     QStringList outputFailures;
+    // What an output written left out or may distort (a figure too small to map, a source
+    // outside its coordinate system's area); the status stays.
+    QStringList outputWarnings;
 
     // A version-2 site file's evidence: the calibration well's trend over its whole history
     // (empty without rounds of it) and the checks over its rounds from the peak.

@@ -1,5 +1,7 @@
 #include "cli/siterun.h"
 
+#include "cli/mapoutputs.h"
+#include "cli/outputfile.h"
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
@@ -133,11 +135,13 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     // The charts and the map need the plume the run computed.
     std::optional<model::PlumeFigures> figures;
     std::optional<plot::PlumeCharts> charts;
+    const MapOutputs maps{outputs.geojson,  outputs.shapefile, outputs.kml,    outputs.crs,
+                          outputs.boundary, outputs.allShapes, outputs.replace};
     if (run.computed && document)
         figures = model::ComputePlumeFigures(filled.site);
     if (document)
         result.evidence = EvidenceOf(*document, filled.site, figures ? &*figures : nullptr);
-    if (outputs.charts || !outputs.geojson.isEmpty() || !outputs.curvesCsv.isEmpty()) {
+    if (outputs.charts || maps.any() || !outputs.curvesCsv.isEmpty()) {
         if (run.computed && !figures)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
@@ -157,15 +161,8 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
         if (const auto failed = WriteWholeFile(outputs.curvesCsv, plot::CurvesCsv(*charts)))
             result.outputFailures << *failed;
     }
-    if (!outputs.geojson.isEmpty() && figures) {
-        const geo::PlacementResult placed = geo::ReadMapPlacement(
-            geo::CoordinatesOf(filled.site.texts()), outputs.placement, ToolLocale());
-        if (!placed.placement)
-            result.outputFailures << QStringLiteral("%1: no map: %2").arg(name, placed.error);
-        else if (const auto failed = WriteWholeFile(outputs.geojson,
-                                                    geo::PlumeGeoJson(*figures, *placed.placement)))
-            result.outputFailures << *failed;
-    }
+    if (figures)
+        WriteMapOutputs(filled.site, *figures, outputs.placement, maps, settings.today, result);
     return result;
 }
 

@@ -22,11 +22,16 @@ struct RunSettings {
 
 // The files to write after a site's run; an empty name is not written.
 struct SiteOutputs {
-    QString pdf;          // the one-page summary report
-    bool charts = false;  // the three plume charts as the report's second page
-    QString geojson;      // the envelope and the reported rectangle on the map
-    QString curvesCsv;    // the charts' curves as points
-    bool replace = false; // an existing PDF is replaced (--force)
+    QString pdf;                // the one-page summary report
+    bool charts = false;        // the three plume charts as the report's second page
+    QString geojson;            // the envelope and the reported rectangle on the map
+    QString curvesCsv;          // the charts' curves as points
+    QString shapefile;          // the CEA boundary as a shapefile (OUT.shp and its sidecar files)
+    QString kml;                // the same shapes for Google Earth
+    std::optional<QString> crs; // the shapefile's system, over the site's own
+    std::optional<model::CeaBoundary> boundary; // the shape filed, over the site's own
+    bool allShapes = false; // the envelope and the reported rectangle beside the boundary
+    bool replace = false;   // an existing PDF or shapefile is replaced (--force)
     // Where the plume lies on a map: a site file's own, or north and west with no azimuth.
     model::PlumePlacement placement;
 };

@@ -1,12 +1,10 @@
 #include "geo/plumemap.h"
 
-#include "model/text/textnumbers.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QXmlStreamWriter>
 #include <cmath>
-#include <numbers>
 
 namespace ombrelix::geo {
 
@@ -14,66 +12,32 @@ using namespace model;
 
 namespace {
 
-// WGS84: semi-major axis and flattening.
-constexpr double kSemiMajorM = 6378137.0;
-constexpr double kFlattening = 1 / 298.257223563;
-constexpr double kMetresPerFoot = 0.3048;
-
-constexpr double Radians(double deg)
+// The figures every shape of a map carries, in order, as (key, value); a null value is unknown.
+QList<QPair<QString, QJsonValue>> ShapeProperties(const PlacedShape& s, const FilingFacts& f)
 {
-    return deg * std::numbers::pi / 180;
-}
-
-bool ValidAzimuth(double deg)
-{
-    return std::isfinite(deg) && deg >= 0 && deg <= 360;
-}
-
-// One of the Admin page's six boxes read as a number within [0, limit] (limit excluded for
-// minutes and seconds); the message when it is not.
-std::optional<double> ReadPart(const QString& text, const QString& what, double limit,
-                               bool limitIncluded, const QLocale& locale, QString* error)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        *error = QStringLiteral("The map needs the site's %1: its box on the Admin page is empty.")
-                     .arg(what);
-        return std::nullopt;
-    }
-    const double v = IsNumberText(trimmed, locale) ? TextToNumber(trimmed, locale) : NAN;
-    if (!std::isfinite(v) || v < 0 || (limitIncluded ? v > limit : v >= limit)) {
-        *error = QStringLiteral("The site's %1 on the Admin page, \"%2\", must be a number from 0 "
-                                "to %3%4.")
-                     .arg(what, trimmed, QString::number(limit),
-                          limitIncluded ? QString() : QStringLiteral(" (not included)"));
-        return std::nullopt;
-    }
-    return v;
-}
-
-std::optional<double> ReadAngle(const QString& degrees, const QString& minutes,
-                                const QString& seconds, const QString& name, double limit,
-                                const QLocale& locale, QString* error)
-{
-    const std::optional<double> d =
-        ReadPart(degrees, name + QStringLiteral(" degrees"), limit, true, locale, error);
-    if (!d)
-        return std::nullopt;
-    const std::optional<double> m =
-        ReadPart(minutes, name + QStringLiteral(" minutes"), 60, false, locale, error);
-    if (!m)
-        return std::nullopt;
-    const std::optional<double> s =
-        ReadPart(seconds, name + QStringLiteral(" seconds"), 60, false, locale, error);
-    if (!s)
-        return std::nullopt;
-    const double total = *d + *m / 60 + *s / 3600;
-    if (total > limit) {
-        *error = QStringLiteral("The site's %1 on the Admin page is more than %2 degrees.")
-                     .arg(name, QString::number(limit));
-        return std::nullopt;
-    }
-    return total;
+    auto date = [](const std::optional<QDate>& d) {
+        return d && d->isValid() ? QJsonValue(d->toString(Qt::ISODate)) : QJsonValue();
+    };
+    return {
+        {QStringLiteral("kind"), ShapeKindKey(s.shape.kind)},
+        {QStringLiteral("label"), s.label},
+        {QStringLiteral("cea_boundary"), s.filed},
+        {QStringLiteral("contaminant"), f.contaminant},
+        {QStringLiteral("action_level_ppb"), f.actionLevelPpb},
+        {QStringLiteral("reach_ft"), s.shape.lengthFt},
+        {QStringLiteral("width_ft"), s.shape.widthFt},
+        {QStringLiteral("area_acres"), s.shape.areaAcres()},
+        {QStringLiteral("site_name"), f.siteName},
+        {QStringLiteral("case_number"), f.caseNumber},
+        {QStringLiteral("ust_number"), f.ustNumber},
+        {QStringLiteral("start_date"), date(f.startDate)},
+        {QStringLiteral("expiration_date"), date(f.expiration)},
+        {QStringLiteral("duration_years"),
+         f.duration ? QJsonValue(f.duration->years) : QJsonValue()},
+        {QStringLiteral("duration_months"),
+         f.duration ? QJsonValue(f.duration->months) : QJsonValue()},
+        {QStringLiteral("depth_ft"), f.depthFt ? QJsonValue(*f.depthFt) : QJsonValue()},
+    };
 }
 
 QJsonArray Position(const GeoPoint& p)
@@ -81,114 +45,162 @@ QJsonArray Position(const GeoPoint& p)
     return QJsonArray{p.longitudeDeg, p.latitudeDeg};
 }
 
-// A closed ring of positions from a counter-clockwise ring in feet.
-QJsonArray Ring(const std::vector<QPointF>& ring, const MapPlacement& placement)
+QJsonObject Feature(const QJsonObject& geometry, const QJsonObject& properties)
 {
-    QJsonArray positions;
-    for (const QPointF& p : ring)
-        positions.append(Position(ToWgs84(placement, p.x(), p.y())));
-    if (!ring.empty())
-        positions.append(Position(ToWgs84(placement, ring.front().x(), ring.front().y())));
-    return positions;
-}
-
-QJsonObject Feature(const QJsonArray& ring, QJsonObject properties)
-{
-    QJsonObject geometry{{QStringLiteral("type"), QStringLiteral("Polygon")},
-                         {QStringLiteral("coordinates"), QJsonArray{ring}}};
     return QJsonObject{{QStringLiteral("type"), QStringLiteral("Feature")},
                        {QStringLiteral("geometry"), geometry},
                        {QStringLiteral("properties"), properties}};
 }
 
+// A value as the KML description shows it.
+QString Shown(const QJsonValue& v)
+{
+    if (v.isNull() || v.isUndefined())
+        return QStringLiteral("unknown");
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("yes") : QStringLiteral("no");
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 10);
+    return v.toString();
+}
+
+QString KmlCoordinates(const std::vector<GeoPoint>& points, bool close)
+{
+    QStringList out;
+    for (const GeoPoint& p : points)
+        out << QStringLiteral("%1,%2,0")
+                   .arg(p.longitudeDeg, 0, 'f', 9)
+                   .arg(p.latitudeDeg, 0, 'f', 9);
+    if (close && !points.empty())
+        out << out.front();
+    return out.join(u' ');
+}
+
+void KmlData(QXmlStreamWriter& xml, const QList<QPair<QString, QJsonValue>>& data)
+{
+    xml.writeStartElement(QStringLiteral("ExtendedData"));
+    for (const auto& [key, value] : data) {
+        xml.writeStartElement(QStringLiteral("Data"));
+        xml.writeAttribute(QStringLiteral("name"), key);
+        xml.writeTextElement(QStringLiteral("value"), value.isNull() ? QString() : Shown(value));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+QString KmlTable(const QList<QPair<QString, QJsonValue>>& data)
+{
+    QString html = QStringLiteral("<table>");
+    for (const auto& [key, value] : data)
+        html += QStringLiteral("<tr><th align=\"left\">%1</th><td>%2</td></tr>")
+                    .arg(key.toHtmlEscaped(), Shown(value).toHtmlEscaped());
+    return html + QStringLiteral("</table>");
+}
+
 } // namespace
 
-std::optional<double> ReadAzimuth(const QString& text, const QLocale& locale)
+QByteArray PlumeGeoJson(const PlacedMap& map, const FilingFacts& facts)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !IsNumberText(trimmed, locale))
-        return std::nullopt;
-    const double v = TextToNumber(trimmed, locale);
-    if (!ValidAzimuth(v))
-        return std::nullopt;
-    return v;
-}
-
-PlacementResult ReadMapPlacement(const CoordinateTexts& t, const PlumePlacement& settings,
-                                 const QLocale& locale)
-{
-    PlacementResult result;
-    const std::optional<double> lat =
-        ReadAngle(t.latitudeDegrees, t.latitudeMinutes, t.latitudeSeconds,
-                  QStringLiteral("latitude"), 90, locale, &result.error);
-    if (!lat)
-        return result;
-    const std::optional<double> lon =
-        ReadAngle(t.longitudeDegrees, t.longitudeMinutes, t.longitudeSeconds,
-                  QStringLiteral("longitude"), 180, locale, &result.error);
-    if (!lon)
-        return result;
-    if (!settings.flowAzimuthDeg) {
-        result.error = QStringLiteral("The map needs the direction of ground water flow: enter "
-                                      "the flow azimuth, in degrees clockwise from north, on "
-                                      "the plan view.");
-        return result;
-    }
-    if (!ValidAzimuth(*settings.flowAzimuthDeg)) {
-        result.error = QStringLiteral("The flow azimuth must be an angle from 0 to 360 degrees "
-                                      "clockwise from north.");
-        return result;
-    }
-    result.placement = MapPlacement{settings.latitude == LatitudeHemisphere::North ? *lat : -*lat,
-                                    settings.longitude == LongitudeHemisphere::West ? -*lon : *lon,
-                                    *settings.flowAzimuthDeg};
-    return result;
-}
-
-GeoPoint ToWgs84(const MapPlacement& placement, double xFt, double yFt)
-{
-    const double az = Radians(placement.flowAzimuthDeg);
-    // Downgradient is (sin az, cos az) in (east, north); across, to its left, (-cos az, sin az).
-    const double east = (xFt * std::sin(az) - yFt * std::cos(az)) * kMetresPerFoot;
-    const double north = (xFt * std::cos(az) + yFt * std::sin(az)) * kMetresPerFoot;
-    const double phi = Radians(placement.latitudeDeg);
-    const double e2 = kFlattening * (2 - kFlattening);
-    const double w = 1 - e2 * std::sin(phi) * std::sin(phi);
-    const double meridional = kSemiMajorM * (1 - e2) / (w * std::sqrt(w));
-    const double primeVertical = kSemiMajorM / std::sqrt(w);
-    return {placement.longitudeDeg +
-                east / (primeVertical * std::cos(phi)) * 180 / std::numbers::pi,
-            placement.latitudeDeg + north / meridional * 180 / std::numbers::pi};
-}
-
-QByteArray PlumeGeoJson(const Envelope& envelope, const PlumeMapFigures& figures,
-                        const MapPlacement& placement)
-{
-    auto common = [&](const QString& kind) {
-        return QJsonObject{{QStringLiteral("kind"), kind},
-                           {QStringLiteral("contaminant"), figures.contaminant},
-                           {QStringLiteral("action_level_ppb"), figures.actionLevelPpb}};
-    };
-    QJsonObject env = common(QStringLiteral("envelope"));
-    env.insert(QStringLiteral("reach_ft"), envelope.reachFt);
-    env.insert(QStringLiteral("width_ft"), envelope.widthFt);
-    env.insert(QStringLiteral("area_acres"), envelope.areaAcres);
-
-    const double l = figures.reportedLengthFt;
-    const double h = figures.reportedWidthFt / 2.0;
-    const std::vector<QPointF> rectangle{{0, -h}, {l, -h}, {l, h}, {0, h}};
-    QJsonObject reported = common(QStringLiteral("reported"));
-    reported.insert(QStringLiteral("reach_ft"), figures.reportedLengthFt);
-    reported.insert(QStringLiteral("width_ft"), figures.reportedWidthFt);
-    reported.insert(QStringLiteral("area_acres"), l * 2 * h / kSquareFeetPerAcre);
-
     QJsonArray features;
-    if (!envelope.ring.empty())
-        features.append(Feature(Ring(envelope.ring, placement), env));
-    features.append(Feature(Ring(rectangle, placement), reported));
+    for (const PlacedShape& s : map.shapes) {
+        QJsonArray ring;
+        for (const GeoPoint& p : s.wgs84)
+            ring.append(Position(p));
+        if (!s.wgs84.empty())
+            ring.append(Position(s.wgs84.front()));
+        QJsonObject properties;
+        for (const auto& [key, value] : ShapeProperties(s, facts))
+            properties.insert(key, value);
+        features.append(Feature({{QStringLiteral("type"), QStringLiteral("Polygon")},
+                                 {QStringLiteral("coordinates"), QJsonArray{ring}}},
+                                properties));
+    }
+    for (const PlacedPoint& p : map.points) {
+        features.append(Feature({{QStringLiteral("type"), QStringLiteral("Point")},
+                                 {QStringLiteral("coordinates"), Position(p.wgs84)}},
+                                {{QStringLiteral("kind"), p.kind},
+                                 {QStringLiteral("label"), p.label},
+                                 {QStringLiteral("downgradient_ft"), p.downgradientFt},
+                                 {QStringLiteral("site_name"), facts.siteName}}));
+    }
     const QJsonObject collection{{QStringLiteral("type"), QStringLiteral("FeatureCollection")},
                                  {QStringLiteral("features"), features}};
     return QJsonDocument(collection).toJson(QJsonDocument::Indented);
+}
+
+QByteArray PlumeKml(const PlacedMap& map, const FilingFacts& facts)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("kml"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.opengis.net/kml/2.2"));
+    xml.writeStartElement(QStringLiteral("Document"));
+    xml.writeTextElement(QStringLiteral("name"),
+                         facts.siteName.trimmed().isEmpty()
+                             ? QStringLiteral("CEA boundary")
+                             : QStringLiteral("%1: CEA boundary").arg(facts.siteName.trimmed()));
+    // The filed boundary stands out; the other shapes are drawn thinner, and none hides the
+    // ground under it.
+    const std::pair<const char*, const char*> styles[] = {
+        {"boundary", "ff0000ff"}, {"envelope", "ffff7f00"}, {"reported", "ff7f7f7f"}};
+    for (const auto& [id, colour] : styles) {
+        xml.writeStartElement(QStringLiteral("Style"));
+        xml.writeAttribute(QStringLiteral("id"), QLatin1String(id));
+        xml.writeStartElement(QStringLiteral("LineStyle"));
+        xml.writeTextElement(QStringLiteral("color"), QLatin1String(colour));
+        xml.writeTextElement(QStringLiteral("width"), QLatin1String(id) == QLatin1String("boundary")
+                                                          ? QStringLiteral("3")
+                                                          : QStringLiteral("1.5"));
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("PolyStyle"));
+        xml.writeTextElement(QStringLiteral("fill"), QStringLiteral("0"));
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    for (const PlacedShape& s : map.shapes) {
+        const auto data = ShapeProperties(s, facts);
+        xml.writeStartElement(QStringLiteral("Placemark"));
+        xml.writeTextElement(QStringLiteral("name"), s.label);
+        xml.writeStartElement(QStringLiteral("description"));
+        xml.writeCDATA(KmlTable(data));
+        xml.writeEndElement();
+        xml.writeTextElement(QStringLiteral("styleUrl"),
+                             s.filed ? QStringLiteral("#boundary")
+                                     : QStringLiteral("#") + ShapeKindKey(s.shape.kind));
+        KmlData(xml, data);
+        xml.writeStartElement(QStringLiteral("Polygon"));
+        xml.writeTextElement(QStringLiteral("tessellate"), QStringLiteral("1"));
+        xml.writeStartElement(QStringLiteral("outerBoundaryIs"));
+        xml.writeStartElement(QStringLiteral("LinearRing"));
+        xml.writeTextElement(QStringLiteral("coordinates"), KmlCoordinates(s.wgs84, true));
+        xml.writeEndElement();
+        xml.writeEndElement();
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    for (const PlacedPoint& p : map.points) {
+        const QList<QPair<QString, QJsonValue>> data{
+            {QStringLiteral("kind"), p.kind},
+            {QStringLiteral("label"), p.label},
+            {QStringLiteral("downgradient_ft"), p.downgradientFt},
+            {QStringLiteral("site_name"), facts.siteName}};
+        xml.writeStartElement(QStringLiteral("Placemark"));
+        xml.writeTextElement(QStringLiteral("name"), p.label);
+        xml.writeStartElement(QStringLiteral("description"));
+        xml.writeCDATA(KmlTable(data));
+        xml.writeEndElement();
+        KmlData(xml, data);
+        xml.writeStartElement(QStringLiteral("Point"));
+        xml.writeTextElement(QStringLiteral("coordinates"), KmlCoordinates({p.wgs84}, false));
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
 }
 
 } // namespace ombrelix::geo

@@ -10,25 +10,46 @@ CoordinateTexts CoordinatesOf(const SiteTexts& t)
             t.longitudeDegrees, t.longitudeMinutes, t.longitudeSeconds};
 }
 
-QByteArray PlumeGeoJson(const PlumeFigures& f, const MapPlacement& placement)
+SiteMap PlaceFigures(const PlumeFigures& figures, const FilingFacts& facts,
+                     const MapPlacement& where, const QString& wellName, const MapRequest& request)
 {
-    return PlumeGeoJson(f.envelope,
-                        {f.contaminant, f.actionLevel, f.reportedLengthFt, f.reportedWidthFt},
-                        placement);
+    SiteMap result;
+    result.facts = facts;
+    const PlumeShapes shapes = ShapesOf(figures.envelope, figures.reportedLengthFt,
+                                        figures.reportedWidthFt, facts.boundary);
+    MapResult placed = PlaceOnMap(MapShapes(shapes, request.allShapes), facts.boundary,
+                                  figures.field.wellDistanceFt(), wellName, where, request.crs);
+    result.map = std::move(placed.map);
+    result.error = placed.error;
+    return result;
 }
 
-SiteMap SiteGeoJson(const Site& site, const PlumePlacement& placement)
+SiteMap PlaceSite(const Site& site, const PlumePlacement& placement, const QDate& today,
+                  const MapRequest& request)
 {
     const std::optional<PlumeFigures> figures = ComputePlumeFigures(site);
-    if (!figures)
-        return {{},
-                QStringLiteral("There is no plume to map: RUN the model with a highest "
-                               "concentration above zero and its date first.")};
-    const PlacementResult placed =
+    SiteMap result;
+    if (!figures) {
+        result.error = QStringLiteral("There is no plume to map: RUN the model with a highest "
+                                      "concentration above zero and its date first.");
+        return result;
+    }
+    const PlacementResult where =
         ReadMapPlacement(CoordinatesOf(site.texts()), placement, site.locale());
-    if (!placed.placement)
-        return {{}, placed.error};
-    return {PlumeGeoJson(*figures, *placed.placement), {}};
+    if (!where.placement) {
+        result.error = where.error;
+        return result;
+    }
+    return PlaceFigures(*figures, FilingFactsOf(site, *figures, placement, today), *where.placement,
+                        site.texts().wellName, request);
+}
+
+SiteGeoJsonResult SiteGeoJson(const Site& site, const PlumePlacement& placement, const QDate& today)
+{
+    const SiteMap placed = PlaceSite(site, placement, today, {});
+    if (!placed.map)
+        return {{}, placed.error, {}};
+    return {PlumeGeoJson(*placed.map, placed.facts), {}, placed.warnings()};
 }
 
 } // namespace ombrelix::geo

@@ -118,30 +118,44 @@ std::optional<RunMessage> CheckVelocity(ModelState& state, bool option1Selected)
     return std::nullopt;
 }
 
-std::optional<RunMessage> ComputePeakExpiration(ModelState& state, const QString& highestDateText,
-                                                const QLocale& locale)
+namespace {
+
+std::optional<RunMessage> PeakExpirationOf(ModelState& state, std::optional<QDate> highest)
 {
     const double n = (state.FinalTime.toDouble() - state.PeakTime.toDouble()) / 86400.0;
-    const std::optional<QDate> date = AddDaysToDateText(highestDateText, n, locale);
+    const std::optional<QDate> date = AddDaysToDate(highest, n);
     if (!date)
         return InputError(PeakExpirationMessage());
     state.PeakExpiration = Value::date(*date);
     return std::nullopt;
 }
 
-std::optional<RunMessage> ComputeRecentExpiration(ModelState& state, const QString& recentDateText,
-                                                  const QLocale& locale)
+std::optional<RunMessage> RecentExpirationOf(ModelState& state, std::optional<QDate> recent)
 {
     const float threshold = state.RecentConc.toSingle() - 1.0f;
     const std::optional<double> hit = FindRecentAnchorTime(state, threshold);
     if (!hit)
         return InputError(RecentExpirationMessage());
     const double n = (state.FinalTime.toDouble() - *hit) / 86400.0;
-    const std::optional<QDate> date = AddDaysToDateText(recentDateText, n, locale);
+    const std::optional<QDate> date = AddDaysToDate(recent, n);
     if (!date)
         return InputError(RecentExpirationMessage());
     state.RecentExpiration = Value::date(*date);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RunMessage> ComputePeakExpiration(ModelState& state, const QString& highestDateText,
+                                                const QLocale& locale)
+{
+    return PeakExpirationOf(state, ReadDate(highestDateText, locale));
+}
+
+std::optional<RunMessage> ComputeRecentExpiration(ModelState& state, const QString& recentDateText,
+                                                  const QLocale& locale)
+{
+    return RecentExpirationOf(state, ReadDate(recentDateText, locale));
 }
 
 void ClearRunResults(ModelState& state)
@@ -179,33 +193,27 @@ RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& loc
     return texts;
 }
 
-RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
+RunSteps RunModelSteps(ModelState& state, bool option1Selected, Contaminant contaminant,
+                       const RunDates& dates)
 {
-    RunOutcome outcome;
+    RunSteps steps;
     ClearRunResults(state);
     state.VelocityRejected = Value::whole16(0);
-    if (const std::optional<RunMessage> refused = CheckVelocity(state, inputs.option1Selected))
-        outcome.messages.push_back(*refused);
-    const Field velocityField =
-        inputs.option1Selected ? Field::Velocity : Field::CalculatedVelocity;
+    steps.velocityMessage = CheckVelocity(state, option1Selected);
     if (state.VelocityRejected.toDouble() == 1) {
-        outcome.bringForward = velocityField;
-        outcome.refusal = Refusal::Velocity;
-        return outcome;
+        steps.refusal = Refusal::Velocity;
+        return steps;
     }
     if (state.VelocityReady.toDouble() == 0) {
-        outcome.messages.push_back(Warn(NoVelocityMessage()));
-        outcome.bringForward = velocityField;
-        outcome.refusal = Refusal::NoVelocity;
-        return outcome;
+        steps.refusal = Refusal::NoVelocity;
+        return steps;
     }
 
-    const Value& actionLevel = ActionLevelOf(state, inputs.contaminant);
+    const Value& actionLevel = ActionLevelOf(state, contaminant);
     const double level = actionLevel.toDouble();
     if (!(level > 0) || !std::isfinite(1296.7 * std::pow(level, -0.5057))) {
-        outcome.messages.push_back(Warn(UnusableActionLevelMessage(inputs.contaminant)));
-        outcome.refusal = Refusal::ActionLevel;
-        return outcome;
+        steps.refusal = Refusal::ActionLevel;
+        return steps;
     }
 
     // A plume too long to hold changes nothing: the extent stores nothing then, and the peak
@@ -218,29 +226,61 @@ RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
     if (!ComputePlumeExtent(state, actionLevel)) {
         state.PeakTime = peakTimeBefore;
         state.SourceMass = sourceMassBefore;
-        outcome.messages.push_back(Warn(PlumeTooLongMessage()));
-        outcome.refusal = Refusal::PlumeTooLong;
-        return outcome;
+        steps.refusal = Refusal::PlumeTooLong;
+        return steps;
     }
-    outcome.texts.finalDistance = NumberText(double(state.PlumeLength), inputs.locale);
-    outcome.texts.finalWidth = NumberText(double(state.PlumeWidth), inputs.locale);
 
     state.FinalTime = Value::real((double(state.PlumeLength) * CmPerFoot) / u);
 
-    const Value& selectedLevel = ActionLevelOf(state, inputs.contaminant);
-    if (const std::optional<RunMessage> failed =
-            ComputePeakExpiration(state, inputs.highestDateText, inputs.locale))
-        outcome.messages.push_back(*failed);
-    if (state.RecentConc.toDouble() < selectedLevel.toDouble()) {
+    steps.peakDateFailed = PeakExpirationOf(state, dates.highest).has_value();
+    if (state.RecentConc.toDouble() < actionLevel.toDouble()) {
         state.Expiration = state.PeakExpiration;
     } else {
-        if (const std::optional<RunMessage> failed =
-                ComputeRecentExpiration(state, inputs.recentDateText, inputs.locale))
-            outcome.messages.push_back(*failed);
+        steps.recentDateFailed = RecentExpirationOf(state, dates.recent).has_value();
         state.Expiration = IsLater(state.PeakExpiration, state.RecentExpiration)
                                ? state.PeakExpiration
                                : state.RecentExpiration;
     }
+    return steps;
+}
+
+RunOutcome RunModel(ModelState& state, const RunInputs& inputs)
+{
+    RunOutcome outcome;
+    const RunDates dates{ReadDate(inputs.highestDateText, inputs.locale),
+                         ReadDate(inputs.recentDateText, inputs.locale)};
+    const RunSteps steps = RunModelSteps(state, inputs.option1Selected, inputs.contaminant, dates);
+    const Field velocityField =
+        inputs.option1Selected ? Field::Velocity : Field::CalculatedVelocity;
+    if (steps.velocityMessage)
+        outcome.messages.push_back(*steps.velocityMessage);
+    outcome.refusal = steps.refusal;
+    if (steps.refusal) {
+        switch (*steps.refusal) {
+        case Refusal::Velocity:
+            outcome.bringForward = velocityField;
+            break;
+        case Refusal::NoVelocity:
+            outcome.messages.push_back(Warn(NoVelocityMessage()));
+            outcome.bringForward = velocityField;
+            break;
+        case Refusal::ActionLevel:
+            outcome.messages.push_back(Warn(UnusableActionLevelMessage(inputs.contaminant)));
+            break;
+        case Refusal::PlumeTooLong:
+            outcome.messages.push_back(Warn(PlumeTooLongMessage()));
+            break;
+        case Refusal::Entry:
+            break;
+        }
+        return outcome;
+    }
+    outcome.texts.finalDistance = NumberText(double(state.PlumeLength), inputs.locale);
+    outcome.texts.finalWidth = NumberText(double(state.PlumeWidth), inputs.locale);
+    if (steps.peakDateFailed)
+        outcome.messages.push_back(InputError(PeakExpirationMessage()));
+    if (steps.recentDateFailed)
+        outcome.messages.push_back(InputError(RecentExpirationMessage()));
 
     const RunTexts shown = ShowExpiration(state, inputs.today, inputs.locale);
     outcome.texts.expirationDate = shown.expirationDate;

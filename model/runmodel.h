@@ -87,4 +87,24 @@ RunTexts ShowExpiration(const ModelState& state, QDate today, const QLocale& loc
 // check, the source mass, the plume's extent and the expiration dates.
 RunOutcome RunModel(ModelState& state, const RunInputs& inputs);
 
+// The calibration dates as RUN reads them from their boxes (nothing: the box holds no date).
+struct RunDates {
+    std::optional<QDate> highest;
+    std::optional<QDate> recent;
+};
+
+// What RUN's arithmetic did, without its texts: the refusal and the velocity's message with it,
+// and which date step failed.
+struct RunSteps {
+    std::optional<Refusal> refusal;
+    std::optional<RunMessage> velocityMessage;
+    bool peakDateFailed = false;
+    bool recentDateFailed = false;
+};
+
+// RUN's arithmetic on the record with the dates already read; RunModel is this and its texts,
+// so many runs on numbers compute exactly what RUN computes.
+RunSteps RunModelSteps(ModelState& state, bool option1Selected, Contaminant contaminant,
+                       const RunDates& dates);
+
 } // namespace ombrelix::model

@@ -1,10 +1,9 @@
 #include "report/chartspage.h"
 
 #include "plot/chart.h"
-#include "report/printercanvas.h"
 
 #include <QPainter>
-#include <QPrinter>
+#include <memory>
 
 namespace ombrelix::report {
 
@@ -21,15 +20,13 @@ void PaintChartsPage(QPainter& painter, const QRectF& area, const plot::PlumeCha
     }
 }
 
-bool PrintReportWithCharts(const QList<ReportItem>& items, QPrinter& printer,
-                           const plot::PlumeCharts& charts)
+PagePainter ChartsPage(plot::PlumeCharts charts)
 {
-    PrinterCanvas canvas(printer);
-    canvas.setFollowingPages([&charts](QPainter& painter, QPrinter& device) {
-        PaintChartsPage(painter, QRectF(0, 0, device.width(), device.height()), charts);
+    auto held = std::make_shared<const plot::PlumeCharts>(std::move(charts));
+    return [held](QPainter& painter, const QRectF& area) {
+        PaintChartsPage(painter, area, *held);
         return painter.isActive();
-    });
-    return EmitReport(items, canvas);
+    };
 }
 
 } // namespace ombrelix::report

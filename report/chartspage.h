@@ -1,13 +1,11 @@
 #pragma once
 
 #include "plot/plumecharts.h"
-#include "report/report.h"
+#include "report/pagedcanvas.h"
 
-#include <QList>
 #include <QRectF>
 
 class QPainter;
-class QPrinter;
 
 namespace ombrelix::report {
 
@@ -15,9 +13,7 @@ namespace ombrelix::report {
 // each drawn by the plot canvas as the window shows it.
 void PaintChartsPage(QPainter& painter, const QRectF& area, const plot::PlumeCharts& charts);
 
-// The summary report as page 1 and the three charts as page 2, on the printer (a PDF printer
-// for "Export Report as PDF..." and the command line). Whether the document was sent.
-bool PrintReportWithCharts(const QList<ReportItem>& items, QPrinter& printer,
-                           const plot::PlumeCharts& charts);
+// The charts page as a page of a report document, holding its own copy of the charts.
+PagePainter ChartsPage(plot::PlumeCharts charts);
 
 } // namespace ombrelix::report

@@ -252,9 +252,13 @@ bool ActionLevelFile::SaveActionLevels(const ActionLevels& levels)
     const QByteArray record = recordBytes(levels);
     if (!parse(record))
         return false;
-    if (!ReplaceFileAtomically(m_path, record,
-                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ReadGroup | QFileDevice::ReadOther))
+    // The record is a file: a FIFO or a device in its place (or at the end of its link) is kept
+    // aside as the load keeps an unreadable file, never written into.
+    const OutputTarget::Kind kind = ResolveOutput(m_path).kind;
+    if ((kind == OutputTarget::Kind::Stream || kind == OutputTarget::Kind::Descriptor) &&
+        !MoveAside(m_path))
+        return false;
+    if (!WriteFileAtomically(m_path, record))
         return false;
     // The file is usable again: the next load reads what the user saved.
     m_gaveUp = false;

@@ -250,6 +250,25 @@ std::optional<RateUnit> RateUnitFromIndex(int index)
     return static_cast<RateUnit>(index);
 }
 
+double Vel1CmPerSec(double entered, RateUnit unit)
+{
+    return ToCmPerSec(Lit(entered), unit).value;
+}
+
+std::optional<float> SeepageVelocity(float conductivity, float gradient, float porosity)
+{
+    const float product = conductivity * gradient;
+    const float seepage = product / porosity;
+    if (!std::isfinite(product) || !std::isfinite(seepage))
+        return std::nullopt;
+    return seepage;
+}
+
+Value Vel2CmPerSec(float seepage, RateUnit conductivityUnit)
+{
+    return ToValue(ToCmPerSec(Num::Of(Value::single(seepage)), conductivityUnit));
+}
+
 void ConvertVel1(ModelState& state, int vel1UnitIndex, const QLocale& locale)
 {
     state.Vel1UnitIndex = Value::whole16(static_cast<std::int16_t>(vel1UnitIndex));
@@ -258,7 +277,7 @@ void ConvertVel1(ModelState& state, int vel1UnitIndex, const QLocale& locale)
         const double v = entered.kind() == Value::Kind::Text
                              ? TextToNumber(entered.toText(), locale)
                              : entered.toDouble();
-        state.Vel1CmSec = Value::real(ToCmPerSec(Lit(v), *unit).value);
+        state.Vel1CmSec = Value::real(Vel1CmPerSec(v, *unit));
     }
     state.VelocityReady = Value::whole16(1);
 }
@@ -293,19 +312,18 @@ Vel2Computed ComputeVel2(const QString& gradientText, const QString& porosityTex
         out.problem = Vel2Problem::Conductivity;
         return out;
     }
-    const float product = *conductivity * *gradient;
-    const float seepage = product / *porosity;
-    if (!std::isfinite(product) || !std::isfinite(seepage)) {
+    const std::optional<float> seepage = SeepageVelocity(*conductivity, *gradient, *porosity);
+    if (!seepage) {
         out.problem = Vel2Problem::Overflow;
         return out;
     }
     out.gradient = *gradient;
     out.porosity = *porosity;
     out.conductivity = *conductivity;
-    out.seepage = seepage;
+    out.seepage = *seepage;
     if (const std::optional<RateUnit> unit = RateUnitFromIndex(condUnitIndex)) {
-        const Value vel2CondUnits = Value::single(seepage);
-        out.vel2CmSec = ToValue(ToCmPerSec(Num::Of(vel2CondUnits), *unit));
+        const Value vel2CondUnits = Value::single(*seepage);
+        out.vel2CmSec = Vel2CmPerSec(*seepage, *unit);
         out.grdwtrVel2Text = ShowVel2(vel2CondUnits, *unit, vel2UnitIndex, locale);
     }
     return out;

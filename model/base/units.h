@@ -30,6 +30,13 @@ std::optional<RateUnit> RateUnitFromIndex(int index);
 
 // Option 1: Vel1UnitIndex from the list, Vel1CmSec from Vel1Entered, VelocityReady set.
 void ConvertVel1(ModelState& state, int vel1UnitIndex, const QLocale& locale);
+// The cm/s of an Option 1 velocity entered in a unit, as ConvertVel1 stores it.
+double Vel1CmPerSec(double entered, RateUnit unit);
+// Option 2's arithmetic on the three boxes' singles: the seepage velocity in the conductivity's
+// unit, or nothing when the product or the quotient leaves the single range.
+std::optional<float> SeepageVelocity(float conductivity, float gradient, float porosity);
+// A seepage velocity in the conductivity's unit as Vel2CmSec holds it (its kind included).
+Value Vel2CmPerSec(float seepage, RateUnit conductivityUnit);
 
 // Which Option 2 box keeps the calculation from running (its text is not a number within
 // single-precision range, or the porosity is zero).

@@ -17,13 +17,10 @@ QString ShortestNumberText(double value, const QLocale& locale)
 
 std::optional<CalibrationRounds> CalibrationRoundsOf(const std::vector<HistoryRound>& rounds)
 {
-    const HistoryRound* highest = nullptr;
-    for (const HistoryRound& r : rounds)
-        if (r.detected && (!highest || r.ppb > highest->ppb))
-            highest = &r;
+    const std::optional<std::size_t> highest = HighestDetectedRound(rounds);
     if (!highest)
         return std::nullopt;
-    return CalibrationRounds{*highest, rounds.back()};
+    return CalibrationRounds{rounds[*highest], rounds.back()};
 }
 
 CalibrationTexts CalibrationTextsOf(const CalibrationRounds& rounds, const QLocale& locale)

@@ -17,13 +17,10 @@ QString Rounds(int n)
 
 std::vector<HistoryRound> RoundsFromPeak(const std::vector<HistoryRound>& rounds)
 {
-    auto peak = rounds.end();
-    for (auto it = rounds.begin(); it != rounds.end(); ++it)
-        if (it->detected && (peak == rounds.end() || it->ppb > peak->ppb))
-            peak = it;
-    if (peak == rounds.end())
+    const std::optional<std::size_t> peak = HighestDetectedRound(rounds);
+    if (!peak)
         return {};
-    return {peak, rounds.end()};
+    return {rounds.begin() + std::ptrdiff_t(*peak), rounds.end()};
 }
 
 std::optional<double> ModelFitFactor(const std::vector<HistoryRound>& rounds,
@@ -80,8 +77,8 @@ std::vector<HistoryCheck> CheckHistory(const std::vector<HistoryRound>& rounds, 
 
     const TrendStatistics trend = ComputeTrend(fromPeak, actionLevel);
     checks.push_back({QStringLiteral("trend_after_peak"),
-                      trend.verdict == QLatin1String("decreasing") ||
-                          trend.verdict == QLatin1String("probably decreasing"),
+                      trend.verdictKind == TrendVerdict::Decreasing ||
+                          trend.verdictKind == TrendVerdict::ProbablyDecreasing,
                       QStringLiteral("the trend from the highest result on is \"%1\" "
                                      "(\"decreasing\" or \"probably decreasing\" is needed)")
                           .arg(trend.verdict)});

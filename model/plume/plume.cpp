@@ -102,7 +102,11 @@ bool ComputePlumeExtent(ModelState& state, const Value& actionLevel)
 
 std::optional<QDate> AddDaysToDateText(const QString& text, double n, const QLocale& locale)
 {
-    const std::optional<QDate> date = ReadDate(text, locale);
+    return AddDaysToDate(ReadDate(text, locale), n);
+}
+
+std::optional<QDate> AddDaysToDate(std::optional<QDate> date, double n)
+{
     const std::optional<std::int64_t> days = RoundHalfEven(n);
     if (!date || !days)
         return std::nullopt;

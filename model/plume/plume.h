@@ -49,6 +49,8 @@ private:
 // Adds n days (rounded half to even) to the date in a box's text; nothing when the text is no
 // date or the result leaves the dates the program holds.
 std::optional<QDate> AddDaysToDateText(const QString& text, double n, const QLocale& locale);
+// The same on a date already read from its box (nothing: the box held no date).
+std::optional<QDate> AddDaysToDate(std::optional<QDate> date, double n);
 
 // The time the recent-anchor search hits, or nothing when no time passes. Bounded in time for
 // every input; gives the same hit as the literal search loops.

@@ -13,7 +13,7 @@ import sys
 # Which layers each layer may include besides itself; the core includes nothing above it.
 PROJECT_LAYERS = {
     "model": [],
-    "geo": ["model"],
+    "geo": ["model", "settings"],
     "settings": ["model"],
     "plot": ["model"],
     "report": ["model", "plot"],

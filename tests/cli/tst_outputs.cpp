@@ -18,7 +18,7 @@ private slots:
     void twoIdsNeverShareAPdf();
     void writtenWholeUnderItsName();
     void refusesATakenNameUnlessReplacing();
-    void replacesALinkNotItsTarget();
+    void followsALinkToItsTarget();
     void failureLeavesNothing();
 };
 
@@ -146,30 +146,50 @@ void TestOutputs::refusesATakenNameUnlessReplacing()
     QCOMPARE(Entries(dir.path()), (QStringList{"late.pdf", "r.pdf"}));
 }
 
-void TestOutputs::replacesALinkNotItsTarget()
+// A link is followed to its final target, which gets the file and keeps its mode; the links
+// stay links, and a dangling link creates its target.
+void TestOutputs::followsALinkToItsTarget()
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath("target.csv");
+    QVERIFY(QDir(dir.path()).mkdir("elsewhere"));
+    const QString target = dir.filePath("elsewhere/target.csv");
     QFile t(target);
     QVERIFY(t.open(QIODevice::WriteOnly));
-    t.write("keep");
+    t.write("old");
     t.close();
-    const QString link = dir.filePath("link.csv");
-    QVERIFY(QFile::link(target, link));
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // A chain of two links, the first one relative.
+    QVERIFY(QFile::link(target, dir.filePath("second.csv")));
+    QVERIFY(QFile::link("second.csv", dir.filePath("link.csv")));
 
-    OutputFile file(link, OutputFile::Existing::Replace);
+    OutputFile file(dir.filePath("link.csv"), OutputFile::Existing::Replace);
     QVERIFY(file.open());
     file.device().write("new");
     QVERIFY(file.commit());
-    QCOMPARE(Contents(target), QByteArray("keep"));
-    QCOMPARE(Contents(link), QByteArray("new"));
-    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(Contents(target), QByteArray("new"));
+    QVERIFY(QFileInfo(dir.filePath("link.csv")).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath("second.csv")).isSymLink());
+    // Its mode is kept: the owner's alone, nothing for the group or others.
+    QCOMPARE(QFileInfo(target).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The temporary file was made beside the target, and is gone.
+    QCOMPARE(Entries(dir.filePath("elsewhere")), QStringList{"target.csv"});
+    QCOMPARE(Entries(dir.path()), (QStringList{"elsewhere", "link.csv", "second.csv"}));
 
-    // A dangling link is a taken name too.
-    const QString dangling = dir.filePath("dangling.pdf");
-    QVERIFY(QFile::link(dir.filePath("nowhere"), dangling));
-    OutputFile refused(dangling, OutputFile::Existing::Refuse);
+    // A link to a taken name is refused without --force.
+    OutputFile refused(dir.filePath("link.csv"), OutputFile::Existing::Refuse);
     QVERIFY(!refused.open());
+    QVERIFY2(refused.error().contains("--force"), qPrintable(refused.error()));
+
+    const QString dangling = dir.filePath("dangling.pdf");
+    QVERIFY(QFile::link(dir.filePath("elsewhere/made.pdf"), dangling));
+    OutputFile made(dangling, OutputFile::Existing::Refuse);
+    QVERIFY(made.open());
+    made.device().write("%PDF-");
+    QVERIFY(made.commit());
+    QCOMPARE(Contents(dir.filePath("elsewhere/made.pdf")), QByteArray("%PDF-"));
+    QVERIFY(QFileInfo(dangling).isSymLink());
 }
 
 void TestOutputs::failureLeavesNothing()

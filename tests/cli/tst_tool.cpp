@@ -648,7 +648,7 @@ void TestTool::plumeChartsMapAndCurves()
         }
     }
     kinds.sort();
-    QCOMPARE(kinds, (QStringList{"envelope", "reported"}));
+    QCOMPARE(kinds, (QStringList{"cea", "envelope", "reported", "source", "well"}));
 
     // The curves, as a CSV the batch reader itself reads.
     QFile file(curves);

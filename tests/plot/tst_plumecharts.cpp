@@ -2,6 +2,7 @@
 // through independent parsers (libcsv, QJsonDocument, a JSON Schema validator).
 #include "geo/sitemap.h"
 #include "model/base/units.h"
+#include "model/filing.h"
 #include "model/site.h"
 #include "model/text/textnumbers.h"
 #include "plot/chartfiles.h"
@@ -35,6 +36,13 @@ CoordinateTexts ExampleCoordinates()
 {
     return {QStringLiteral("40"), QStringLiteral("12"), QStringLiteral("30"),
             QStringLiteral("74"), QStringLiteral("30"), QStringLiteral("15")};
+}
+
+// The GeoJSON of a run's figures placed at a source, every shape, in WGS 84.
+QByteArray MapJson(const PlumeFigures& f, const MapPlacement& place)
+{
+    const SiteMap map = PlaceFigures(f, FilingFactsOf(f, {}, QDate(2000, 1, 1)), place, {}, {});
+    return map.map ? PlumeGeoJson(*map.map, map.facts) : QByteArray();
 }
 
 const Series* Named(const Chart& c, const QString& start)
@@ -174,22 +182,23 @@ private slots:
         PlumePlacement placement;
         QVERIFY(BuildPlumeCharts(filled.site, placement).has_value());
         QVERIFY(!BuildPlumeCharts(Site::fresh(kUs), placement).has_value());
-        SiteMap map = SiteGeoJson(filled.site, placement);
+        SiteGeoJsonResult map = SiteGeoJson(filled.site, placement, QDate(2000, 1, 1));
         QVERIFY(map.geoJson.isEmpty());
         QVERIFY(map.error.contains(QStringLiteral("latitude minutes")));
         for (Field field : {Field::LatitudeMinutes, Field::LatitudeSeconds, Field::LongitudeDegrees,
                             Field::LongitudeMinutes})
             filled.site.setText(field, QStringLiteral("10"));
         placement.flowAzimuthDeg = 90;
-        map = SiteGeoJson(filled.site, placement);
+        map = SiteGeoJson(filled.site, placement, QDate(2000, 1, 1));
         QVERIFY2(map.error.isEmpty(), qPrintable(map.error));
         QCOMPARE(QJsonDocument::fromJson(map.geoJson)
                      .object()
                      .value(QStringLiteral("features"))
                      .toArray()
                      .size(),
-                 2);
-        QVERIFY(SiteGeoJson(Site::fresh(kUs), placement).error.contains(QStringLiteral("RUN")));
+                 5); // the CEA boundary, the envelope, the reported rectangle, source and well
+        QVERIFY(SiteGeoJson(Site::fresh(kUs), placement, QDate(2000, 1, 1))
+                    .error.contains(QStringLiteral("RUN")));
     }
 
     // On the peak-anchored axis the well falls below 70 ppb during 16 April 1999.
@@ -372,8 +381,16 @@ private slots:
         QVERIFY(!ParseCsv(CurvesCsv(charts)).empty());
         const MapPlacement place =
             *ReadMapPlacement(ExampleCoordinates(), placement, kUs).placement;
+        // A plume too large for the Earth's map is refused with its reason, never written wrong.
+        const SiteMap map =
+            PlaceFigures(*f, FilingFactsOf(*f, {}, QDate(2000, 1, 1)), place, {}, {});
+        if (!map.map)
+            QVERIFY2(map.error.contains(QStringLiteral("pole")) ||
+                         map.error.contains(QStringLiteral("180th meridian")),
+                     qPrintable(map.error));
         QJsonParseError error;
-        QJsonDocument::fromJson(PlumeGeoJson(*f, place), &error);
+        QJsonDocument::fromJson(map.map ? PlumeGeoJson(*map.map, map.facts) : QByteArray("{}"),
+                                &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
     }
 
@@ -391,8 +408,7 @@ private slots:
         PlumePlacement settings;
         settings.flowAzimuthDeg = azimuth;
         const MapPlacement place = *ReadMapPlacement(ExampleCoordinates(), settings, kUs).placement;
-        const QByteArray json =
-            PlumeGeoJson(f.envelope, {f.contaminant, f.actionLevel, 708, 283}, place);
+        const QByteArray json = MapJson(f, place);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("plume.geojson"));
@@ -412,7 +428,7 @@ private slots:
 
         const QJsonArray features =
             QJsonDocument::fromJson(json).object().value(QStringLiteral("features")).toArray();
-        QCOMPARE(features.size(), 2);
+        QCOMPARE(features.size(), 5);
         // Back to feet with the ellipsoid's radii at the source, written out afresh here.
         const double a = 6378137, fl = 1 / 298.257223563, e2 = fl * (2 - fl);
         const double phi = place.latitudeDeg * std::numbers::pi / 180;
@@ -422,6 +438,10 @@ private slots:
         for (const QJsonValue& v : features) {
             const QJsonObject feature = v.toObject();
             const QJsonObject props = feature.value(QStringLiteral("properties")).toObject();
+            if (feature.value(QStringLiteral("geometry"))
+                    .toObject()
+                    .value(QStringLiteral("type")) == QLatin1String("Point"))
+                continue; // the source and the well, checked in the map's own tests
             const QJsonArray ring = feature.value(QStringLiteral("geometry"))
                                         .toObject()
                                         .value(QStringLiteral("coordinates"))
@@ -460,17 +480,19 @@ private slots:
             QVERIFY(std::abs(xMin) < 0.005 * reach);
             QVERIFY2(std::abs(xMax - reach) < 0.005 * reach, qPrintable(kind));
             QVERIFY2(std::abs((yMax - yMin) - width) < 0.005 * width, qPrintable(kind));
-            QVERIFY(std::abs(farthest - std::hypot(reach, kind == QLatin1String("reported")
+            QVERIFY(std::abs(farthest - std::hypot(reach, kind != QLatin1String("envelope")
                                                               ? width / 2
                                                               : 0.0)) < 0.005 * reach);
             if (kind == QLatin1String("envelope")) {
                 QVERIFY(std::abs(reach - 710.67) < 0.01 && std::abs(width - 299.34) < 0.01);
                 QVERIFY(std::abs(props.value(QStringLiteral("area_acres")).toDouble() - 3.6377) <
                         1e-4);
-            } else {
-                QCOMPARE(kind, QStringLiteral("reported"));
+            } else if (kind == QLatin1String("reported")) {
                 QCOMPARE(reach, 708.0);
                 QCOMPARE(width, 283.0);
+            } else {
+                QCOMPARE(kind, QStringLiteral("cea"));
+                QVERIFY(std::abs(reach - 710.67) < 0.01 && std::abs(width - 299.34) < 0.01);
             }
         }
     }

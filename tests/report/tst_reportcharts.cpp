@@ -3,12 +3,12 @@
 #include "model/plumefigures.h"
 #include "plot/plumecharts.h"
 #include "report/chartspage.h"
-#include "report/printercanvas.h"
+#include "report/pdfdocument.h"
 #include "tests/report/examplesite.h"
 #include "tests/report/pdfreader.h"
 #include "tests/support/examplerun.h"
 
-#include <QPrinter>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +23,15 @@ const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 plot::PlumeCharts ExampleCharts()
 {
     return plot::BuildPlumeCharts(ExampleRunFigures(), {}, kUs);
+}
+
+// The document drawn in memory, as the tool and the window's export draw it, in a file.
+bool WritePdf(const ReportDocument& document, const QString& path)
+{
+    const std::optional<QByteArray> pdf =
+        RenderPdf(document, ReportPageLayout(QPageSize(QPageSize::Letter)));
+    QFile file(path);
+    return pdf && file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size();
 }
 
 QString PageText(const QList<PdfWord>& words)
@@ -43,11 +52,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("report.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        QVERIFY(
-            report::PrintReportWithCharts(ComposeReport(ExampleSite()), printer, ExampleCharts()));
+        ReportDocument document;
+        document.items = ComposeReport(ExampleSite());
+        document.addPage(ChartsPage(ExampleCharts()));
+        QVERIFY(WritePdf(document, path));
         const PdfPages pages = ReadPdfWords(path);
         QCOMPARE(pages.count, 2);
         const QString first = PageText(pages.words[0]);
@@ -75,11 +83,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("report.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        PrinterCanvas canvas(printer);
-        QVERIFY(EmitReport(ComposeReport(ExampleSite()), canvas));
+        ReportDocument document;
+        document.items = ComposeReport(ExampleSite());
+        QVERIFY(WritePdf(document, path));
         QCOMPARE(ReadPdfWords(path).count, 1);
     }
 };

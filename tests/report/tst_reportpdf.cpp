@@ -1,18 +1,22 @@
 #include "report/pagecanvas.h"
-#include "report/printercanvas.h"
+#include "report/pdfdocument.h"
 #include "report/report.h"
 #include "tests/report/examplesite.h"
 #include "tests/report/pdfreader.h"
+#include "ui/dialogs/printercanvas.h"
 
+#include <QBuffer>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPaintEngine>
+#include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ombrelix::report;
+using ombrelix::ui::PrinterCanvas;
 
 namespace {
 
@@ -160,15 +164,17 @@ void TestReportPdf::initTestCase()
     m_pdf = m_dir.filePath(QStringLiteral("report.pdf"));
     m_items = ComposeReport(ExampleSite());
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(m_pdf);
-    {
-        PrinterCanvas canvas(printer);
-        QVERIFY(EmitReport(m_items, canvas));
-    }
-    m_printable = printer.pageLayout().paintRectPoints();
-    m_resolution = printer.resolution();
+    // Drawn in memory, as every report PDF is, then written out.
+    ReportDocument document;
+    document.items = m_items;
+    const QPageLayout layout = ReportPageLayout(QPageSize(QPageSize::A4));
+    const std::optional<QByteArray> pdf = RenderPdf(document, layout);
+    QVERIFY(pdf);
+    QFile out(m_pdf);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(*pdf) == pdf->size());
+    out.close();
+    m_printable = layout.paintRectPoints();
+    m_resolution = 1200;
     m_pages = ReadPdfWords(m_pdf);
     QVERIFY2(m_pages.count > 0, "pdftotext (poppler-utils) could not read the report");
 
@@ -222,10 +228,12 @@ void TestReportPdf::onePageWithItsFonts()
 // the word, in the printer's own font metrics.
 QList<ExpectedWord> TestReportPdf::expectedWords(const ReportItem& item) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    writer.setResolution(m_resolution);
     const QFontMetricsF metrics(
-        ReportFont(QString::fromLatin1(ReportTypeface), item.points, item.bold), &printer);
+        ReportFont(QString::fromLatin1(ReportTypeface), item.points, item.bold), &writer);
     QList<ExpectedWord> words;
     const QString& text = item.text;
     qsizetype i = 0;

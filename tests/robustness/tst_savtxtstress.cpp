@@ -92,7 +92,7 @@ private slots:
     void unreadableFile();
     void fifoNeverBlocks_data();
     void fifoNeverBlocks();
-    void saveReplacesSymlink();
+    void saveWritesThroughSymlink();
     void savedLevelsReadBack_data();
     void savedLevelsReadBack();
 };
@@ -378,8 +378,8 @@ void TestSavTxtStress::fifoNeverBlocks()
     }
 }
 
-// Saving over a symbolic link replaces the link by a file and leaves its target alone.
-void TestSavTxtStress::saveReplacesSymlink()
+// Saving over a symbolic link writes the file it points at; the link stays a link.
+void TestSavTxtStress::saveWritesThroughSymlink()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -391,9 +391,8 @@ void TestSavTxtStress::saveReplacesSymlink()
     ActionLevelFile file(path);
     QCOMPARE(file.LoadActionLevels(), (ActionLevels{5, 6}));
     QVERIFY(file.SaveActionLevels(kOld));
-    QVERIFY(!QFileInfo(path).isSymLink());
-    QCOMPARE(ReadAll(path), ActionLevelFile::recordBytes(kOld));
-    QCOMPARE(ReadAll(target), QByteArray("5,6\r\n"));
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(ReadAll(target), ActionLevelFile::recordBytes(kOld));
     QCOMPARE(file.LoadActionLevels(), kOld);
 }
 

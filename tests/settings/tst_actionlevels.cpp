@@ -79,7 +79,7 @@ private slots:
     void saveAfterGivingUpIsReadBack();
     void saveAndReadBack_data();
     void saveAndReadBack();
-    void saveReplacesALinkNotItsTarget();
+    void saveWritesThroughALink();
     void saveRefusesNonFiniteLevels();
     void readHasNoRecovery_data();
     void readHasNoRecovery();
@@ -383,20 +383,30 @@ void TestActionLevels::saveAndReadBack()
     QCOMPARE(ActionLevelFile(path).LoadActionLevels(), *read);
 }
 
-void TestActionLevels::saveReplacesALinkNotItsTarget()
+// A Sav.txt that is a link to a shared record: the record is written, the link stays a link,
+// and the record keeps its mode.
+void TestActionLevels::saveWritesThroughALink()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath(QStringLiteral("elsewhere"));
     const QString path = dir.filePath(QStringLiteral("Sav.txt"));
     WriteAll(target, "not yours");
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QVERIFY(QFile::link(target, path));
 
     ActionLevelFile file(path);
     QVERIFY(file.SaveActionLevels({12.5, 0.2}));
-    QCOMPARE(ReadAll(target), QByteArray("not yours"));
-    QVERIFY(!QFileInfo(path).isSymLink());
-    QCOMPARE(ReadAll(path), QByteArray("12.5,0.2\r\n"));
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(ReadAll(target), QByteArray("12.5,0.2\r\n"));
+    // Its mode is kept: the owner's alone, nothing for the group or others.
+    QCOMPARE(QFileInfo(target).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                            QDir::Name | QDir::IgnoreCase),
+             (QStringList{"elsewhere", "Sav.txt"}));
 }
 
 void TestActionLevels::saveRefusesNonFiniteLevels()

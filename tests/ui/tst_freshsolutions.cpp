@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 // What the Results page shows always comes from the inputs on screen: sequences of edits and
 // RUNs played through the real widgets, each checked against the screen it must end on, and
@@ -545,11 +547,14 @@ void TestFreshSolutions::printFailureWarns_data()
     QTest::addColumn<QString>("aside"); // where the PDF is written first; empty: the default
     QTest::addColumn<bool>("readOnlyFolder");
     QTest::addColumn<bool>("printed");
+    QTest::addColumn<QString>("reason"); // the system's words in the message
 
-    QTest::newRow("written aside, then named") << QString() << false << true;
+    QTest::newRow("written aside, then named") << QString() << false << true << QString();
     // /dev/full takes the file's opening and refuses every write, as a full disk does.
-    QTest::newRow("full disk") << "/dev/full" << false << false;
-    QTest::newRow("folder that cannot be written") << QString() << true << false;
+    QTest::newRow("full disk") << "/dev/full" << false << false
+                               << QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("folder that cannot be written")
+        << QString() << true << false << QString::fromLocal8Bit(std::strerror(EACCES));
 }
 
 // A report that could not be written says so, and neither replaces an earlier report nor
@@ -559,6 +564,7 @@ void TestFreshSolutions::printFailureWarns()
     QFETCH(QString, aside);
     QFETCH(bool, readOnlyFolder);
     QFETCH(bool, printed);
+    QFETCH(QString, reason);
 
     PagesFixture f;
     Play(f, Example + "run");
@@ -586,7 +592,8 @@ void TestFreshSolutions::printFailureWarns()
     f.click("BtnPrint");
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QCOMPARE(f.messages.texts(), printed ? QStringList() : QStringList{PdfNotWrittenMessage(pdf)});
+    QCOMPARE(f.messages.texts(),
+             printed ? QStringList() : QStringList{PdfNotWrittenMessage(pdf, reason)});
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();

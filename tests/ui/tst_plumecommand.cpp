@@ -1,5 +1,6 @@
 // The plume window in the real main window: opened by Ctrl+G and by CHARTS, drawn after a RUN
 // that computed, saying so before one and while the solutions are out of date.
+#include "report/pdfdocument.h"
 #include "tests/ui/pagesfixture.h"
 #include "ui/charts/chartview.h"
 #include "ui/charts/plumewindow.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -134,11 +136,19 @@ private slots:
         PagesFixture f;
         QTemporaryDir dir;
         auto pages = [&](bool exported, const QString& name) {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir.filePath(name));
-            const bool painted =
-                exported ? f.window->paintExportedReport(printer) : f.window->paintReport(printer);
+            bool painted;
+            if (exported) {
+                const std::optional<QByteArray> pdf = ombrelix::report::RenderPdf(
+                    f.window->exportedReport(),
+                    ombrelix::report::ReportPageLayout(QPageSize(QPageSize::Letter)));
+                QFile file(dir.filePath(name));
+                painted = pdf && file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size();
+            } else {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(dir.filePath(name));
+                painted = f.window->paintReport(printer);
+            }
             if (!painted)
                 return QString();
             QProcess tool;

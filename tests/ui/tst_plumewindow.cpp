@@ -246,7 +246,7 @@ private slots:
             QStringLiteral("Could not write \"%1\"").arg(nowhere)));
         QVERIFY(boxes.texts().front().endsWith(QStringLiteral("No file was written.")));
 
-        // A link is replaced by the export, never written through.
+        // A link is followed: its target gets the export, the link stays.
         const QString target = dir.filePath(QStringLiteral("target.csv"));
         const QString link = dir.filePath(QStringLiteral("link.csv"));
         QFile t(target);
@@ -255,10 +255,12 @@ private slots:
         t.close();
         QVERIFY(QFile::link(target, link));
         QVERIFY(w.exportCurves(link));
-        QVERIFY(!QFileInfo(link).isSymLink());
-        QFile kept(target);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray curves = written.readAll();
+        QVERIFY2(curves != "keep" && curves.startsWith("\"chart\",\"series\",\"x\",\"y\""),
+                 curves.left(80));
     }
 
     // Print puts the three charts on one page of the chosen printer, as they are drawn here.

@@ -1,5 +1,7 @@
 #include "ui/charts/plumewindow.h"
 
+#include "geo/sitemap.h"
+#include "model/filing.h"
 #include "model/text/textnumbers.h"
 #include "report/chartspage.h"
 #include "settings/atomicfile.h"
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -404,13 +405,11 @@ QString PlumeWindow::ask(const QString& caption, const QString& name, const QStr
     return m_chooser ? m_chooser(caption, name, filter) : QString();
 }
 
-// Written aside and renamed over the old file only when complete, so a failed export never
-// leaves half a file nor writes through a symbolic link.
+// Written whole or not at all, so a failed export never leaves half a file.
 bool PlumeWindow::write(const QString& path, const QByteArray& bytes)
 {
     QString reason;
-    if (bytes.isEmpty() || !settings::ReplaceFileAtomically(
-                               path, bytes, settings::PermissionsForReplacing(path), &reason)) {
+    if (bytes.isEmpty() || !settings::WriteFileAtomically(path, bytes, &reason)) {
         m_messages.Warn(QStringLiteral("Could not write \"%1\"%2. No file was written.")
                             .arg(QDir::toNativeSeparators(path),
                                  reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
@@ -423,23 +422,15 @@ bool PlumeWindow::printCharts()
 {
     if (!m_charts)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Ombrelix plume charts"));
-    printer.setFullPage(false);
+    report::ReportDocument document;
+    document.title = QStringLiteral("Ombrelix plume charts");
+    document.addPage(report::ChartsPage(*m_charts));
     PrintDialogChooser systemDialog;
     PrinterChooser& chooser = m_printerChooser ? *m_printerChooser : systemDialog;
-    if (!chooser.choose(printer, this))
-        return false;
-    QPainter painter;
-    bool printed = painter.begin(&printer);
-    if (printed) {
-        report::PaintChartsPage(painter, QRectF(0, 0, printer.width(), printer.height()),
-                                *m_charts);
-        printed = painter.end() && printer.printerState() != QPrinter::Error;
-    }
-    if (!printed)
+    const PrintResult result = PrintDocument(*this, document, chooser);
+    if (result.outcome == PrintOutcome::Failed)
         m_messages.Warn(QStringLiteral("The charts could not be printed."));
-    return printed;
+    return result.outcome == PrintOutcome::Printed;
 }
 
 bool PlumeWindow::exportChart(Which which, plot::ChartFormat format, const QString& path)
@@ -470,11 +461,14 @@ bool PlumeWindow::exportGeoJson(const QString& path)
         m_messages.Warn(placed.error);
         return false;
     }
-    const model::PlumeFigures& f = *m_figures;
-    return write(path,
-                 PlumeGeoJson(f.envelope,
-                              {f.contaminant, f.actionLevel, f.reportedLengthFt, f.reportedWidthFt},
-                              *placed.placement));
+    const geo::SiteMap map = geo::PlaceFigures(
+        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()),
+        *placed.placement, QString(), {});
+    if (!map.map) {
+        m_messages.Warn(map.error);
+        return false;
+    }
+    return write(path, geo::PlumeGeoJson(*map.map, map.facts));
 }
 
 void PlumeWindow::exportChartAs(Which which, plot::ChartFormat format)

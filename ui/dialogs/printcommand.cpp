@@ -1,8 +1,8 @@
 #include "ui/dialogs/printcommand.h"
 
-#include "report/pagecanvas.h"
 #include "report/paper.h"
-#include "report/printercanvas.h"
+#include "report/pdfdocument.h"
+#include "settings/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cups/cups.h>
 #include <optional>
 
@@ -24,11 +26,14 @@ bool PrintDialogChooser::choose(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString PdfNotWrittenMessage(const QString& pdfFile)
+QString PdfNotWrittenMessage(const QString& pdfFile, const QString& reason)
 {
-    return QStringLiteral("The report could not be written to %1. The disk may be full or the "
-                          "folder may not be writable. No report was saved.")
-        .arg(QDir::toNativeSeparators(pdfFile));
+    if (reason.isEmpty())
+        return QStringLiteral("The report could not be written to %1. The disk may be full or the "
+                              "folder may not be writable. No report was saved.")
+            .arg(QDir::toNativeSeparators(pdfFile));
+    return QStringLiteral("The report could not be written to %1: %2. No report was saved.")
+        .arg(QDir::toNativeSeparators(pdfFile), reason);
 }
 
 QString PrintNotSentMessage(const QString& printerName, const QString& reason)
@@ -41,31 +46,6 @@ QString PrintNotSentMessage(const QString& printerName, const QString& reason)
 }
 
 namespace {
-
-// A new empty file beside the PDF file, named so that nobody takes it for a report.
-QString DefaultAside(const QString& pdfFile)
-{
-    const QFileInfo target(pdfFile);
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX.part"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    return file.fileName();
-}
-
-// A PDF file written to its end: the header and the end-of-file marker are both there.
-bool IsCompletePdf(const QString& path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(5);
-    const qint64 size = file.size();
-    if (head != "%PDF-" || size < 32 || !file.seek(size - 32))
-        return false;
-    return file.read(32).trimmed().endsWith("%%EOF");
-}
 
 // The print service's calls, from its library loaded when a report first goes to a queue: linked
 // to the program it would bring a score of libraries to every start of the window.
@@ -107,72 +87,67 @@ std::optional<QString> SendToQueue(const QString& printerName, const QString& pd
     return cups.lastError ? QString::fromUtf8(cups.lastError()) : QString();
 }
 
-// Removes what was written aside, never anything but a regular file.
-void DropAside(const QString& path)
-{
-    if (QFileInfo(path).isFile())
-        QFile::remove(path);
-}
-
 } // namespace
 
 PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
                         PrinterChooser& chooser, const AsideFileMaker& aside, const QLocale& locale)
 {
+    report::ReportDocument document;
+    document.items = report::ComposeReport(inputs);
+    return PrintDocument(window, document, chooser, aside, locale);
+}
+
+PrintResult PrintDocument(QWidget& window, const report::ReportDocument& document,
+                          PrinterChooser& chooser, const AsideFileMaker& aside,
+                          const QLocale& locale)
+{
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Ombrelix summary report"));
+    printer.setDocName(document.title);
     printer.setFullPage(false);
     printer.setPageSize(report::ReportPaper(locale));
     if (!chooser.choose(printer, &window))
         return {};
-    // One copy of one upright page, whatever else the dialog offered: the layout is portrait
-    // and would lose its lower sections on a landscape page.
-    printer.setCopyCount(1);
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setPageOrientation(QPageLayout::Portrait);
-
     const QString pdfFile = printer.outputFileName();
     const QString printerName = printer.printerName();
-    QString written;
-    std::optional<QTemporaryFile> spool;
-    if (!pdfFile.isEmpty()) {
-        written = aside ? aside(pdfFile) : DefaultAside(pdfFile);
-        if (written.isEmpty())
-            return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};
-    } else {
-        // For a queue the report is made into a PDF file first, so that the queue's answer to
-        // it can be heard.
-        spool.emplace(QDir::tempPath() + QStringLiteral("/ombrelix-report-XXXXXX.pdf"));
-        if (printerName.isEmpty() || !spool->open())
-            return {PrintOutcome::Failed, PrintNotSentMessage(printerName, {})};
-        written = spool->fileName();
-        spool->close();
+    // For a queue the report is made into a PDF first, so that the queue's answer can be heard.
+    if (pdfFile.isEmpty())
         printer.setOutputFormat(QPrinter::PdfFormat);
-    }
-    printer.setOutputFileName(written);
+    // One upright page on the paper and margins chosen, whatever else the dialog offered: the
+    // layout is portrait and would lose its lower sections on a landscape page.
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(QPageLayout::Portrait);
 
-    const QList<report::ReportItem> items = report::ComposeReport(inputs);
-    bool printed = false;
-    {
-        report::PrinterCanvas canvas(printer);
-        printed = report::EmitReport(items, canvas);
-    }
-    // Qt reports no failed write of the file: the file itself shows whether all of it is there.
-    const bool complete = printed && IsCompletePdf(written);
+    // Drawn in memory: nothing reaches a file or a queue before all of it is there.
+    QString reason;
+    const std::optional<QByteArray> pdf =
+        report::RenderPdf(document, layout, &reason, printer.resolution());
     if (pdfFile.isEmpty()) {
-        if (!complete)
+        QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/ombrelix-report-XXXXXX.pdf"));
+        if (!pdf || printerName.isEmpty() || !spool.open() ||
+            !settings::WriteAll(spool.handle(), *pdf, &reason))
             return {PrintOutcome::Failed, PrintNotSentMessage(printerName, {})};
+        spool.close();
         if (const std::optional<QString> refused =
-                SendToQueue(printerName, written, printer.docName()))
+                SendToQueue(printerName, spool.fileName(), printer.docName()))
             return {PrintOutcome::Failed, PrintNotSentMessage(printerName, *refused)};
         return {PrintOutcome::Printed, {}};
     }
-    // The finished file then replaces the chosen one at once (rename is atomic on one disk).
-    if (complete && std::rename(QFile::encodeName(written).constData(),
-                                QFile::encodeName(pdfFile).constData()) == 0)
+    if (!pdf)
+        return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile, reason)};
+    if (aside) {
+        // Written first where the test says, then named.
+        const QString first = aside(pdfFile);
+        if (first.isEmpty() || !settings::WriteFileAtomically(first, *pdf, &reason))
+            return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile, reason)};
+        if (std::rename(QFile::encodeName(first).constData(),
+                        QFile::encodeName(pdfFile).constData()) != 0)
+            return {PrintOutcome::Failed,
+                    PdfNotWrittenMessage(pdfFile, QString::fromLocal8Bit(std::strerror(errno)))};
         return {PrintOutcome::Printed, {}};
-    DropAside(written);
-    return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile)};
+    }
+    if (!settings::WriteFileAtomically(pdfFile, *pdf, &reason))
+        return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile, reason)};
+    return {PrintOutcome::Printed, {}};
 }
 
 PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs)

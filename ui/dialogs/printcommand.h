@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/pdfdocument.h"
 #include "report/report.h"
 
 #include <QLocale>
@@ -27,9 +28,9 @@ public:
 
 enum class PrintOutcome { Cancelled, Printed, Failed };
 
-// Where a report printed to a PDF file is written until it is complete: by default a new
-// hidden file in the file's own folder, so the finished file replaces the old one in one step.
-// Tests give another place (a full device, a folder that cannot be written).
+// Where a report printed to a PDF file is written first, then renamed to the chosen name. By
+// default (none) the one atomic writer writes the chosen file itself; tests give another place
+// (a full device).
 using AsideFileMaker = std::function<QString(const QString& pdfFile)>;
 
 // What PRINT did, and when it failed, what to tell the user.
@@ -38,20 +39,25 @@ struct PrintResult {
     QString failure; // the Warn text when the outcome is Failed
 };
 
-// The Warn texts of a failed print.
-QString PdfNotWrittenMessage(const QString& pdfFile);
+// The Warn texts of a failed print. reason: the system's words for the failure, if known.
+QString PdfNotWrittenMessage(const QString& pdfFile, const QString& reason = {});
 // reason: what the print service said, if anything.
 QString PrintNotSentMessage(const QString& printerName, const QString& reason);
 
 // PRINT: asks for a printer (its dialog over window) and prints the one-page summary report of
 // these inputs on it. Cancel prints nothing; a failure of the printing service ends the command
-// with the job aborted. A PDF file is written aside and takes the chosen name only once it is
-// complete, so a failed one neither replaces an earlier file nor is left behind. Shows no
+// with nothing sent. The report is drawn in memory on the paper and margins chosen; a PDF file is
+// then written whole or not at all, so a failed one neither replaces an earlier file nor is left
+// behind. Shows no
 // message and changes nothing in the window or the record. The dialog offers the locale's usual
 // paper (report::ReportPaper).
 PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs,
                         PrinterChooser& chooser, const AsideFileMaker& aside = {},
                         const QLocale& locale = QLocale());
+// The same for any document of the report's pages (the plume window prints its charts so).
+PrintResult PrintDocument(QWidget& window, const report::ReportDocument& document,
+                          PrinterChooser& chooser, const AsideFileMaker& aside = {},
+                          const QLocale& locale = QLocale());
 // The same with the system's printer dialog.
 PrintResult PrintReport(QWidget& window, const report::ReportInputs& inputs);
 

@@ -1,5 +1,6 @@
 #include "ui/shell/filecommands.h"
 
+#include "report/paper.h"
 #include "settings/atomicfile.h"
 #include "ui/base/messages.h"
 #include "ui/shell/filechooser.h"
@@ -9,13 +10,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QWidget>
-#include <filesystem>
 
 namespace ombrelix::ui {
 
@@ -191,10 +191,18 @@ bool FileCommands::saveAs()
 
 bool FileCommands::saveTo(const QString& path)
 {
+    // A site is kept in a file: a device, a FIFO or a folder would lose it or never hold it.
+    const settings::OutputTarget target = settings::ResolveOutput(path);
+    if (target.kind != settings::OutputTarget::Kind::File &&
+        target.kind != settings::OutputTarget::Kind::Unreachable) {
+        m_messages.Warn(QStringLiteral("The site could not be saved to \"%1\": it is not a "
+                                       "regular file.\n\nThe window keeps its data.")
+                            .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     const QByteArray bytes = model::SiteFileBytes(m_window.document());
     QString error;
-    if (!settings::ReplaceFileAtomically(path, bytes, settings::PermissionsForReplacing(path),
-                                         &error)) {
+    if (!settings::WriteFileAtomically(path, bytes, &error)) {
         m_messages.Warn(QStringLiteral("The site could not be saved to \"%1\": %2.\n\nThe window "
                                        "keeps its data and the file is as it was.")
                             .arg(QDir::toNativeSeparators(path), error));
@@ -223,35 +231,16 @@ void FileCommands::exportPdf()
     if (!chosen)
         return;
     const QString path = *chosen;
-    const QFileInfo info(path);
-    // Written aside and renamed only when complete: a failed export never replaces an older
-    // report nor poses as one.
-    QTemporaryFile aside(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                         QStringLiteral(".XXXXXX"));
-    bool written = aside.open();
-    if (written) {
-        aside.close();
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(aside.fileName());
-        printer.setDocName(QStringLiteral("Ombrelix summary report"));
-        written =
-            m_window.paintExportedReport(printer) && printer.printerState() != QPrinter::Error;
-        written = written && QFileInfo(aside.fileName()).size() > 0;
-    }
-    if (written) {
-        aside.setPermissions(settings::PermissionsForReplacing(path));
-        std::error_code failure;
-        std::filesystem::rename(QFile::encodeName(aside.fileName()).toStdString(),
-                                QFile::encodeName(path).toStdString(), failure);
-        written = !failure;
-        if (written)
-            aside.setAutoRemove(false);
-    }
-    if (!written)
-        m_messages.Warn(QStringLiteral("The report could not be written to \"%1\". No file was "
-                                       "written.")
-                            .arg(QDir::toNativeSeparators(path)));
+    // Drawn in memory on the locale's paper, as PRINT offers it, then written whole or not at
+    // all: a failed export never replaces an older report nor poses as one.
+    QString reason;
+    const std::optional<QByteArray> pdf =
+        report::RenderPdf(m_window.exportedReport(),
+                          report::ReportPageLayout(report::ReportPaper(QLocale())), &reason);
+    if (!pdf || !settings::WriteFileAtomically(path, *pdf, &reason))
+        m_messages.Warn(QStringLiteral("The report could not be written to \"%1\": %2. No file "
+                                       "was written.")
+                            .arg(QDir::toNativeSeparators(path), reason));
 }
 
 void FileCommands::printPreview()

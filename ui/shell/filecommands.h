@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/files/sitefile.h"
+#include "report/pdfdocument.h"
 
 #include <QObject>
 #include <QString>
@@ -34,11 +35,11 @@ public:
     virtual bool leaveFocusedBox() = 0;
     // Asked before the report goes anywhere, as PRINT asks; false when it must not.
     virtual bool confirmReport() = 0;
-    // Paints the one-page report on the printer; false when painting failed.
+    // Paints the one-page report on the printer (the print preview); false when painting failed.
     virtual bool paintReport(QPrinter& printer) = 0;
     // The report as "Export Report as PDF..." writes it: the one page, and a window that has
     // charts of current solutions adds them on a second page.
-    virtual bool paintExportedReport(QPrinter& printer) { return paintReport(printer); }
+    virtual report::ReportDocument exportedReport() = 0;
 };
 
 // The File menu's commands and the document's state: its file, whether it has unsaved changes,

@@ -5,13 +5,14 @@
 #include "plot/plumecharts.h"
 #include "report/chartspage.h"
 #include "report/pagecanvas.h"
-#include "report/printercanvas.h"
+#include "report/pdfdocument.h"
 #include "report/report.h"
 #include "ui/base/fonts.h"
 #include "ui/base/messages.h"
 #include "ui/base/tabcontrol.h"
 #include "ui/base/twips.h"
 #include "ui/dialogs/printcommand.h"
+#include "ui/dialogs/printercanvas.h"
 #include "ui/entry/enterkey.h"
 #include "ui/entry/focusorder.h"
 #include "ui/entry/leaveguard.h"
@@ -491,22 +492,24 @@ void MainWindow::showSite(const model::Site& site)
 bool MainWindow::paintReport(QPrinter& printer)
 {
     buildPages();
-    const QList<report::ReportItem> items = report::ComposeReport(report::ReportInputsOf(m_site));
-    report::PrinterCanvas canvas(printer);
-    return report::EmitReport(items, canvas);
+    report::ReportDocument document;
+    document.items = report::ComposeReport(report::ReportInputsOf(m_site));
+    PrinterCanvas canvas(printer);
+    return report::PaintDocument(document, canvas);
 }
 
-bool MainWindow::paintExportedReport(QPrinter& printer)
+report::ReportDocument MainWindow::exportedReport()
 {
     buildPages();
+    report::ReportDocument document;
+    document.items = report::ComposeReport(report::ReportInputsOf(m_site));
     // The charts go with the report only while they belong to the inputs it shows.
-    const std::optional<plot::PlumeCharts> charts =
-        m_site.solutionsCurrent() ? plot::BuildPlumeCharts(m_site, m_commands->plumePlacement())
-                                  : std::nullopt;
-    if (!charts)
-        return paintReport(printer);
-    return report::PrintReportWithCharts(report::ComposeReport(report::ReportInputsOf(m_site)),
-                                         printer, *charts);
+    if (m_site.solutionsCurrent()) {
+        if (std::optional<plot::PlumeCharts> charts =
+                plot::BuildPlumeCharts(m_site, m_commands->plumePlacement()))
+            document.addPage(report::ChartsPage(std::move(*charts)));
+    }
+    return document;
 }
 
 void MainWindow::watchEdits()

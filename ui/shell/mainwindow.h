@@ -105,7 +105,7 @@ public:
     model::SiteDocument document() const override;
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
-    bool paintExportedReport(QPrinter& printer) override;
+    report::ReportDocument exportedReport() override;
     bool leaveFocusedBox() override;
     bool confirmReport() override;
 

@@ -1,8 +1,8 @@
-#include "report/printercanvas.h"
+#include "report/pagedcanvas.h"
 
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPen>
-#include <QPrinter>
 
 namespace ombrelix::report {
 
@@ -26,28 +26,34 @@ QFont ReportFont(const QString& family, int points, bool bold)
     return font;
 }
 
-PrinterCanvas::PrinterCanvas(QPrinter& printer) : m_printer(printer) {}
+PagedCanvas::PagedCanvas(QPagedPaintDevice& device) : m_device(device) {}
 
-PrinterCanvas::~PrinterCanvas()
+PagedCanvas::~PagedCanvas()
+{
+    // Not fail(): the subclass's abandon() is gone by now; a subclass ends its own document.
+    if (m_state == State::Painting)
+        m_painter.end();
+}
+
+void PagedCanvas::cancel()
 {
     if (m_state == State::Painting)
         fail();
 }
 
-double PrinterCanvas::toDevice(int twips) const
+double PagedCanvas::toDevice(int twips) const
 {
-    return twips * m_printer.resolution() / 1440.0;
+    return twips * m_device.logicalDpiX() / 1440.0;
 }
 
-bool PrinterCanvas::begin()
+bool PagedCanvas::begin()
 {
     if (m_state == State::Painting)
         return true;
     if (m_state != State::Idle)
         return false;
-    // Positions are relative to the printable area, as the report's layout is.
-    m_printer.setFullPage(false);
-    if (!m_painter.begin(&m_printer))
+    prepare();
+    if (!m_painter.begin(&m_device))
         return fail();
     m_state = State::Painting;
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -56,34 +62,35 @@ bool PrinterCanvas::begin()
     return healthy();
 }
 
-bool PrinterCanvas::healthy()
+bool PagedCanvas::healthy()
 {
-    const QPrinter::PrinterState state = m_printer.printerState();
-    if (!m_painter.isActive() || state == QPrinter::Error || state == QPrinter::Aborted)
+    if (!m_painter.isActive() || !deviceHealthy())
         return fail();
     return true;
 }
 
-bool PrinterCanvas::fail()
+bool PagedCanvas::fail()
 {
-    // Qt's painter would send whatever is on the page when it ends; abort the job instead.
+    // A painter that ends would send whatever is on the page; the document is dropped instead.
     if (m_state == State::Painting)
-        m_printer.abort();
+        abandon();
+    if (m_painter.isActive())
+        m_painter.end();
     m_state = State::Failed;
     return false;
 }
 
-void PrinterCanvas::applyFont()
+void PagedCanvas::applyFont()
 {
     m_painter.setFont(ReportFont(m_family, m_points, m_bold));
 }
 
-void PrinterCanvas::applyPen()
+void PagedCanvas::applyPen()
 {
     m_painter.setPen(QPen(Qt::black, m_penWidth, Qt::SolidLine, Qt::FlatCap));
 }
 
-bool PrinterCanvas::setTypeface(const QString& family)
+bool PagedCanvas::setTypeface(const QString& family)
 {
     if (!begin())
         return false;
@@ -92,7 +99,7 @@ bool PrinterCanvas::setTypeface(const QString& family)
     return healthy();
 }
 
-bool PrinterCanvas::setFont(int points, bool bold)
+bool PagedCanvas::setFont(int points, bool bold)
 {
     if (!begin())
         return false;
@@ -102,7 +109,7 @@ bool PrinterCanvas::setFont(int points, bool bold)
     return healthy();
 }
 
-bool PrinterCanvas::setPenWidth(int devicePixels)
+bool PagedCanvas::setPenWidth(int devicePixels)
 {
     if (!begin())
         return false;
@@ -111,40 +118,46 @@ bool PrinterCanvas::setPenWidth(int devicePixels)
     return healthy();
 }
 
-bool PrinterCanvas::text(int x, int y, const QString& text)
+bool PagedCanvas::text(int x, int y, const QString& text)
 {
     if (!begin())
         return false;
     // QPainter places a text by its baseline; the report places it by the top of the line.
     const QFontMetricsF metrics(m_painter.font(), m_painter.device());
     m_painter.drawText(QPointF(toDevice(x), toDevice(y) + metrics.ascent()), text);
+    m_pageUsed = true;
     return healthy();
 }
 
-bool PrinterCanvas::line(int x1, int y1, int x2, int y2)
+bool PagedCanvas::line(int x1, int y1, int x2, int y2)
 {
     if (!begin())
         return false;
     m_painter.drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
+    m_pageUsed = true;
     return healthy();
 }
 
-bool PrinterCanvas::endDocument()
+bool PagedCanvas::endDocument()
 {
     if (!begin())
         return false;
     if (!healthy())
         return false;
-    if (m_following) {
+    const QRectF area(0, 0, m_device.width(), m_device.height());
+    for (const PagePainter& page : m_pages) {
+        if (m_pageUsed && !m_device.newPage())
+            return fail();
+        m_pageUsed = true;
         m_painter.save();
-        const bool painted = m_printer.newPage() && m_following(m_painter, m_printer);
+        const bool painted = page(m_painter, area);
         m_painter.restore();
         if (!painted || !healthy())
             return fail();
     }
     const bool sent = m_painter.end();
     m_state = sent ? State::Ended : State::Failed;
-    return sent && m_printer.printerState() != QPrinter::Error;
+    return sent && deviceHealthy();
 }
 
 } // namespace ombrelix::report
