@@ -152,17 +152,17 @@ template <typename Record> BatchRow RowOf(const BatchHeader& header, Record&& re
     BatchRow row;
     row.row = record.number;
     if (record.fields.size() != header.fieldCount)
-        row.problems << QStringLiteral("the row has %1 fields, the header %2")
-                            .arg(record.fields.size())
-                            .arg(header.fieldCount);
+        row.addProblem(std::nullopt, QStringLiteral("the row has %1 fields, the header %2")
+                                         .arg(record.fields.size())
+                                         .arg(header.fieldCount));
     for (int i = 0; i < ColumnCount; ++i) {
         const int field = header.fieldOf[std::size_t(i)];
         if (field < 0 || field >= record.fields.size())
             continue;
         const auto column = Column(i);
         if (field == record.badUtf8Field)
-            row.problems
-                << QStringLiteral("column %1: the text is not UTF-8").arg(ColumnName(column));
+            row.addProblem(
+                column, QStringLiteral("column %1: the text is not UTF-8").arg(ColumnName(column)));
         if (record.fields.at(field).isEmpty())
             continue;
         if constexpr (std::is_const_v<std::remove_reference_t<Record>>)
@@ -173,17 +173,19 @@ template <typename Record> BatchRow RowOf(const BatchHeader& header, Record&& re
     if (const auto& id = row.cell(Column::Id))
         row.id = *id;
     else
-        row.problems << QStringLiteral("column id: the id is missing");
+        row.addProblem(Column::Id, QStringLiteral("column id: the id is missing"));
 
     if (const auto& option = row.cell(Column::Option)) {
         if (*option != QLatin1String("1") && *option != QLatin1String("2"))
-            row.problems << QStringLiteral("column option: %1 is not 1 or 2").arg(Quoted(*option));
+            row.addProblem(Column::Option,
+                           QStringLiteral("column option: %1 is not 1 or 2").arg(Quoted(*option)));
     }
     if (const auto& contaminant = row.cell(Column::Contaminant)) {
         if (contaminant->compare(QLatin1String("MTBE"), Qt::CaseInsensitive) != 0 &&
             contaminant->compare(QLatin1String("TBA"), Qt::CaseInsensitive) != 0)
-            row.problems << QStringLiteral("column contaminant: %1 is not MTBE or TBA")
-                                .arg(Quoted(*contaminant));
+            row.addProblem(Column::Contaminant,
+                           QStringLiteral("column contaminant: %1 is not MTBE or TBA")
+                               .arg(Quoted(*contaminant)));
     }
     for (int i = 0; i < ColumnCount; ++i) {
         const auto column = Column(i);
@@ -193,9 +195,9 @@ template <typename Record> BatchRow RowOf(const BatchHeader& header, Record&& re
         // The window would read "1,000" as a thousand; the batch's numbers take no separators,
         // so a comma is a mistake rather than a text for the box's rule to judge.
         if (IsNumberColumn(column) && cell->contains(u','))
-            row.problems << QStringLiteral("column %1: %2 is not a number in C form (a full "
-                                           "stop for the decimals, no separators)")
-                                .arg(ColumnName(column), Quoted(*cell));
+            row.addProblem(column, QStringLiteral("column %1: %2 is not a number in C form (a "
+                                                  "full stop for the decimals, no separators)")
+                                       .arg(ColumnName(column), Quoted(*cell)));
         if (column == Column::HighestDate || column == Column::RecentDate)
             *cell = DateCellText(*cell);
     }

@@ -67,8 +67,16 @@ struct BatchRow {
     QString id;
     std::array<std::optional<QString>, ColumnCount> cells;
     const std::optional<QString>& cell(Column c) const { return cells[std::size_t(c)]; }
-    // Problems that make the row an error, each naming its column.
-    QStringList problems;
+    // Problems that make the row an error, each naming its column in its text.
+    struct Problem {
+        std::optional<Column> column; // none for the row as a whole
+        QString text;
+    };
+    std::vector<Problem> problems;
+    void addProblem(std::optional<Column> column, QString text)
+    {
+        problems.push_back({column, std::move(text)});
+    }
 };
 BatchRow ReadBatchRow(const BatchHeader& header, const model::CsvRecord& record);
 // The same, taking the record's texts instead of sharing them.

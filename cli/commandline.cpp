@@ -444,8 +444,12 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
             status = ExitSiteFailed;
         if (result.status == SiteResult::Status::Error) {
             for (const SiteResult::Message& m : result.messages)
-                Diagnose(io, file + QStringLiteral(": ") + m.text);
+                Diagnose(io, file + QStringLiteral(": ") +
+                                 (m.field.isEmpty() ? QString() : m.field + QStringLiteral(": ")) +
+                                 m.text);
         }
+        for (const QString& cut : result.cutTexts)
+            Diagnose(io, file + QStringLiteral(": ") + cut);
         for (const QString& warning : result.outputWarnings)
             Diagnose(io, QStringLiteral("warning: ") + warning);
         for (const QString& failure : result.outputFailures) {
@@ -529,18 +533,23 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
         const qint64 number = row.row;
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
-                row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")
-                                    .arg(row.id)
-                                    .arg(*earlier);
+                row.addProblem(Column::Id,
+                               QStringLiteral("column id: \"%1\" is already the id of row %2")
+                                   .arg(row.id)
+                                   .arg(*earlier));
         }
         SiteResult result;
-        if (!row.problems.isEmpty()) {
+        if (!row.problems.empty()) {
             result.name = row.id;
             result.status = SiteResult::Status::Error;
-            for (const QString& problem : row.problems) {
-                result.messages.push_back({SiteResult::Message::Kind::InputError, problem});
-                Diagnose(
-                    io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(row.row).arg(problem));
+            for (const BatchRow::Problem& problem : row.problems) {
+                result.messages.push_back(
+                    {SiteResult::Message::Kind::InputError, problem.text,
+                     problem.column ? ColumnName(*problem.column) : QString()});
+                Diagnose(io, QStringLiteral("%1: row %2: %3")
+                                 .arg(shownInput)
+                                 .arg(row.row)
+                                 .arg(problem.text));
             }
         } else if (!o.pdfDir.isEmpty()) {
             SiteOutputs outputs;
@@ -567,6 +576,8 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             result.messages.push_back({SiteResult::Message::Kind::Warning, failure});
             status = ExitSiteFailed;
         }
+        for (const QString& cut : result.cutTexts)
+            Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(cut));
         out.write(FormatResult(result, format, "id", CellsOf(o)));
         ++rows;
         // A long batch says how far it is, where someone watches.
@@ -619,14 +630,15 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
         BatchRow row = ReadBatchRow(header, std::move(record));
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
-                row.problems << QStringLiteral("column id: \"%1\" is already the id of row %2")
-                                    .arg(row.id)
-                                    .arg(*earlier);
+                row.addProblem(Column::Id,
+                               QStringLiteral("column id: \"%1\" is already the id of row %2")
+                                   .arg(row.id)
+                                   .arg(*earlier));
         }
         for (const QString& problem : CheckBatchRow(row))
-            row.problems << problem;
-        for (const QString& problem : row.problems)
-            problems << QStringLiteral("%1: row %2: %3").arg(shown).arg(row.row).arg(problem);
+            row.addProblem(std::nullopt, problem);
+        for (const BatchRow::Problem& problem : row.problems)
+            problems << QStringLiteral("%1: row %2: %3").arg(shown).arg(row.row).arg(problem.text);
     }
     if (read == model::CsvReader::Status::Error)
         problems << shown + QStringLiteral(": ") + reader.errorText();

@@ -112,6 +112,11 @@ QByteArray JsonLine(const SiteResult& r, const char* nameKey)
         AppendJsonString(out, KindText(r.messages[i].kind));
         out += ",\"text\":";
         AppendJsonString(out, WithLineFeeds(r.messages[i].text));
+        out += ",\"field\":";
+        if (r.messages[i].field.isEmpty())
+            out += "null";
+        else
+            AppendJsonString(out, r.messages[i].field);
         out += '}';
     }
     out += ']';

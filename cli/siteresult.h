@@ -21,6 +21,9 @@ struct SiteResult {
         enum class Kind { Warning, Question, InputError };
         Kind kind;
         QString text;
+        // The site-file key or the CSV column the message concerns; empty when it concerns
+        // none (an action level, the plume's length).
+        QString field = {};
         bool operator==(const Message&) const = default;
     };
     // The Results page's own texts of the figures, for the text format.
@@ -45,6 +48,9 @@ struct SiteResult {
     // What an output written left out or may distort (a figure too small to map, a source
     // outside its coordinate system's area); the status stays.
     QStringList outputWarnings;
+    // The texts cut to their boxes, as "field: message" lines for standard error: data lost on
+    // the way in is said where it cannot be missed.
+    QStringList cutTexts;
 
     // A version-2 site file's evidence: the calibration well's trend over its whole history
     // (empty without rounds of it) and the checks over its rounds from the peak.

@@ -5,6 +5,7 @@
 #include "cli/reportpdf.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
+#include "model/files/fieldkeys.h"
 #include "model/files/historyopen.h"
 #include "model/history/calibration.h"
 #include "model/history/checks.h"
@@ -87,6 +88,56 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
     return SiteResult::Message::Kind::InputError;
 }
 
+// How a site's fields are named in its messages: by the site file's keys or the batch's columns.
+enum class Naming { SiteFile, BatchColumns };
+
+std::optional<Column> ColumnOf(Field field)
+{
+    for (const auto& [column, f] : TextColumns) {
+        if (f == field)
+            return column;
+    }
+    for (const auto& [column, f] : UnitColumns) {
+        if (f == field)
+            return column;
+    }
+    if (field == Field::Option)
+        return Column::Option;
+    if (field == Field::Contaminant)
+        return Column::Contaminant;
+    return std::nullopt;
+}
+
+QString NameOf(Field field, Naming naming)
+{
+    if (naming == Naming::SiteFile)
+        return model::SiteFileKey(field);
+    const std::optional<Column> column = ColumnOf(field);
+    return column ? ColumnName(*column) : QString();
+}
+
+// A message's line with its field in front: "site.name: ..." or "column site_name: ...".
+QString FieldLine(const QString& name, Naming naming, const QString& text)
+{
+    if (name.isEmpty())
+        return text;
+    return (naming == Naming::SiteFile ? name : QStringLiteral("column ") + name) +
+           QStringLiteral(": ") + text;
+}
+
+// The field a RUN message concerns: the box or list brought forward, or the date a date step
+// could not anchor on; none for an action level or the plume's length.
+std::optional<Field> FieldOfRunMessage(const model::RunResult& run, const model::RunMessage& m)
+{
+    if (run.outcome.bringForward)
+        return run.outcome.bringForward;
+    if (m.text == model::PeakExpirationMessage())
+        return Field::HighestDate;
+    if (m.text == model::RecentExpirationMessage())
+        return Field::RecentDate;
+    return std::nullopt;
+}
+
 // The trend of the calibration well over its history and the checks of its rounds from the
 // peak, with the level of the site's contaminant in force.
 SiteResult::Evidence EvidenceOf(const model::SiteDocument& document, const model::Site& site,
@@ -108,16 +159,26 @@ SiteResult::Evidence EvidenceOf(const model::SiteDocument& document, const model
 }
 
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
+// A version 2 document's evidence goes with it.
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
-                     const SiteOutputs& outputs, const model::SiteDocument* document = nullptr)
+                     const SiteOutputs& outputs, Naming naming,
+                     const model::SiteDocument* document = nullptr)
 {
     SiteResult result;
     result.name = name;
-    for (const model::FieldMessage& m : filled.messages)
-        result.messages.push_back({KindOf(m.message.kind), m.message.text});
+    for (const model::FieldMessage& m : filled.messages) {
+        const QString field = NameOf(m.field, naming);
+        result.messages.push_back({KindOf(m.message.kind), m.message.text, field});
+        // The Admin boxes have no rule: what they say is a text cut to its box.
+        if (model::PageOf(m.field) == model::Page::Admin)
+            result.cutTexts << FieldLine(field, naming, m.message.text);
+    }
     const model::RunResult run = filled.site.run(settings.today);
-    for (const model::RunMessage& m : run.outcome.messages)
-        result.messages.push_back({KindOf(m.kind), m.text});
+    for (const model::RunMessage& m : run.outcome.messages) {
+        const std::optional<Field> field = FieldOfRunMessage(run, m);
+        result.messages.push_back(
+            {KindOf(m.kind), m.text, field ? NameOf(*field, naming) : QString()});
+    }
     result.status = run.computed ? SiteResult::Status::Ok : SiteResult::Status::Refused;
     result.reliabilityPct = run.reliabilityPct;
     result.calculatedVelocity = run.calculatedVelocity;
@@ -166,34 +227,6 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     return result;
 }
 
-// A field as the site file names it: "well.distance_ft".
-QString FieldKey(Field field)
-{
-    switch (field) {
-    case Field::Velocity:
-        return QStringLiteral("hydro.velocity");
-    case Field::Conductivity:
-        return QStringLiteral("hydro.conductivity");
-    case Field::Gradient:
-        return QStringLiteral("hydro.gradient");
-    case Field::Porosity:
-        return QStringLiteral("hydro.porosity");
-    case Field::Distance:
-        return QStringLiteral("well.distance_ft");
-    case Field::Highest:
-        return QStringLiteral("well.highest_ppb");
-    case Field::Recent:
-        return QStringLiteral("well.recent_ppb");
-    case Field::HighestDate:
-        return QStringLiteral("well.highest_date");
-    case Field::RecentDate:
-        return QStringLiteral("well.recent_date");
-    default:
-        break;
-    }
-    return QStringLiteral("site");
-}
-
 model::ActionLevelValues LevelsOf(const RunSettings& settings)
 {
     return {settings.mtbeLevel, settings.tbaLevel};
@@ -226,7 +259,7 @@ SiteResult RunBatchRow(BatchRow row, const RunSettings& settings, const SiteOutp
     const QString id = row.id;
     model::FilledSite filled =
         model::Site::filled(TextsOf(std::move(row)), ToolLocale(), LevelsOf(settings));
-    return RunFilled(filled, id, settings, outputs);
+    return RunFilled(filled, id, settings, outputs, Naming::BatchColumns);
 }
 
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
@@ -243,7 +276,8 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
         SiteResult result;
         result.name = name;
         result.status = SiteResult::Status::Error;
-        result.messages.push_back({SiteResult::Message::Kind::InputError, error->problem});
+        result.messages.push_back(
+            {SiteResult::Message::Kind::InputError, error->problem, error->key});
         return result;
     }
     const model::SiteDocument& document = std::get<model::SiteDocument>(read);
@@ -254,20 +288,23 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     filled.messages.insert(filled.messages.end(), said.begin(), said.end());
     SiteOutputs placed = outputs;
     placed.placement = document.plume;
-    return RunFilled(filled, name, settings, placed,
+    return RunFilled(filled, name, settings, placed, Naming::SiteFile,
                      document.needsVersion2() ? &document : nullptr);
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)
 {
     if (const auto* error = std::get_if<model::SiteFileError>(&read))
-        return {QStringLiteral("%1: %2").arg(name, error->problem)};
+        return {name + QStringLiteral(": ") +
+                FieldLine(error->key, Naming::SiteFile, error->problem)};
     const model::FilledSite filled =
         model::OpenSiteDocument(std::get<model::SiteDocument>(read), ToolLocale(), {});
     QStringList problems;
     for (const model::FieldMessage& m : filled.messages) {
         if (m.message.kind != model::RunMessage::Kind::Question)
-            problems << QStringLiteral("%1: %2: %3").arg(name, FieldKey(m.field), m.message.text);
+            problems << name + QStringLiteral(": ") +
+                            FieldLine(model::SiteFileKey(m.field), Naming::SiteFile,
+                                      m.message.text);
     }
     return problems;
 }
@@ -280,12 +317,8 @@ QStringList CheckBatchRow(const BatchRow& row)
     for (const model::FieldMessage& m : filled.messages) {
         if (m.message.kind == model::RunMessage::Kind::Question)
             continue; // a question is answered Yes: the value stands
-        Column column = Column::Id;
-        for (const auto& [c, f] : TextColumns) {
-            if (f == m.field)
-                column = c;
-        }
-        problems << QStringLiteral("column %1: %2").arg(ColumnName(column), m.message.text);
+        problems << FieldLine(NameOf(m.field, Naming::BatchColumns), Naming::BatchColumns,
+                              m.message.text);
     }
     return problems;
 }

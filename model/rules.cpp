@@ -310,6 +310,15 @@ QString KeepCharacters(const QString& text, int count)
     return text.left(end);
 }
 
+QString CutTextMessage(const QString& text, const QString& kept, int count)
+{
+    return QStringLiteral("The text \"%1\" is longer than the %2 characters this box keeps; it "
+                          "was cut to \"%3\".")
+        .arg(text)
+        .arg(count)
+        .arg(kept);
+}
+
 int AdminCharacters(Field field)
 {
     switch (field) {
@@ -329,9 +338,11 @@ int AdminCharacters(Field field)
         return 12;
     case Field::LatitudeDegrees:
     case Field::LatitudeMinutes:
-    case Field::LongitudeDegrees:
     case Field::LongitudeMinutes:
         return 2;
+    // Longitudes reach 180 degrees: every site from 100 degrees on needs the third digit.
+    case Field::LongitudeDegrees:
+        return 3;
     case Field::LatitudeSeconds:
     case Field::LongitudeSeconds:
         return 4;

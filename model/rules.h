@@ -61,5 +61,8 @@ RuleOutcome LeaveActionLevelBox(const QString& text, double& level, const QLocal
 QString KeepCharacters(const QString& text, int count);
 // How many characters an Admin box keeps when it is left; 0 for any other field.
 int AdminCharacters(Field field);
+// The warning for a text from a file or a table that its box cut to kept, count characters:
+// typed, the cut is seen in the box; read from a file, it would go unnoticed.
+QString CutTextMessage(const QString& text, const QString& kept, int count);
 
 } // namespace ombrelix::model

@@ -193,8 +193,15 @@ FilledSite Site::filled(SiteTexts texts, const QLocale& locale, ActionLevelValue
     };
 
     site.chooseOption1(texts.option1);
-    for (Field field : AdminFields)
+    for (Field field : AdminFields) {
+        const QString text = *TextOf(texts, field);
         enter(field);
+        const QString& kept = site.m_texts.text(field);
+        if (kept != text)
+            filled.messages.push_back(
+                {field,
+                 {RunMessage::Kind::Warn, CutTextMessage(text, kept, AdminCharacters(field))}});
+    }
     if (texts.option1) {
         enter(Field::Velocity);
         if (choose(Field::VelocityUnit))

@@ -135,7 +135,8 @@ public:
     // A fresh site filled as if the user had chosen the option, typed every box whose text
     // differs from its start text and left it, page by page (Admin, Hydro: the chosen option's
     // boxes and lists, Calculate under Option 2; Well Data), the contaminant last. The distance
-    // question counts as answered Yes.
+    // question counts as answered Yes. An Admin text longer than its box keeps is cut with a
+    // warning, which typing would not give: there the cut is seen in the box.
     static FilledSite filled(SiteTexts texts, const QLocale& locale, ActionLevelValues levels = {});
 
     const SiteTexts& texts() const { return m_texts; }

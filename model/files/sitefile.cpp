@@ -128,6 +128,7 @@ QByteArray OneLineObject(const Members& members)
 class Reader {
 public:
     std::optional<QString> problem;
+    QString problemKey;
 
     bool failed() const { return problem.has_value(); }
 
@@ -139,9 +140,11 @@ public:
 
     void fail(const QString& path, const QString& expected)
     {
-        if (!problem)
-            problem = QStringLiteral("The value of \"%1\" is not valid: it must be %2.")
-                          .arg(path, expected);
+        if (problem)
+            return;
+        problem =
+            QStringLiteral("The value of \"%1\" is not valid: it must be %2.").arg(path, expected);
+        problemKey = path;
     }
 
     // The member's object, or nothing when the key is missing (or the value is wrong).
@@ -521,9 +524,10 @@ QString TooLargeProblem()
     return QStringLiteral("The file is larger than 8 MiB, too large for a site file.");
 }
 
-SiteFileError Refuse(SiteFileError::Kind kind, const QString& fileName, QString problem)
+SiteFileError Refuse(SiteFileError::Kind kind, const QString& fileName, QString problem,
+                     QString key = {})
 {
-    return SiteFileError{kind, fileName, std::move(problem)};
+    return SiteFileError{kind, fileName, std::move(problem), std::move(key)};
 }
 
 } // namespace
@@ -560,16 +564,19 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     if (root.value(QStringLiteral("format")) != QJsonValue(FormatName))
         return Refuse(Kind::OtherFormat, fileName,
                       QStringLiteral("It is not an Ombrelix site file (its \"format\" is not "
-                                     "\"ombrelix-site\")."));
+                                     "\"ombrelix-site\")."),
+                      QStringLiteral("format"));
     const QJsonValue versionValue = root.value(QStringLiteral("version"));
     const double version = versionValue.toDouble();
     if (!versionValue.isDouble() || version != std::floor(version) || version < 1)
         return Refuse(Kind::BadValue, fileName,
                       QStringLiteral("The value of \"version\" is not valid: it must be a whole "
-                                     "number from 1."));
+                                     "number from 1."),
+                      QStringLiteral("version"));
     if (version > SiteFileVersion)
         return Refuse(Kind::NewerVersion, fileName,
-                      QStringLiteral("This site file was made by a newer version of Ombrelix."));
+                      QStringLiteral("This site file was made by a newer version of Ombrelix."),
+                      QStringLiteral("version"));
     if (version == 1 && bytes.size() > MaxVersion1SiteFileBytes)
         return Refuse(Kind::TooLarge, fileName,
                       QStringLiteral("The file is larger than 1 MiB, too large for a version 1 "
@@ -641,7 +648,7 @@ SiteFileResult ParseSiteFile(const QByteArray& bytes, const QString& fileName)
     }
 
     if (r.problem)
-        return Refuse(Kind::BadValue, fileName, *r.problem);
+        return Refuse(Kind::BadValue, fileName, *r.problem, r.problemKey);
     return d;
 }
 

@@ -117,6 +117,9 @@ struct SiteFileError {
     Kind kind;
     QString fileName;
     QString problem;
+    // The key of the value refused ("hydro.option", "version"); empty when the file as a whole
+    // is refused.
+    QString key;
 
     // The one message that names the file and the problem.
     QString message() const;

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -183,6 +184,11 @@ private slots:
     void siteFileOnStandardInputWithinTheCap();
     void namedStreamsAndDevicesAreRefused_data();
     void namedStreamsAndDevicesAreRefused();
+    void actionLevelFileThatIsAFifo();
+    void threeDigitLongitudesArePlaced_data();
+    void threeDigitLongitudesArePlaced();
+    void textsLongerThanTheirBoxesAreCutWithAWarning();
+    void messagesNameTheirField();
 };
 
 void TestInputs::spreadsheetSafeText_data()
@@ -369,6 +375,175 @@ void TestInputs::namedStreamsAndDevicesAreRefused()
     QCOMPARE(f.status, status);
     QVERIFY2((f.out + f.err).contains(path + QStringLiteral(": It is not a regular file.")),
              qPrintable(f.out + f.err));
+}
+
+void TestInputs::actionLevelFileThatIsAFifo()
+{
+    Tool tool;
+    const QString sav = tool.dir.filePath("Sav.txt");
+    QVERIFY(::mkfifo(QFile::encodeName(sav).constData(), 0600) == 0);
+    const Outcome o = tool({"run", "-", "--format", "json"}, model::SiteFileBytes(ExampleSite()));
+    QCOMPARE(o.status, 0);
+    QCOMPARE(o.lines()[0]["length_ft"].toInt(), 708);
+    QCOMPARE(o.errText(),
+             QStringLiteral("ombrelix-cli: %1 is not a regular file; using 70,100\n").arg(sav));
+}
+
+void TestInputs::threeDigitLongitudesArePlaced_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<bool>("south");
+    QTest::addColumn<QString>("degrees");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<bool>("east");
+    QTest::addColumn<double>("longitude");
+    // 151 deg 12' E: 151 + 12/60; before, the box kept "15" and the site lay in Africa.
+    QTest::newRow("Sydney, 151 12' E") << "33" << true << "151"
+                                       << "12" << true << 151.2;
+    QTest::newRow("Los Angeles, 118 15' W") << "34" << false << "118"
+                                            << "15" << false << -118.25;
+    QTest::newRow("two digits still, 74 W") << "40" << false << "74"
+                                            << "30" << false << -74.5;
+}
+
+void TestInputs::threeDigitLongitudesArePlaced()
+{
+    QFETCH(QString, latitude);
+    QFETCH(bool, south);
+    QFETCH(QString, degrees);
+    QFETCH(QString, minutes);
+    QFETCH(bool, east);
+    QFETCH(double, longitude);
+    model::SiteDocument d = ExampleSite();
+    d.latitudeDegrees = latitude;
+    d.latitudeMinutes = d.latitudeSeconds = d.longitudeSeconds = QStringLiteral("0");
+    d.longitudeDegrees = degrees;
+    d.longitudeMinutes = minutes;
+    d.plume.latitude = south ? model::LatitudeHemisphere::South : model::LatitudeHemisphere::North;
+    d.plume.longitude = east ? model::LongitudeHemisphere::East : model::LongitudeHemisphere::West;
+    // Due north, so that the plume's vertices share the source's longitude within its width.
+    d.plume.flowAzimuthDeg = 0;
+    Tool tool;
+    const QString site = tool.write("site.ombrelix", model::SiteFileBytes(d));
+    const QString map = tool.dir.filePath("plume.geojson");
+    const Outcome o = tool({"run", site, "--format", "json", "--geojson", map});
+    QVERIFY2(o.status == 0, qPrintable(o.outText() + o.errText()));
+    QVERIFY2(o.lines()[0]["messages"].toArray().isEmpty(), qPrintable(o.outText()));
+    QFile file(map);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray features = QJsonDocument::fromJson(file.readAll())["features"].toArray();
+    QVERIFY(!features.isEmpty());
+    // The plume is 283 ft wide: its vertices lie within a thousandth of a degree of the site.
+    int vertices = 0;
+    for (const QJsonValue& feature : features) {
+        for (const QJsonValue& ring : feature["geometry"]["coordinates"].toArray()) {
+            for (const QJsonValue& point : ring.toArray()) {
+                const double lon = point[0].toDouble();
+                QVERIFY2(std::abs(lon - longitude) < 0.001,
+                         qPrintable(QString::number(lon, 'f', 6)));
+                ++vertices;
+            }
+        }
+    }
+    QVERIFY(vertices > 4);
+}
+
+void TestInputs::textsLongerThanTheirBoxesAreCutWithAWarning()
+{
+    Tool tool;
+    model::SiteDocument d = ExampleSite();
+    d.longitudeDegrees = QStringLiteral("1512");
+    d.county = QStringLiteral("Middlesex County");
+    const QString site = tool.write("long.ombrelix", model::SiteFileBytes(d));
+    const QString lonCut = QStringLiteral(
+        "The text \"1512\" is longer than the 3 characters this box keeps; it was cut to \"151\".");
+    const QString countyCut =
+        QStringLiteral("The text \"Middlesex County\" is longer than the 10 characters this box "
+                       "keeps; it was cut to \"Middlesex \".");
+
+    // validate said "ok" of it.
+    const Outcome validated = tool({"validate", site});
+    QCOMPARE(validated.status, 1);
+    QCOMPARE(validated.outText(), site + ": site.county: " + countyCut + "\n" + site +
+                                      ": site.longitude.degrees: " + lonCut + "\n");
+
+    // run computes the site as the window would after opening it, and warns.
+    const Outcome run = tool({"run", site, "--format", "json"});
+    QCOMPARE(run.status, 0);
+    const QJsonArray messages = run.lines()[0]["messages"].toArray();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1]["kind"].toString(), QStringLiteral("warning"));
+    QCOMPARE(messages[1]["text"].toString(), lonCut);
+    QVERIFY2(run.errText().contains(site + ": site.longitude.degrees: " + lonCut),
+             qPrintable(run.errText()));
+
+    // A batch row's cells the same, by their columns.
+    const QString wells =
+        tool.write("wells.csv", ExampleHeader + ",lon_deg\r\n" + ExampleRow("a", "3.52e-05") +
+                                    ",1512\r\n" + ExampleRow("b", "3.52e-05") + ",118\r\n");
+    const Outcome batch = tool({"batch", wells, "--format", "json"});
+    QCOMPARE(batch.status, 0);
+    QCOMPARE(batch.lines()[0]["messages"][0]["text"].toString(), lonCut);
+    QCOMPARE(batch.lines()[0]["messages"][0]["field"].toString(), QStringLiteral("lon_deg"));
+    QVERIFY(batch.lines()[1]["messages"].toArray().isEmpty());
+    QVERIFY2(batch.errText().contains(wells + ": row 2: column lon_deg: " + lonCut),
+             qPrintable(batch.errText()));
+    const Outcome validatedRows = tool({"validate", wells});
+    QCOMPARE(validatedRows.outText(), wells + ": row 2: column lon_deg: " + lonCut + "\n");
+}
+
+void TestInputs::messagesNameTheirField()
+{
+    Tool tool;
+    // A box's rule, a refused velocity, a date RUN cannot anchor on, and a value the file
+    // cannot hold, each with the key that holds it.
+    model::SiteDocument near = ExampleSite();
+    near.distanceFt = model::NumberEntry::of(10);
+    model::SiteDocument still = ExampleSite();
+    still.velocity = model::NumberEntry::of(0);
+    model::SiteDocument late = ExampleSite();
+    late.velocity = model::NumberEntry::of(0.000352);
+    QByteArray badOption = model::SiteFileBytes(ExampleSite());
+    badOption.replace("\"option\": 1", "\"option\": 3");
+    const QString nearFile = tool.write("near.ombrelix", model::SiteFileBytes(near));
+    const QString stillFile = tool.write("still.ombrelix", model::SiteFileBytes(still));
+    const QString lateFile = tool.write("late.ombrelix", model::SiteFileBytes(late));
+    const QString badFile = tool.write("bad.ombrelix", badOption);
+    const Outcome o = tool({"run", nearFile, stillFile, lateFile, badFile, "--format", "json"});
+    const QList<QJsonObject> lines = o.lines();
+    QCOMPARE(lines.size(), 4);
+    const auto fields = [](const QJsonObject& line) {
+        QStringList out;
+        for (const QJsonValue& m : line["messages"].toArray())
+            out << (m["field"].isNull() ? QStringLiteral("null") : m["field"].toString());
+        return out;
+    };
+    QCOMPARE(fields(lines[0]), QStringList{"well.distance_ft"});
+    QCOMPARE(fields(lines[1]), QStringList{"hydro.velocity"});
+    QCOMPARE(lines[2]["messages"][0]["text"].toString(),
+             QStringLiteral("The Expiration date for the CEA is not valid. Please review your "
+                            "input data."));
+    QCOMPARE(fields(lines[2]), QStringList{"well.recent_date"});
+    QCOMPARE(fields(lines[3]), QStringList{"hydro.option"});
+    QVERIFY2(o.errText().contains(badFile + ": hydro.option: The value of \"hydro.option\""),
+             qPrintable(o.errText()));
+    QVERIFY2(tool({"validate", badFile})
+                 .outText()
+                 .startsWith(badFile + ": hydro.option: The value of \"hydro.option\""),
+             qPrintable(tool({"validate", badFile}).outText()));
+
+    // In a batch, the columns; a message of no column has a null field.
+    const QString wells =
+        tool.write("wells.csv", "id,option,velocity,velocity_unit\r\n,1,0.001,cm/sec\r\n"
+                                "b,3,0.001,cm/sec\r\nc,1,0,cm/sec\r\n");
+    const Outcome batch = tool({"batch", wells, "--format", "json"});
+    QCOMPARE(fields(batch.lines()[0]), QStringList{"id"});
+    QCOMPARE(fields(batch.lines()[1]), QStringList{"option"});
+    QCOMPARE(fields(batch.lines()[2]), QStringList{"velocity"});
+    QCOMPARE(tool({"batch", wells, "--action-levels", "70,100", "--format", "json"})
+                 .lines()[2]["messages"][0]["field"]
+                 .toString(),
+             QStringLiteral("velocity"));
 }
 
 QTEST_MAIN(TestInputs)

@@ -12,6 +12,7 @@
 #include "ui/shell/filecommands.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -144,40 +145,85 @@ void Choose(PagesFixture& f, const QString& list, int index)
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
 }
 
-// Types the site into the window page by page, as a user would, and presses RUN.
-void TypeIntoWindow(PagesFixture& f, const RandomSite& site)
+// Types the site into the window page by page, as a user would, and presses RUN. The column of
+// the box being left is noted for each message it gives (empty for the messages of RUN).
+QStringList TypeIntoWindow(PagesFixture& f, const RandomSite& site)
 {
     using C = cli::Column;
     const QStringList units = RateUnitTexts();
+    QStringList columns;
+    const auto enter = [&](const char* box, C column, const QString& text) {
+        f.enter(box, text);
+        while (columns.size() < f.messages.shown.size())
+            columns << cli::ColumnName(column);
+    };
     f.clickTab(AdminTab);
     if (const QString name = site.cell(C::SiteName); !name.isEmpty())
-        f.enter("Text1", name);
+        enter("Text1", C::SiteName, name);
     if (const QString degrees = site.cell(C::LatDeg); !degrees.isEmpty())
-        f.enter("Text9", degrees);
+        enter("Text9", C::LatDeg, degrees);
     f.clickTab(HydroTab);
     if (site.cell(C::Option) == QLatin1String("1")) {
         f.click("Option1");
-        f.enter("GrdwtrVel1", site.cell(C::Velocity));
+        enter("GrdwtrVel1", C::Velocity, site.cell(C::Velocity));
         Choose(f, "Vel1Units", int(units.indexOf(site.cell(C::VelocityUnit))));
         f.pressTab();
     } else {
-        f.enter("ConductivityBox", site.cell(C::Conductivity));
+        enter("ConductivityBox", C::Conductivity, site.cell(C::Conductivity));
         Choose(f, "CondUnits", int(units.indexOf(site.cell(C::ConductivityUnit))));
-        f.enter("GradientBox", site.cell(C::Gradient));
-        f.enter("PorosityBox", site.cell(C::Porosity));
+        enter("GradientBox", C::Gradient, site.cell(C::Gradient));
+        enter("PorosityBox", C::Porosity, site.cell(C::Porosity));
         Choose(f, "Vel2Units", int(units.indexOf(site.cell(C::CalculatedVelocityUnit))));
         f.click("Option2Button");
     }
     f.clickTab(WellDataTab);
-    f.enter("DistanceBox", site.cell(C::DistanceFt));
-    f.enter("HistoricalBox", site.cell(C::HighestPpb));
-    f.enter("HighestDateBox", WindowDate(site.cell(C::HighestDate)));
-    f.enter("RecentResultsBox", site.cell(C::RecentPpb));
-    f.enter("RecentDateBox", WindowDate(site.cell(C::RecentDate)));
+    enter("DistanceBox", C::DistanceFt, site.cell(C::DistanceFt));
+    enter("HistoricalBox", C::HighestPpb, site.cell(C::HighestPpb));
+    enter("HighestDateBox", C::HighestDate, WindowDate(site.cell(C::HighestDate)));
+    enter("RecentResultsBox", C::RecentPpb, site.cell(C::RecentPpb));
+    enter("RecentDateBox", C::RecentDate, WindowDate(site.cell(C::RecentDate)));
     f.clickTab(ResultsTab);
     if (site.cell(C::Contaminant) == QLatin1String("TBA"))
         f.click("MTBEOption(1)");
+    while (columns.size() < f.messages.shown.size())
+        columns << QString();
     f.click("BtnRun");
+    return columns;
+}
+
+// The site-file key of each field as the window's gathered box names it.
+QString KeyOfWindowName(const QString& name)
+{
+    static const QHash<QString, QString> keys{
+        {"Site Name", "site.name"},
+        {"Address", "site.address"},
+        {"City", "site.city"},
+        {"County", "site.county"},
+        {"Case #", "site.case_number"},
+        {"UST #", "site.ust_number"},
+        {"Lot(s)", "site.lots"},
+        {"Block(s)", "site.blocks"},
+        {"Latitude, degrees", "site.latitude.degrees"},
+        {"Latitude, minutes", "site.latitude.minutes"},
+        {"Latitude, seconds", "site.latitude.seconds"},
+        {"Longitude, degrees", "site.longitude.degrees"},
+        {"Longitude, minutes", "site.longitude.minutes"},
+        {"Longitude, seconds", "site.longitude.seconds"},
+        {"Ground Water Velocity", "hydro.velocity"},
+        {"Option 1 units", "hydro.velocity_unit"},
+        {"Hydraulic conductivity", "hydro.conductivity"},
+        {"Conductivity units", "hydro.conductivity_unit"},
+        {"Hydraulic Gradient", "hydro.gradient"},
+        {"Porosity", "hydro.porosity"},
+        {"Option 2 units", "hydro.calculated_velocity_unit"},
+        {"Well used to calibrate model", "well.name"},
+        {"Distance from calibration well to source", "well.distance_ft"},
+        {"Highest historical concentration", "well.highest_ppb"},
+        {"Date for highest historical results", "well.highest_date"},
+        {"Most recent concentration", "well.recent_ppb"},
+        {"Date of most recent results", "well.recent_date"},
+    };
+    return keys.value(name);
 }
 
 QString KindName(FakeMessageBoxes::Kind kind)
@@ -348,9 +394,14 @@ void TestWindowParity::runEqualsTheWindowAfterOpening()
 
         const QJsonArray messages = json["messages"].toArray();
         QVERIFY2(messages.size() == opened.size() + f.messages.shown.size(), qPrintable(context));
-        for (qsizetype m = 0; m < opened.size(); ++m)
-            QVERIFY2(opened[m].endsWith(": " + messages[m]["text"].toString()),
+        // Each opening message under the window's name of the field the tool names.
+        for (qsizetype m = 0; m < opened.size(); ++m) {
+            const qsizetype colon = opened[m].indexOf(QStringLiteral(": "));
+            QVERIFY2(colon > 0 && opened[m].mid(colon + 2) == messages[m]["text"].toString(),
                      qPrintable(context + "\n" + opened[m]));
+            QVERIFY2(KeyOfWindowName(opened[m].left(colon)) == messages[m]["field"].toString(),
+                     qPrintable(context + "\n" + opened[m]));
+        }
         for (qsizetype m = 0; m < f.messages.shown.size(); ++m) {
             const FakeMessageBoxes::Shown& shown = f.messages.shown[m];
             const QJsonValue tool = messages[opened.size() + m];
@@ -384,14 +435,19 @@ void TestWindowParity::batchEqualsTheWindow()
             QStringLiteral("site %1: %2").arg(i).arg(QString::fromUtf8(lines[i]));
         tally.count(json);
         PagesFixture f;
-        TypeIntoWindow(f, sites[i]);
-        QJsonArray shown;
-        for (const FakeMessageBoxes::Shown& m : f.messages.shown) {
-            QString text = m.text;
+        const QStringList columns = TypeIntoWindow(f, sites[i]);
+        const QJsonArray messages = json["messages"].toArray();
+        QVERIFY2(messages.size() == f.messages.shown.size(), qPrintable(context));
+        for (qsizetype m = 0; m < messages.size(); ++m) {
+            QString text = f.messages.shown[m].text;
             text.replace(u'\r', u'\n');
-            shown.append(QJsonObject{{"kind", KindName(m.kind)}, {"text", text}});
+            QVERIFY2(messages[m]["kind"].toString() == KindName(f.messages.shown[m].kind),
+                     qPrintable(context));
+            QVERIFY2(messages[m]["text"].toString() == text, qPrintable(context));
+            // A box's message names the column typed into that box.
+            if (m < columns.size() && !columns[m].isEmpty())
+                QVERIFY2(messages[m]["field"].toString() == columns[m], qPrintable(context));
         }
-        QVERIFY2(json["messages"].toArray() == shown, qPrintable(context));
         CompareSolutions(f, json, context);
         if (QTest::currentTestFailed())
             return;

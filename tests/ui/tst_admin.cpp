@@ -1,6 +1,10 @@
+#include "model/files/sitefile.h"
 #include "model/rules.h"
 #include "tests/support/fakemessageboxes.h"
+#include "tests/ui/pagesfixture.h"
+#include "ui/base/tabindexes.h"
 #include "ui/pages/adminpage.h"
+#include "ui/shell/filecommands.h"
 #include "ui/shell/mainwindow.h"
 
 #include <QLabel>
@@ -23,6 +27,9 @@ private slots:
     void cutHappensHoweverTheFocusLeaves();
     void boxesAreNamedAsTheirLabels_data();
     void boxesAreNamedAsTheirLabels();
+    void coordinateBoxesKeepTheirCharacters_data();
+    void coordinateBoxesKeepTheirCharacters();
+    void siteFileTextsLongerThanTheirBoxesAreCutWithAWord();
 };
 
 void TestAdmin::keepCharacters_data()
@@ -136,6 +143,89 @@ void TestAdmin::boxesAreNamedAsTheirLabels()
     QVERIFY(edit->text().isEmpty());
     const QString caption = page->findChild<QLabel*>(label)->text();
     QVERIFY2(edit->accessibleName().startsWith(caption), qPrintable(edit->accessibleName()));
+}
+
+void TestAdmin::coordinateBoxesKeepTheirCharacters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("latitude degrees") << "Text9"
+                                      << "401"
+                                      << "40";
+    QTest::newRow("latitude minutes") << "Text10"
+                                      << "591"
+                                      << "59";
+    QTest::newRow("latitude seconds") << "Text11"
+                                      << "12.345"
+                                      << "12.3";
+    // Sydney at 151 degrees east, Los Angeles at 118 west: three digits.
+    QTest::newRow("longitude degrees 151") << "Text20"
+                                           << "151"
+                                           << "151";
+    QTest::newRow("longitude degrees 180") << "Text20"
+                                           << "180"
+                                           << "180";
+    QTest::newRow("longitude degrees cut at 3") << "Text20"
+                                                << "1512"
+                                                << "151";
+    QTest::newRow("longitude minutes") << "Text12"
+                                       << "121"
+                                       << "12";
+    QTest::newRow("longitude seconds") << "Text13"
+                                       << "59.99"
+                                       << "59.9";
+}
+
+void TestAdmin::coordinateBoxesKeepTheirCharacters()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    PagesFixture f;
+    f.clickTab(AdminTab);
+    f.enter(box, typed);
+    QCOMPARE(f.text(box), kept);
+    // Typed, the cut is seen in the box: no message.
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void TestAdmin::siteFileTextsLongerThanTheirBoxesAreCutWithAWord()
+{
+    PagesFixture f;
+    SiteDocument d;
+    d.siteName = QString(45, QLatin1Char('A'));
+    d.longitudeDegrees = QStringLiteral("1512");
+    d.longitudeMinutes = QStringLiteral("12");
+    const QString path = f.dir.filePath("long.ombrelix");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SiteFileBytes(d));
+    file.close();
+    QVERIFY(f.window->fileCommands()->openFile(path));
+    QCOMPARE(f.text("Text1"), QString(40, QLatin1Char('A')));
+    QCOMPARE(f.text("Text20"), QStringLiteral("151"));
+    // Both cuts in the one box gathered on opening.
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString said = f.messages.shown.first().text;
+    QVERIFY2(said.contains(QStringLiteral("Site Name: ") +
+                           CutTextMessage(d.siteName, QString(40, QLatin1Char('A')), 40)),
+             qPrintable(said));
+    QVERIFY2(said.contains(CutTextMessage(QStringLiteral("1512"), QStringLiteral("151"), 3)),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("\"1512\" is longer than the 3 characters")),
+             qPrintable(said));
+
+    // A western site at 118 degrees opens whole and says nothing.
+    f.messages.clear();
+    d.siteName = QStringLiteral("Los Angeles");
+    d.longitudeDegrees = QStringLiteral("118");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(SiteFileBytes(d));
+    file.close();
+    QVERIFY(f.window->fileCommands()->openFile(path));
+    QCOMPARE(f.text("Text20"), QStringLiteral("118"));
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestAdmin)
