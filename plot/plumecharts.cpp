@@ -54,14 +54,34 @@ QString ReasonText(ChosenFootprint::Reason reason)
     return {};
 }
 
-QString Feet(double v, const QLocale& locale, int decimals = 1)
+QString Feet(double v, const Measures& m, int decimals = 1)
 {
-    return locale.toString(v, 'f', decimals) + QStringLiteral(" ft");
+    return m.lengthText(v, decimals);
 }
 
-QString Ppb(double v, const QLocale& locale)
+QString Ppb(double v, const Measures& m)
 {
-    return locale.toString(v, 'f', v < 10 ? 2 : 0) + QStringLiteral(" ppb");
+    return m.concentrationText(v);
+}
+
+// The chart's lengths, drawn in feet, in the measures' length unit: the points and the ranges of
+// the axes that hold lengths.
+void ScaleLengths(Chart& c, const Measures& m, bool x, bool y)
+{
+    const double k = m.length(1.0);
+    if (k == 1.0)
+        return;
+    for (Series& s : c.series)
+        for (QPointF& p : s.points)
+            p = QPointF(x ? p.x() * k : p.x(), y ? p.y() * k : p.y());
+    if (x) {
+        c.x.min *= k;
+        c.x.max *= k;
+    }
+    if (y) {
+        c.y.min *= k;
+        c.y.max *= k;
+    }
 }
 
 QString DateOf(const model::TimeAxis& axis, double t, const QLocale& locale)
@@ -170,8 +190,10 @@ void AddSamples(Chart& c, const WellSamples& samples)
 
 } // namespace
 
-Chart WellChart(const PlumeFigures& f, const QLocale& locale, const WellSamples& samples)
+Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units,
+                const WellSamples& samples)
 {
+    const Measures m(units, locale);
     Chart c;
     c.locale = locale;
     c.title = QStringLiteral("At the well");
@@ -211,28 +233,28 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, const WellSamples&
             curve.emplace_back(jd, f.field.atWell(t));
     }
     const auto [lo, hi] = Decades(lowest, highest * 1.3);
-    c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), QStringLiteral("ppb")};
+    c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), m.concentrationUnit()};
 
     c.series.push_back(Line(QStringLiteral("Model curve at the well"), curve, kCurve, 2));
     c.series.back().readout = true;
-    c.series.push_back(Across(
-        Series::Kind::HorizontalLine,
-        QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, locale), f.contaminant),
-        f.actionLevel, kLevel, Qt::DashLine));
+    c.series.push_back(
+        Across(Series::Kind::HorizontalLine,
+               QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, m), f.contaminant),
+               f.actionLevel, kLevel, Qt::DashLine));
     if (f.highestDate)
-        c.series.push_back(
-            Dot(QStringLiteral("Highest result %1, %2")
-                    .arg(Ppb(f.peakConc, locale), LongDateText(*f.highestDate, locale)),
-                {double(f.highestDate->toJulianDay()), f.peakConc}, Marker::Circle, Qt::black));
+        c.series.push_back(Dot(QStringLiteral("Highest result %1, %2")
+                                   .arg(Ppb(f.peakConc, m), LongDateText(*f.highestDate, locale)),
+                               {double(f.highestDate->toJulianDay()), f.peakConc}, Marker::Circle,
+                               Qt::black));
     if (f.recentDate)
-        c.series.push_back(
-            Dot(QStringLiteral("Most recent result %1, %2")
-                    .arg(Ppb(f.recentConc, locale), LongDateText(*f.recentDate, locale)),
-                {double(f.recentDate->toJulianDay()), f.recentConc}, Marker::Square, Qt::black));
+        c.series.push_back(Dot(QStringLiteral("Most recent result %1, %2")
+                                   .arg(Ppb(f.recentConc, m), LongDateText(*f.recentDate, locale)),
+                               {double(f.recentDate->toJulianDay()), f.recentConc}, Marker::Square,
+                               Qt::black));
     AddSamples(c, samples);
     const double maxTime = f.field.wellMaximumTime();
     c.series.push_back(Dot(QStringLiteral("Curve's maximum %1 (%2 x highest, at %3 x PeakTime)")
-                               .arg(Ppb(f.field.wellMaximum(), locale))
+                               .arg(Ppb(f.field.wellMaximum(), m))
                                .arg(locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2))
                                .arg(locale.toString(model::PeakTau(), 'f', 2)),
                            {f.axis.julianDay(maxTime), f.field.wellMaximum()}, Marker::Triangle,
@@ -241,7 +263,7 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, const WellSamples&
         c.series.push_back(
             Across(Series::Kind::VerticalLine,
                    QStringLiteral("Well below %1: %2")
-                       .arg(Ppb(f.actionLevel, locale), DateOf(f.axis, *f.wellBelowTime, locale)),
+                       .arg(Ppb(f.actionLevel, m), DateOf(f.axis, *f.wellBelowTime, locale)),
                    f.axis.julianDay(*f.wellBelowTime), kBelow, Qt::DotLine));
     if (f.expiration)
         c.series.push_back(
@@ -254,13 +276,12 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, const WellSamples&
         QStringLiteral(
             "Concentration at the well over time, on a logarithmic scale, with dates %1. The "
             "model's curve peaks at %2 on %3, %4 times the highest result of %5.")
-            .arg(AnchorText(f, locale), Ppb(f.field.wellMaximum(), locale),
+            .arg(AnchorText(f, locale), Ppb(f.field.wellMaximum(), m),
                  DateOf(f.axis, maxTime, locale),
-                 locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2),
-                 Ppb(f.peakConc, locale));
+                 locale.toString(f.field.wellMaximum() / f.peakConc, 'f', 2), Ppb(f.peakConc, m));
     if (f.wellBelowTime)
         d += QStringLiteral(" The well falls below the action level of %1 on %2.")
-                 .arg(Ppb(f.actionLevel, locale), DateOf(f.axis, *f.wellBelowTime, locale));
+                 .arg(Ppb(f.actionLevel, m), DateOf(f.axis, *f.wellBelowTime, locale));
     if (f.expiration)
         d += QStringLiteral(" The CEA expires on %1.").arg(LongDateText(*f.expiration, locale));
     if (!samples.empty())
@@ -269,13 +290,15 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, const WellSamples&
     return c;
 }
 
-Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale)
+Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale,
+                UnitSystem units)
 {
+    const Measures m(units, locale);
     Chart c;
     c.locale = locale;
     c.title = QStringLiteral("Plan view");
     c.equalScales = true;
-    c.scaleBarUnit = QStringLiteral("ft");
+    c.scaleBarUnit = m.lengthUnit();
     if (settings.flowAzimuthDeg)
         c.northDeg = *settings.flowAzimuthDeg;
     const model::Envelope& env = f.envelope;
@@ -283,15 +306,14 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
         std::max({env.reachFt, double(f.reportedLengthFt), f.field.wellDistanceFt()});
     const double width = std::max(env.widthFt, double(f.reportedWidthFt));
     c.x = {Axis::Kind::Linear, -0.06 * length, 1.06 * length,
-           QStringLiteral("Distance downgradient of the source"), QStringLiteral("ft")};
+           QStringLiteral("Distance downgradient of the source"), m.lengthUnit()};
     c.y = {Axis::Kind::Linear, -0.6 * width, 0.6 * width,
-           QStringLiteral("Distance across the flow"), QStringLiteral("ft")};
+           QStringLiteral("Distance across the flow"), m.lengthUnit()};
 
     Series envelope;
     envelope.kind = Series::Kind::Polygon;
-    envelope.name = QStringLiteral("Envelope over all times: reach %1, width %2, %3 acres")
-                        .arg(Feet(env.reachFt, locale), Feet(env.widthFt, locale),
-                             locale.toString(env.areaAcres, 'f', 2));
+    envelope.name = QStringLiteral("Envelope over all times: reach %1, width %2, %3")
+                        .arg(Feet(env.reachFt, m), Feet(env.widthFt, m), m.areaText(env.areaAcres));
     envelope.points = env.ring;
     envelope.color = kEnvelopeEdge;
     envelope.fill = kEnvelopeFill;
@@ -300,45 +322,45 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
 
     for (const ChosenFootprint& chosen : f.footprints)
         c.series.push_back(
-            Line(QStringLiteral("%1 ppb on %2 (%3)")
-                     .arg(locale.toString(f.actionLevel, 'f', 0),
-                          DateOf(f.axis, chosen.footprint.time, locale), ReasonText(chosen.reason)),
+            Line(QStringLiteral("%1 on %2 (%3)")
+                     .arg(Ppb(f.actionLevel, m), DateOf(f.axis, chosen.footprint.time, locale),
+                          ReasonText(chosen.reason)),
                  Closed(chosen.footprint.ring), FootprintColour(chosen.reason), 1));
 
     const double l = f.reportedLengthFt;
     const double h = f.reportedWidthFt / 2.0;
-    c.series.push_back(Line(QStringLiteral("Reported %1 x %2 ft (length and width rules)")
-                                .arg(f.reportedLengthFt)
-                                .arg(f.reportedWidthFt),
+    c.series.push_back(Line(QStringLiteral("Reported %1 (length and width rules)")
+                                .arg(m.sizeText(f.reportedLengthFt, f.reportedWidthFt)),
                             {{0, -h}, {l, -h}, {l, h}, {0, h}, {0, -h}}, Qt::black, 1.3,
                             Qt::DashLine));
     c.series.push_back(Dot(QStringLiteral("Source"), {0, 0}, Marker::Square, Qt::black));
-    c.series.push_back(
-        Dot(QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), locale, 0)),
-            {f.field.wellDistanceFt(), 0}, Marker::Diamond, Qt::black, QColor(0x40, 0xa0, 0xff)));
+    c.series.push_back(Dot(QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), m, 0)),
+                           {f.field.wellDistanceFt(), 0}, Marker::Diamond, Qt::black,
+                           QColor(0x40, 0xa0, 0xff)));
 
     c.accessibleName = QStringLiteral("Plan view: the plume's footprint");
     c.accessibleDescription =
         QStringLiteral(
             "Plan view of where the plume exceeds %1, the source at the left and the flow to "
             "the right, at equal scales. The envelope over all times reaches %2 downgradient and "
-            "is %3 wide at its widest, %4 from the source, on %5; it covers %6 acres. The "
-            "reported plume, by the program's length and width rules, is %7 ft long and %8 ft "
+            "is %3 wide at its widest, %4 from the source, on %5; it covers %6. The "
+            "reported plume, by the program's length and width rules, is %7 long and %8 "
             "wide. %9 footprints are drawn at chosen times.")
-            .arg(Ppb(f.actionLevel, locale), Feet(env.reachFt, locale), Feet(env.widthFt, locale),
-                 Feet(env.widestXFt, locale), DateOf(f.axis, env.widestTime, locale),
-                 locale.toString(env.areaAcres, 'f', 2))
-            .arg(f.reportedLengthFt)
-            .arg(f.reportedWidthFt)
+            .arg(Ppb(f.actionLevel, m), Feet(env.reachFt, m), Feet(env.widthFt, m),
+                 Feet(env.widestXFt, m), DateOf(f.axis, env.widestTime, locale),
+                 m.areaText(env.areaAcres))
+            .arg(Feet(f.reportedLengthFt, m, 0), Feet(f.reportedWidthFt, m, 0))
             .arg(f.footprints.size());
     if (settings.flowAzimuthDeg)
         c.accessibleDescription += QStringLiteral(" The flow runs at %1 degrees from north.")
                                        .arg(locale.toString(*settings.flowAzimuthDeg, 'g', 6));
+    ScaleLengths(c, m, true, true);
     return c;
 }
 
-Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
+Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
 {
+    const Measures m(units, locale);
     Chart c;
     c.locale = locale;
     c.title = QStringLiteral("Centre line");
@@ -346,7 +368,7 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
     const double xMax =
         1.25 * std::max({env.reachFt, double(f.reportedLengthFt), f.field.wellDistanceFt()});
     c.x = {Axis::Kind::Linear, 0, xMax, QStringLiteral("Distance downgradient of the source"),
-           QStringLiteral("ft")};
+           m.lengthUnit()};
 
     struct Profiled {
         QString name;
@@ -355,7 +377,7 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
     };
     std::vector<Profiled> times;
     times.push_back({QStringLiteral("On %1, farthest reach %2")
-                         .arg(DateOf(f.axis, env.reachTime, locale), Feet(env.reachFt, locale)),
+                         .arg(DateOf(f.axis, env.reachTime, locale), Feet(env.reachFt, m)),
                      env.reachTime, FootprintColour(ChosenFootprint::Reason::Farthest)});
     if (f.highestDate)
         times.push_back(
@@ -377,45 +399,45 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale)
         c.series.back().readout = c.series.size() == 1; // the farthest reach's profile
     }
     const auto [lo, hi] = Decades(f.actionLevel / 50, top * 1.3);
-    c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), QStringLiteral("ppb")};
-    c.series.push_back(Across(
-        Series::Kind::HorizontalLine,
-        QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, locale), f.contaminant),
-        f.actionLevel, kLevel, Qt::DashLine));
+    c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), m.concentrationUnit()};
+    c.series.push_back(
+        Across(Series::Kind::HorizontalLine,
+               QStringLiteral("Action level %1 (%2)").arg(Ppb(f.actionLevel, m), f.contaminant),
+               f.actionLevel, kLevel, Qt::DashLine));
+    c.series.push_back(Across(Series::Kind::VerticalLine,
+                              QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), m, 0)),
+                              f.field.wellDistanceFt(), QColor(0x40, 0x40, 0x40), Qt::DotLine));
     c.series.push_back(
         Across(Series::Kind::VerticalLine,
-               QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), locale, 0)),
-               f.field.wellDistanceFt(), QColor(0x40, 0x40, 0x40), Qt::DotLine));
-    c.series.push_back(Across(Series::Kind::VerticalLine,
-                              QStringLiteral("Reported length %1 ft").arg(f.reportedLengthFt),
-                              f.reportedLengthFt, Qt::black, Qt::DashLine));
+               QStringLiteral("Reported length %1").arg(Feet(f.reportedLengthFt, m, 0)),
+               f.reportedLengthFt, Qt::black, Qt::DashLine));
 
     c.accessibleName = QStringLiteral("Centre line: concentration along the flow");
     c.accessibleDescription =
         QStringLiteral("Concentration along the plume's centre line, on a logarithmic scale, at "
                        "the time of its farthest reach, %1, and on the dates of the two results. "
                        "At its farthest the plume exceeds the action level of %2 up to %3 from "
-                       "the source; the reported length is %4 ft.")
-            .arg(DateOf(f.axis, env.reachTime, locale), Ppb(f.actionLevel, locale),
-                 Feet(env.reachFt, locale))
-            .arg(f.reportedLengthFt);
+                       "the source; the reported length is %4.")
+            .arg(DateOf(f.axis, env.reachTime, locale), Ppb(f.actionLevel, m), Feet(env.reachFt, m),
+                 Feet(f.reportedLengthFt, m, 0));
+    ScaleLengths(c, m, true, false);
     return c;
 }
 
 PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlacement& settings,
-                             const QLocale& locale, const WellSamples& samples)
+                             const QLocale& locale, UnitSystem units, const WellSamples& samples)
 {
-    return {WellChart(figures, locale, samples), PlanChart(figures, settings, locale),
-            CentreLineChart(figures, locale)};
+    return {WellChart(figures, locale, units, samples), PlanChart(figures, settings, locale, units),
+            CentreLineChart(figures, locale, units)};
 }
 
-std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
-                                            const model::PlumePlacement& placement)
+std::optional<PlumeCharts>
+BuildPlumeCharts(const model::Site& site, const model::PlumePlacement& placement, UnitSystem units)
 {
     const std::optional<PlumeFigures> figures = model::ComputePlumeFigures(site);
     if (!figures)
         return std::nullopt;
-    return BuildPlumeCharts(*figures, placement, site.locale());
+    return BuildPlumeCharts(*figures, placement, site.locale(), units);
 }
 
 namespace {

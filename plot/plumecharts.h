@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/base/measures.h"
 #include "model/base/placement.h"
 #include "model/history/samples.h"
 #include "model/plumefigures.h"
@@ -28,22 +29,30 @@ struct WellSamples {
     bool operator==(const WellSamples&) const = default;
 };
 
+// Each in the unit system given: lengths in feet or metres, areas in acres or hectares,
+// concentrations in ppb or µg/L, in the texts and in the points alike. The At-the-well chart
+// shows the well's samples when given.
 Chart WellChart(const model::PlumeFigures& figures, const QLocale& locale,
+                model::UnitSystem units = model::UnitSystem::UsCustomary,
                 const WellSamples& samples = {});
 Chart PlanChart(const model::PlumeFigures& figures, const model::PlumePlacement& settings,
-                const QLocale& locale);
-Chart CentreLineChart(const model::PlumeFigures& figures, const QLocale& locale);
+                const QLocale& locale, model::UnitSystem units = model::UnitSystem::UsCustomary);
+Chart CentreLineChart(const model::PlumeFigures& figures, const QLocale& locale,
+                      model::UnitSystem units = model::UnitSystem::UsCustomary);
 PlumeCharts BuildPlumeCharts(const model::PlumeFigures& figures,
                              const model::PlumePlacement& settings, const QLocale& locale,
+                             model::UnitSystem units = model::UnitSystem::UsCustomary,
                              const WellSamples& samples = {});
 
 // The charts of a site after its RUN, in its locale; nothing when it holds no plume to draw.
-std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
-                                            const model::PlumePlacement& placement);
+std::optional<PlumeCharts>
+BuildPlumeCharts(const model::Site& site, const model::PlumePlacement& placement,
+                 model::UnitSystem units = model::UnitSystem::UsCustomary);
 
 // Every drawn point of the three charts as CSV with the header chart,series,x,y: x an ISO date on
-// the time axis, else feet; y ppb or feet. A line across the whole plot has one row with the
-// other coordinate empty.
+// the time axis, else a length in the charts' unit (feet or metres); y a concentration (ppb or
+// µg/L, the same numbers) or a length. A line across the whole plot has one row with the other
+// coordinate empty.
 QByteArray CurvesCsv(const PlumeCharts& charts);
 
 } // namespace ombrelix::plot

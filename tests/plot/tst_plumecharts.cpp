@@ -86,6 +86,49 @@ class TestPlumeCharts : public QObject {
     Q_OBJECT
 
 private slots:
+    void metricChartsAreTheSameChartsInMetres()
+    {
+        // The same points at 0.3048 m to the foot on the length axes, the concentrations as
+        // they are, and every text in metres, hectares and µg/L.
+        const PlumeCharts us = BuildPlumeCharts(ExampleRunFigures(), {}, kUs);
+        const PlumeCharts metric =
+            BuildPlumeCharts(ExampleRunFigures(), {}, kUs, UnitSystem::Metric);
+        struct Pair {
+            const Chart *us, *metric;
+            double kx, ky;
+        };
+        for (const Pair& p :
+             {Pair{&us.well, &metric.well, 1, 1}, Pair{&us.plan, &metric.plan, 0.3048, 0.3048},
+              Pair{&us.centreLine, &metric.centreLine, 0.3048, 1}}) {
+            QCOMPARE(p.metric->series.size(), p.us->series.size());
+            QCOMPARE(p.metric->x.max, p.us->x.max * p.kx);
+            QCOMPARE(p.metric->y.min, p.us->y.min * p.ky);
+            for (size_t i = 0; i < p.us->series.size(); ++i) {
+                const Series& a = p.us->series[i];
+                const Series& b = p.metric->series[i];
+                QCOMPARE(b.points.size(), a.points.size());
+                for (size_t j = 0; j < a.points.size(); ++j)
+                    QVERIFY(b.points[j] == QPointF(a.points[j].x() * p.kx, a.points[j].y() * p.ky));
+                for (const char* usUnit : {" ft", " acres", " ppb"})
+                    QVERIFY2(!b.name.contains(QLatin1String(usUnit)), qPrintable(b.name));
+            }
+            for (const char* usUnit : {" ft", " acres", " ppb"})
+                QVERIFY2(!p.metric->accessibleDescription.contains(QLatin1String(usUnit)),
+                         qPrintable(p.metric->accessibleDescription));
+        }
+        QCOMPARE(metric.plan.x.unit, QStringLiteral("m"));
+        QCOMPARE(metric.plan.scaleBarUnit, QStringLiteral("m"));
+        QCOMPARE(metric.centreLine.x.unit, QStringLiteral("m"));
+        QCOMPARE(metric.well.y.unit, QStringLiteral("µg/L"));
+        // 710.67 ft is 216.6 m, 299.34 ft is 91.2 m, 3.6377 acres is 1.47 ha.
+        QVERIFY(Named(metric.plan,
+                      QStringLiteral("Envelope over all times: reach 216.6 m, width 91.2 m, "
+                                     "1.47 ha")));
+        QVERIFY(Named(metric.plan, QStringLiteral("Reported 215.8 x 86.3 m")));
+        QVERIFY(Named(metric.centreLine, QStringLiteral("Reported length 215.8 m")));
+        QVERIFY(Named(metric.well, QStringLiteral("Action level 70 µg/L (MTBE)")));
+    }
+
     void chartsCarryBothSetsOfFigures()
     {
         const PlumeCharts charts = BuildPlumeCharts(ExampleRunFigures(), {}, kUs);
@@ -128,7 +171,7 @@ private slots:
                            sample({1995, 1, 15}, 5000, true), sample({1996, 2, 1}, 2, false),
                            sample({1997, 6, 15}, 1000, true), sample({1998, 1, 5}, 3, false)};
         samples.calibrationDates = {QDate(1995, 1, 15), QDate(1997, 6, 15)};
-        const Chart c = WellChart(ExampleRunFigures(), kUs, samples);
+        const Chart c = WellChart(ExampleRunFigures(), kUs, UnitSystem::UsCustomary, samples);
 
         const Series* detected = Named(c, QStringLiteral("Detected samples"));
         const Series* limits = Named(c, QStringLiteral("Non-detects at their limit"));

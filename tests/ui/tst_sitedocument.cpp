@@ -353,9 +353,10 @@ void TestSiteDocument::menus()
     QCOMPARE(top.size(), 3);
     QCOMPARE(top[0]->text(), QString("&File"));
     QCOMPARE(top[1]->text(), QString("&View"));
-    QCOMPARE(top[1]->menu()->actions(),
-             (QList<QAction*>{f.window->plumeChartsAction(),
-                              f.window->evidenceCommands()->evidenceAction()}));
+    const QList<QAction*> view = top[1]->menu()->actions();
+    QCOMPARE(view.value(0), f.window->plumeChartsAction());
+    QVERIFY(view.contains(f.window->findChild<QMenu*>("menuUnits")->menuAction()));
+    QVERIFY(view.contains(f.window->evidenceCommands()->evidenceAction()));
     QCOMPARE(top[2]->text(), QString("&Help"));
     // A menu added later goes before Help.
     f.window->insertMenu("&Tools");

@@ -1,10 +1,12 @@
 #include "ui/charts/plumewindow.h"
 
+#include "geo/metricproperties.h"
 #include "geo/sitemap.h"
 #include "model/filing.h"
 #include "model/text/textnumbers.h"
 #include "report/chartspage.h"
 #include "settings/atomicfile.h"
+#include "settings/unitchoice.h"
 #include "ui/base/theme.h"
 #include "ui/charts/chartview.h"
 
@@ -112,6 +114,12 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
+
+    // View > Units redraws the charts and the figures in the units chosen.
+    connect(&settings::UnitChoice::instance(), &settings::UnitChoice::changed, this, [this] {
+        if (m_figures)
+            rebuildCharts();
+    });
 
     m_chooser = [this](const QString& caption, const QString& name, const QString& filter) {
         return QFileDialog::getSaveFileName(this, caption, name, filter);
@@ -364,28 +372,26 @@ void PlumeWindow::azimuthEdited()
 void PlumeWindow::rebuildCharts()
 {
     const model::PlumeFigures& f = *m_figures;
-    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m_samples);
+    const model::Measures m = settings::ChosenMeasures(m_locale);
+    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m.system(), m_samples);
     m_well->setChart(m_charts->well);
     m_plan->setChart(m_charts->plan);
     m_centre->setChart(m_charts->centreLine);
 
     const Envelope& env = f.envelope;
     QStringList lines;
-    lines << tr("Reported (the program's length and width rules): %1 x %2 ft")
-                 .arg(f.reportedLengthFt)
-                 .arg(f.reportedWidthFt);
-    lines << tr("Envelope of %1 ppb over all times: reach %2 ft, width %3 ft, %4 acres")
-                 .arg(m_locale.toString(f.actionLevel, 'g', 6),
-                      m_locale.toString(env.reachFt, 'f', 1),
-                      m_locale.toString(env.widthFt, 'f', 1),
-                      m_locale.toString(env.areaAcres, 'f', 2));
-    lines << tr("Widest %1 ft from the source on %2; farthest on %3")
-                 .arg(m_locale.toString(env.widestXFt, 'f', 1),
+    lines << tr("Reported (the program's length and width rules): %1")
+                 .arg(m.sizeText(f.reportedLengthFt, f.reportedWidthFt));
+    lines << tr("Envelope of %1 over all times: reach %2, width %3, %4")
+                 .arg(m.concentrationText(f.actionLevel), m.lengthText(env.reachFt),
+                      m.lengthText(env.widthFt), m.areaText(env.areaAcres));
+    lines << tr("Widest %1 from the source on %2; farthest on %3")
+                 .arg(m.lengthText(env.widestXFt),
                       LongDateText(f.axis.dateAt(env.widestTime), m_locale),
                       LongDateText(f.axis.dateAt(env.reachTime), m_locale));
     if (f.wellBelowTime)
-        lines << tr("The well falls below %1 ppb on %2")
-                     .arg(m_locale.toString(f.actionLevel, 'g', 6),
+        lines << tr("The well falls below %1 on %2")
+                     .arg(m.concentrationText(f.actionLevel),
                           LongDateText(f.axis.dateAt(*f.wellBelowTime), m_locale));
     if (f.wellBelowTime && f.axis.recentAnchor && f.highestDate) {
         // The same instant on the other anchor, where the peak is the highest result's date.
@@ -468,7 +474,11 @@ bool PlumeWindow::exportGeoJson(const QString& path)
         m_messages.Warn(map.error);
         return false;
     }
-    return write(path, geo::PlumeGeoJson(*map.map, map.facts));
+    QByteArray bytes = geo::PlumeGeoJson(*map.map, map.facts);
+    // Under metric units the features carry metres and hectares beside the feet and acres.
+    if (settings::ChosenUnitSystem() == model::UnitSystem::Metric)
+        bytes = WithMetricProperties(bytes);
+    return write(path, bytes);
 }
 
 void PlumeWindow::exportChartAs(Which which, plot::ChartFormat format)

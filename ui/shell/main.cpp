@@ -1,4 +1,5 @@
 #include "settings/actionlevels.h"
+#include "settings/unitchoice.h"
 #include "ui/base/messages.h"
 #include "ui/pictures/pictures.h"
 #include "ui/shell/commandline.h"
@@ -46,6 +47,8 @@ int main(int argc, char* argv[])
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrelix"),
                        QStringLiteral("Ombrelix"));
     RecentFiles recent(settings);
+    // The unit system chosen under View > Units is the user's, kept beside the recent files.
+    UnitChoice::instance().keepIn(&settings);
     QtMessageBoxes messages;
     // The window appears with its Intro page; the others are built right after.
     MainWindow window(

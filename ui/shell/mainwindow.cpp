@@ -7,6 +7,7 @@
 #include "report/pagecanvas.h"
 #include "report/pdfdocument.h"
 #include "report/report.h"
+#include "settings/unitchoice.h"
 #include "ui/base/fonts.h"
 #include "ui/base/messages.h"
 #include "ui/base/tabcontrol.h"
@@ -27,6 +28,7 @@
 #include "ui/pictures/pictures.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/evidencecommands.h"
+#include "ui/shell/unitsmenu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -211,15 +213,17 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     m_plumeChartsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     m_plumeChartsAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_plumeChartsAction);
-    QMenu* viewMenu = insertMenu(QStringLiteral("&View"));
-    viewMenu->addAction(m_plumeChartsAction);
+    QMenu* view = insertMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    view->addAction(m_plumeChartsAction);
+    AddUnitsMenu(view);
     connect(m_plumeChartsAction, &QAction::triggered, this, [this] {
         buildPages();
         m_commands->OpenPlumeCharts();
     });
     // The monitoring history: File > Import Monitoring Data..., View > Evidence (Ctrl+E).
     m_evidence = new EvidenceCommands(*this, messages, this);
-    viewMenu->addAction(m_evidence->evidenceAction());
+    view->addAction(m_evidence->evidenceAction());
     connect(m_menus.importHistory, &QAction::triggered, m_evidence,
             &EvidenceCommands::importMonitoringData);
 
@@ -505,8 +509,8 @@ report::ReportDocument MainWindow::exportedReport()
     document.items = report::ComposeReport(report::ReportInputsOf(m_site));
     // The charts go with the report only while they belong to the inputs it shows.
     if (m_site.solutionsCurrent()) {
-        if (std::optional<plot::PlumeCharts> charts =
-                plot::BuildPlumeCharts(m_site, m_commands->plumePlacement()))
+        if (std::optional<plot::PlumeCharts> charts = plot::BuildPlumeCharts(
+                m_site, m_commands->plumePlacement(), settings::ChosenUnitSystem()))
             document.addPage(report::ChartsPage(std::move(*charts)));
     }
     return document;
