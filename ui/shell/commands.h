@@ -64,6 +64,8 @@ signals:
     void plumePlacementChanged(const model::PlumePlacement& placement);
     // The solutions were shown as current or out of date (after a RUN, an edit).
     void solutionsStateShown();
+    // The user typed the source's position in the plume window.
+    void sourcePositionTyped(double latitudeDeg, double longitudeDeg);
 
 public:
     // The open dialog, if any.
