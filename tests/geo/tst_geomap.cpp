@@ -529,6 +529,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
     }
 
+    // A figure too large for its field refuses the shapefile rather than writing asterisks.
+    void figuresTooWideForTheirFields()
+    {
+        const MapResult placed =
+            PlaceOnMap({ReportedRectangle(3.0e6, 2.0e6)}, CeaBoundary::Reported, 80, {},
+                       {40, -74, 90}, QString());
+        QVERIFY2(placed.map, qPrintable(placed.error));
+        const ShapefileResult shp = ShapefileBytes(*placed.map, ExampleFacts());
+        QVERIFY(!shp.files);
+        QVERIFY2(shp.error.contains(QStringLiteral("does not fit the shapefile's AREA_AC field")),
+                 qPrintable(shp.error));
+    }
+
     // A text longer than its field is cut on a character, with a warning.
     void longTextsAreCutWithAWarning()
     {
