@@ -38,7 +38,21 @@ const std::array<const char*, ColumnCount> Names = {"id",
                                                     "highest_date",
                                                     "recent_ppb",
                                                     "recent_date",
-                                                    "contaminant"};
+                                                    "contaminant",
+                                                    "velocity_low",
+                                                    "velocity_high",
+                                                    "conductivity_low",
+                                                    "conductivity_high",
+                                                    "gradient_low",
+                                                    "gradient_high",
+                                                    "porosity_low",
+                                                    "porosity_high",
+                                                    "distance_ft_low",
+                                                    "distance_ft_high",
+                                                    "highest_ppb_low",
+                                                    "highest_ppb_high",
+                                                    "recent_ppb_low",
+                                                    "recent_ppb_high"};
 
 bool IsNumberColumn(Column c)
 {
@@ -52,7 +66,7 @@ bool IsNumberColumn(Column c)
     case Column::RecentPpb:
         return true;
     default:
-        return false;
+        return c >= Column::VelocityLow;
     }
 }
 

@@ -42,8 +42,29 @@ enum class Column {
     RecentPpb,
     RecentDate,
     Contaminant,
+    // The ranges batch --uncertainty reads, low and high, in the order of model::RangedInput.
+    VelocityLow,
+    VelocityHigh,
+    ConductivityLow,
+    ConductivityHigh,
+    GradientLow,
+    GradientHigh,
+    PorosityLow,
+    PorosityHigh,
+    DistanceFtLow,
+    DistanceFtHigh,
+    HighestPpbLow,
+    HighestPpbHigh,
+    RecentPpbLow,
+    RecentPpbHigh,
 };
-inline constexpr int ColumnCount = int(Column::Contaminant) + 1;
+inline constexpr int ColumnCount = int(Column::RecentPpbHigh) + 1;
+
+// The low or high column of the i-th ranged input (model::RangedInput's order).
+constexpr Column RangeColumn(int input, bool high)
+{
+    return Column(int(Column::VelocityLow) + 2 * input + (high ? 1 : 0));
+}
 
 // The column's name in a header: "id", "site_name"...
 QString ColumnName(Column column);

@@ -6,6 +6,7 @@
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "cli/uncertaintyrun.h"
 #include "geo/crs.h"
 #include "geo/shapefile.h"
 #include "model/files/csvreader.h"
@@ -17,8 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 
 namespace ombrelix::cli {
@@ -50,6 +53,10 @@ struct Options {
     bool force = false;
     bool spreadsheetSafe = false;
     bool help = false;
+    bool uncertainty = false;
+    std::optional<int> draws;
+    std::optional<std::uint64_t> seed;
+    std::optional<int> jobs;
 };
 
 struct UsageError {
@@ -138,6 +145,32 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
                 if (!options.format)
                     error = UsageError{
                         QStringLiteral("--format takes text, json or csv, not \"%1\"").arg(text)};
+            }
+        } else if (name == QLatin1String("--uncertainty")) {
+            error = flag(options.uncertainty);
+        } else if (name == QLatin1String("--draws") || name == QLatin1String("--jobs")) {
+            const bool draws = name == QLatin1String("--draws");
+            if (!(error = needValue(text))) {
+                bool ok = false;
+                const int n = text.toInt(&ok);
+                const int most = draws ? model::MaxDraws : 1024;
+                if (!ok || n < 1 || n > most)
+                    error = UsageError{QStringLiteral("%1 takes a whole number from 1 to %2, not "
+                                                      "\"%3\"")
+                                           .arg(name)
+                                           .arg(most)
+                                           .arg(text)};
+                (draws ? options.draws : options.jobs) = n;
+            }
+        } else if (name == QLatin1String("--seed")) {
+            if (!(error = needValue(text))) {
+                bool ok = false;
+                options.seed = text.toULongLong(&ok);
+                if (!ok || !text[0].isDigit() || *options.seed > model::MaxUncertaintySeed)
+                    error = UsageError{
+                        QStringLiteral("--seed takes a whole number from 0 to %1, not \"%2\"")
+                            .arg(model::MaxUncertaintySeed)
+                            .arg(text)};
             }
         } else if (name == QLatin1String("--pdf")) {
             error = needValue(options.pdf);
@@ -228,7 +261,12 @@ std::optional<UsageError> CheckOptions(const Options& o)
         return std::nullopt;
     };
     std::optional<UsageError> e;
+    if (!o.uncertainty && (o.draws || o.seed))
+        return UsageError{QStringLiteral("%1 is for the uncertainty's draws: give --uncertainty")
+                              .arg(o.draws ? QStringLiteral("--draws") : QStringLiteral("--seed"))};
     if (o.command == QLatin1String("run")) {
+        if ((e = notWith(o.jobs.has_value(), "--jobs")))
+            return e;
         if ((e = notWith(!o.pdfDir.isEmpty(), "--pdf-dir")) ||
             (e = notWith(!o.output.isEmpty(), "-o")))
             return e;
@@ -284,7 +322,9 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.today.has_value(), "--today")) ||
             (e = notWith(o.levels.has_value(), "--action-levels")) ||
             (e = notWith(o.force, "--force")) ||
-            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")))
+            (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")) ||
+            (e = notWith(o.uncertainty, "--uncertainty")) ||
+            (e = notWith(o.jobs.has_value(), "--jobs")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -379,17 +419,79 @@ TextCells CellsOf(const Options& o)
 }
 
 QByteArray FormatResult(const SiteResult& result, Format format, const char* nameKey,
-                        TextCells cells)
+                        TextCells cells, bool withUncertainty)
 {
+    // The uncertainty, when asked for, goes last: a JSON key, CSV columns, lines of text.
+    const UncertaintyOutcome* uncertainty = result.uncertainty.get();
     switch (format) {
     case Format::Json:
-        return JsonLine(result, nameKey);
+        return withUncertainty ? WithUncertaintyJson(JsonLine(result, nameKey), uncertainty)
+                               : JsonLine(result, nameKey);
     case Format::Csv:
-        return CsvRow(result, cells);
+        return withUncertainty ? WithUncertaintyCells(CsvRow(result, cells), uncertainty)
+                               : CsvRow(result, cells);
     case Format::Text:
         break;
     }
-    return TextBlock(result);
+    QByteArray text = TextBlock(result);
+    if (uncertainty)
+        text += UncertaintyText(*uncertainty);
+    return text;
+}
+
+QByteArray HeaderOf(const Options& o, const char* nameKey)
+{
+    QByteArray header = CsvHeader(nameKey);
+    if (o.uncertainty && header.endsWith("\r\n"))
+        header.insert(header.size() - 2, UncertaintyCsvColumns());
+    return header;
+}
+
+std::optional<UncertaintyRequest> RequestOf(const Options& o)
+{
+    if (!o.uncertainty)
+        return std::nullopt;
+    return UncertaintyRequest{{}, o.draws, o.seed};
+}
+
+// A batch row read, with what its run needs, and the result once run.
+struct PendingRow {
+    BatchRow row;
+    qint64 number = 0;
+    SiteOutputs outputs;
+    bool run = false;
+    SiteResult result;
+    QStringList problems; // said on standard error before the row's other lines
+};
+
+// Runs the rows on `jobs` threads; each result depends on its own row only, so the order in
+// which they finish changes nothing that is written.
+void RunRows(std::vector<PendingRow>& rows, int jobs, const RunSettings& settings)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < rows.size();) {
+            PendingRow& p = rows[i];
+            if (p.run)
+                p.result = RunBatchRow(std::move(p.row), settings, p.outputs);
+        }
+    };
+    const int threads = int(std::min<std::size_t>(std::size_t(jobs), rows.size()));
+    if (threads <= 1) {
+        work();
+        return;
+    }
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+int DefaultJobs()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 int Run(const Options& o, Streams& io, const Defaults& defaults)
@@ -420,7 +522,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Text);
     if (format == Format::Csv)
-        io.out.write(CsvHeader("file"));
+        io.out.write(HeaderOf(o, "file"));
     int status = ExitOk;
     bool first = true;
     for (const QString& file : o.files) {
@@ -435,11 +537,12 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         outputs.boundary = o.boundary;
         outputs.allShapes = o.allShapes;
         outputs.replace = o.force;
+        outputs.uncertainty = RequestOf(o);
         const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
-        io.out.write(FormatResult(result, format, "file", CellsOf(o)));
+        io.out.write(FormatResult(result, format, "file", CellsOf(o), o.uncertainty));
         if (result.status != SiteResult::Status::Ok)
             status = ExitSiteFailed;
         if (result.status == SiteResult::Status::Error) {
@@ -518,7 +621,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     const RunSettings settings = SettingsFor(o, defaults, io);
     const Format format = o.format.value_or(Format::Csv);
     if (format == Format::Csv)
-        out.write(CsvHeader("id"));
+        out.write(HeaderOf(o, "id"));
 
     IdSet ids;
     PdfNamer namer;
@@ -527,10 +630,50 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     bool progressShown = false;
+    const int jobs = o.jobs.value_or(DefaultJobs());
+    // Rows are read, run on every job and written in their order, a chunk at a time.
+    const std::size_t chunkRows = jobs > 1 ? std::size_t(256) * std::size_t(jobs) : 1;
+    std::vector<PendingRow> chunk;
+    const auto writeChunk = [&] {
+        RunRows(chunk, jobs, settings);
+        for (PendingRow& p : chunk) {
+            SiteResult& result = p.result;
+            const qint64 number = p.number;
+            const auto say = [&](const QString& text) {
+                Diagnose(io,
+                         QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(text));
+            };
+            for (const QString& problem : p.problems)
+                say(problem);
+            if (result.status != SiteResult::Status::Ok)
+                status = ExitSiteFailed;
+            // A row whose PDF could not be written keeps its results and says why.
+            for (const QString& failure : result.outputFailures) {
+                say(failure);
+                result.messages.push_back({SiteResult::Message::Kind::Warning, failure});
+                status = ExitSiteFailed;
+            }
+            for (const QString& cut : result.cutTexts)
+                say(cut);
+            out.write(FormatResult(result, format, "id", CellsOf(o), o.uncertainty));
+            ++rows;
+            // A long batch says how far it is, where someone watches.
+            if (io.errIsTerminal && rows > 10000 &&
+                (!progressShown || sinceProgress.elapsed() >= 500)) {
+                Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done").arg(rows));
+                io.err.waitForBytesWritten(0);
+                progressShown = true;
+                sinceProgress.restart();
+            }
+        }
+        chunk.clear();
+    };
     model::CsvReader::Status read;
     while ((read = reader.next(record)) == model::CsvReader::Status::Record) {
-        BatchRow row = ReadBatchRow(header, std::move(record));
-        const qint64 number = row.row;
+        PendingRow& p = chunk.emplace_back();
+        p.row = ReadBatchRow(header, std::move(record));
+        BatchRow& row = p.row;
+        p.number = row.row;
         if (!row.id.isEmpty()) {
             if (const auto earlier = ids.insert(row.id, std::uint32_t(row.row)))
                 row.addProblem(Column::Id,
@@ -538,57 +681,36 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
                                    .arg(row.id)
                                    .arg(*earlier));
         }
-        SiteResult result;
+        if (o.uncertainty)
+            p.outputs.uncertainty = UncertaintyRequest{RangesOfRow(row), o.draws, o.seed};
         if (!row.problems.empty()) {
-            result.name = row.id;
-            result.status = SiteResult::Status::Error;
+            p.result.name = row.id;
+            p.result.status = SiteResult::Status::Error;
             for (const BatchRow::Problem& problem : row.problems) {
-                result.messages.push_back(
+                p.result.messages.push_back(
                     {SiteResult::Message::Kind::InputError, problem.text,
                      problem.column ? ColumnName(*problem.column) : QString()});
-                Diagnose(io, QStringLiteral("%1: row %2: %3")
-                                 .arg(shownInput)
-                                 .arg(row.row)
-                                 .arg(problem.text));
+                p.problems << problem.text;
             }
         } else if (!o.pdfDir.isEmpty()) {
-            SiteOutputs outputs;
-            outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
-            outputs.replace = o.force;
+            p.outputs.pdf = QDir(o.pdfDir).filePath(namer.nameFor(row.id));
+            p.outputs.replace = o.force;
             // A row's PDF over an input or another output makes the row an error.
-            if (const auto clash = guard.addOutput(outputs.pdf, QStringLiteral("--pdf-dir"))) {
-                result.name = row.id;
-                result.status = SiteResult::Status::Error;
-                result.messages.push_back({SiteResult::Message::Kind::InputError, *clash});
-                Diagnose(io,
-                         QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(*clash));
+            if (const auto clash = guard.addOutput(p.outputs.pdf, QStringLiteral("--pdf-dir"))) {
+                p.result.name = row.id;
+                p.result.status = SiteResult::Status::Error;
+                p.result.messages.push_back({SiteResult::Message::Kind::InputError, *clash});
+                p.problems << *clash;
             } else {
-                result = RunBatchRow(std::move(row), settings, outputs);
+                p.run = true;
             }
         } else {
-            result = RunBatchRow(std::move(row), settings);
+            p.run = true;
         }
-        if (result.status != SiteResult::Status::Ok)
-            status = ExitSiteFailed;
-        // A row whose PDF could not be written keeps its results and says why.
-        for (const QString& failure : result.outputFailures) {
-            Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(failure));
-            result.messages.push_back({SiteResult::Message::Kind::Warning, failure});
-            status = ExitSiteFailed;
-        }
-        for (const QString& cut : result.cutTexts)
-            Diagnose(io, QStringLiteral("%1: row %2: %3").arg(shownInput).arg(number).arg(cut));
-        out.write(FormatResult(result, format, "id", CellsOf(o)));
-        ++rows;
-        // A long batch says how far it is, where someone watches.
-        if (io.errIsTerminal && rows > 10000 &&
-            (!progressShown || sinceProgress.elapsed() >= 500)) {
-            Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done").arg(rows));
-            io.err.waitForBytesWritten(0);
-            progressShown = true;
-            sinceProgress.restart();
-        }
+        if (chunk.size() >= chunkRows)
+            writeChunk();
     }
+    writeChunk();
     if (progressShown)
         Write(io.err, QStringLiteral("\rombrelix-cli: %1 rows done\n").arg(rows));
     if (read == model::CsvReader::Status::Error) {
@@ -702,9 +824,11 @@ QString UsageText()
         "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
         "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
+        "                   [--uncertainty [--draws N] [--seed S]]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
-        "                   [--spreadsheet-safe]\n"
+        "                   [--spreadsheet-safe] [--uncertainty [--draws N] [--seed S]]\n"
+        "                   [--jobs N]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
@@ -727,6 +851,12 @@ QString UsageText()
         "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
         "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"
         "changes the data.\n"
+        "--uncertainty adds the spread of the results over the inputs' ranges (a site file's\n"
+        "own, or a batch's <column>_low and <column>_high columns): percentiles of Latin-\n"
+        "hypercube draws (--draws, 10000 by default; --seed, 1), the corners and the tornado,\n"
+        "as an \"uncertainty\" key, six CSV columns after messages, or lines of text.\n"
+        "--jobs runs a batch's rows on N threads (the number of cores by default); the output\n"
+        "is the same whatever N.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
         "cannot be opened.\n");

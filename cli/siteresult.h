@@ -6,10 +6,13 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace ombrelix::cli {
+
+struct UncertaintyOutcome;
 
 // What the tool reports of one site: the figures the Results page shows, typed, and the
 // messages the window would have shown, in its order. A figure the run did not compute is empty.
@@ -49,6 +52,8 @@ struct SiteResult {
     // The texts cut to their boxes, as "field: message" lines for standard error: data lost on
     // the way in is said where it cannot be missed.
     QStringList cutTexts;
+    // The band, corners and tornado, when --uncertainty asked for them.
+    std::shared_ptr<const UncertaintyOutcome> uncertainty;
 };
 
 QString StatusText(SiteResult::Status status);

@@ -136,8 +136,10 @@ std::optional<Field> FieldOfRunMessage(const model::RunResult& run, const model:
 }
 
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
+model::ActionLevelValues LevelsOf(const RunSettings& settings);
+
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
-                     const SiteOutputs& outputs, Naming naming)
+                     const SiteOutputs& outputs, Naming naming, const model::SiteTexts& texts)
 {
     SiteResult result;
     result.name = name;
@@ -164,6 +166,14 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
         result.yearsLeft = run.yearsLeft;
         result.asOf = run.asOf;
         result.velocityCmS = run.velocityCmPerSec;
+    }
+    if (outputs.uncertainty) {
+        auto outcome = std::make_shared<UncertaintyOutcome>(RunSiteUncertainty(
+            texts, ToolLocale(), LevelsOf(settings), settings.today, *outputs.uncertainty));
+        if (!outcome->result)
+            result.outputFailures
+                << QStringLiteral("%1: no uncertainty: %2").arg(name, outcome->refusal);
+        result.uncertainty = std::move(outcome);
     }
     const model::ResultTexts& shown = filled.site.results();
     result.shown = {shown.finalDistance, shown.finalWidth, shown.expirationDate, shown.yearsLeft,
@@ -228,9 +238,9 @@ model::SiteTexts TextsOf(BatchRow row)
 SiteResult RunBatchRow(BatchRow row, const RunSettings& settings, const SiteOutputs& outputs)
 {
     const QString id = row.id;
-    model::FilledSite filled =
-        model::Site::filled(TextsOf(std::move(row)), ToolLocale(), LevelsOf(settings));
-    return RunFilled(filled, id, settings, outputs, Naming::BatchColumns);
+    const model::SiteTexts texts = TextsOf(std::move(row));
+    model::FilledSite filled = model::Site::filled(texts, ToolLocale(), LevelsOf(settings));
+    return RunFilled(filled, id, settings, outputs, Naming::BatchColumns, texts);
 }
 
 model::SiteFileResult ReadSite(const QString& path, QIODevice& in)
@@ -255,7 +265,10 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     model::FilledSite filled = model::OpenSiteDocument(document, ToolLocale(), LevelsOf(settings));
     SiteOutputs placed = outputs;
     placed.placement = document.plume;
-    return RunFilled(filled, name, settings, placed, Naming::SiteFile);
+    if (placed.uncertainty && document.uncertainty)
+        placed.uncertainty->ranges = *document.uncertainty;
+    return RunFilled(filled, name, settings, placed, Naming::SiteFile,
+                     model::TextsOfDocument(document, ToolLocale()));
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)

@@ -2,6 +2,7 @@
 
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
+#include "cli/uncertaintyrun.h"
 #include "model/base/placement.h"
 #include "model/files/sitefile.h"
 #include "model/site.h"
@@ -34,6 +35,9 @@ struct SiteOutputs {
     bool replace = false;   // an existing PDF or shapefile is replaced (--force)
     // Where the plume lies on a map: a site file's own, or north and west with no azimuth.
     model::PlumePlacement placement;
+    // The uncertainty's band, corners and tornado (--uncertainty), with the report's page for
+    // them; a site file's own ranges replace these ones.
+    std::optional<UncertaintyRequest> uncertainty;
 };
 
 // The row's texts as the window's boxes, lists and choices would hold them once typed.

@@ -90,7 +90,7 @@ struct UncertaintyRefusal {
 // only the ranges of the inputs the option reads are checked.
 std::optional<UncertaintyRefusal> CheckRanges(const UncertaintyRanges& ranges, bool option1,
                                               const InputValues& likely);
-inline constexpr int MaxDraws = 1000000;
+inline constexpr int MaxDraws = MaxUncertaintyDraws;
 
 class UncertaintyEngine {
 public:

@@ -1,4 +1,5 @@
-// What the tool writes: file names made from ids, and files that appear whole or not at all.
+// What the tool writes: file names made from ids, and files that appear whole or not at all
+// through the one atomic writer.
 #include "cli/filenames.h"
 #include "cli/outputfile.h"
 
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace ombrelix::cli;
 
@@ -20,6 +23,7 @@ private slots:
     void refusesATakenNameUnlessReplacing();
     void followsALinkToItsTarget();
     void failureLeavesNothing();
+    void descriptorsAndDevicesInPlace();
 };
 
 namespace {
@@ -207,6 +211,40 @@ void TestOutputs::failureLeavesNothing()
     QVERIFY(!nowhere.error().isEmpty());
     OutputFile folder(dir.path(), OutputFile::Existing::Replace);
     QVERIFY(!folder.open());
+}
+
+// A descriptor by name is written itself, a character device in place with its own error in the
+// system's words; a folder is refused and left alone.
+void TestOutputs::descriptorsAndDevicesInPlace()
+{
+    QTemporaryDir dir;
+    QFile open(dir.filePath("open.txt"));
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    QString reason;
+    QVERIFY2(
+        ombrelix::settings::WriteFileAtomically(QStringLiteral("/dev/fd/%1").arg(open.handle()),
+                                                "through the descriptor", &reason),
+        qPrintable(reason));
+    open.close();
+    QCOMPARE(Contents(dir.filePath("open.txt")), QByteArray("through the descriptor"));
+    QCOMPARE(Entries(dir.path()), QStringList{"open.txt"});
+
+    if (QFileInfo::exists("/dev/full")) {
+        bool refused = true;
+        QVERIFY(!ombrelix::settings::WriteFileAtomically(
+            "/dev/full", QByteArray(100000, 'x'), &reason,
+            ombrelix::settings::AtomicFile::Existing::Replace, &refused));
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QVERIFY(!refused);
+        QVERIFY(!QFileInfo("/dev/full").isFile());
+    }
+
+    bool refused = false;
+    QVERIFY(!ombrelix::settings::WriteFileAtomically(
+        dir.path(), "x", &reason, ombrelix::settings::AtomicFile::Existing::Replace, &refused));
+    QVERIFY(refused);
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    QCOMPARE(Entries(dir.path()), QStringList{"open.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestOutputs)

@@ -21,6 +21,8 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <map>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 // The site as a document: saved, reopened, asked about before anything unsaved is lost, and bad
 // files refused with the window left as it was. Driven through the real window, offscreen.
@@ -294,6 +296,9 @@ private slots:
     void hostileFilesRefused_data();
     void hostileFilesRefused();
     void failedSaveKeepsEverything();
+    void saveTargetsThatAreNoFile_data();
+    void saveTargetsThatAreNoFile();
+    void saveThroughALink();
     void titleNamesTheSite();
     void resultsOnlyWhileCurrent();
     void plumePlacementKept();
@@ -703,6 +708,66 @@ void TestSiteDocument::hostileFilesRefused()
     QVERIFY2(f.screen() == before, qPrintable(Describe(before, f.screen())));
     QCOMPARE(f.files().filePath(), f.file("good.ombrelix"));
     QCOMPARE(f.recent.files().first(), f.file("good.ombrelix"));
+}
+
+void TestSiteDocument::saveTargetsThatAreNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a character device made here") << "device";
+    QTest::newRow("a link to a FIFO") << "link";
+}
+
+// Save As onto something that is no regular file is refused with a message: the thing stays
+// what it was and the window keeps its data.
+void TestSiteDocument::saveTargetsThatAreNoFile()
+{
+    QFETCH(QString, kind);
+    DocumentFixture f;
+    f.clickTab(AdminTab);
+    f.enter("Text1", "Kept");
+    const QByteArray node = QFile::encodeName(f.file("node"));
+    if (kind == "device") {
+        if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here (needs root)");
+    } else {
+        QVERIFY(::mkfifo(node.constData(), 0600) == 0);
+    }
+    const QString name = kind == "link" ? QStringLiteral("link.ombrelix") : QStringLiteral("node");
+    if (kind == "link")
+        QVERIFY(QFile::link(f.file("node"), f.file(name)));
+    f.messages.clear();
+    QVERIFY(!f.save(name));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.texts()[0].contains("not a regular file"),
+             qPrintable(f.messages.texts()[0]));
+    struct stat st;
+    QVERIFY(::lstat(node.constData(), &st) == 0);
+    QVERIFY(kind == "device" ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
+    QVERIFY(f.window->isWindowModified());
+    QCOMPARE(f.text("Text1"), QString("Kept"));
+    QCOMPARE(f.files().filePath(), QString());
+}
+
+// A site file reached through a link is written in place of its target: the link stays, and
+// the file keeps its mode.
+void TestSiteDocument::saveThroughALink()
+{
+    DocumentFixture f;
+    TypeExampleSite(f, false);
+    QVERIFY(QDir(f.dir.path()).mkdir("shared"));
+    f.writeFile("shared/site.ombrelix", "{}");
+    QVERIFY(QFile::setPermissions(f.file("shared/site.ombrelix"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(f.file("shared/site.ombrelix"), f.file("site.ombrelix")));
+    QVERIFY(f.save("site.ombrelix"));
+    QVERIFY(QFileInfo(f.file("site.ombrelix")).isSymLink());
+    QVERIFY(f.readFile("shared/site.ombrelix").contains("ombrelix-site"));
+    QCOMPARE(QFileInfo(f.file("shared/site.ombrelix")).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    QCOMPARE(QDir(f.file("shared")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"site.ombrelix"});
 }
 
 void TestSiteDocument::failedSaveKeepsEverything()
