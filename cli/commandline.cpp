@@ -39,6 +39,7 @@ struct Options {
     std::optional<Format> format;
     QString pdf;
     bool charts = false;
+    bool filing = false;
     QString geojson;
     QString curvesCsv;
     QString shapefile;
@@ -176,6 +177,8 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = needValue(options.pdf);
         } else if (name == QLatin1String("--charts")) {
             error = flag(options.charts);
+        } else if (name == QLatin1String("--filing")) {
+            error = flag(options.filing);
         } else if (name == QLatin1String("--geojson")) {
             error = needValue(options.geojson);
         } else if (name == QLatin1String("--curves-csv")) {
@@ -287,6 +290,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
         }
         if (o.charts && o.pdf.isEmpty())
             return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+        if (o.filing && o.pdf.isEmpty())
+            return UsageError{QStringLiteral("--filing makes the report a filing: give --pdf")};
         if (o.crs && o.shapefile.isEmpty())
             return UsageError{
                 QStringLiteral("--crs sets the shapefile's coordinate system: give --shapefile")};
@@ -301,6 +306,7 @@ std::optional<UsageError> CheckOptions(const Options& o)
                 QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(o.filing, "--filing")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
             (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())))
@@ -313,6 +319,7 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
     } else if (o.command == QLatin1String("validate")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(o.filing, "--filing")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
             (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())) ||
@@ -529,6 +536,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         SiteOutputs outputs;
         outputs.pdf = o.pdf;
         outputs.charts = o.charts;
+        outputs.filing = o.filing;
         outputs.geojson = o.geojson;
         outputs.curvesCsv = o.curvesCsv;
         outputs.shapefile = o.shapefile;
@@ -819,7 +827,8 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
+        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv]\n"
+        "                   [--pdf FILE [--charts | --filing]]\n"
         "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
         "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
         "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
@@ -842,6 +851,9 @@ QString UsageText()
         "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
         "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
         "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "--filing makes the report the CEA filing: the summary, a fact sheet, the north-up map,\n"
+        "the charts and the method, each later page headed and numbered (it needs the site's\n"
+        "position and flow azimuth).\n"
         "--shapefile writes the CEA boundary as a Polygon shapefile (.shp, .shx, .dbf, .prj,\n"
         ".cpg) in the system --crs names (an EPSG code, or utm for the source's UTM zone; the\n"
         "site's own choice, else WGS 84), --kml as KML; --boundary chooses the shape filed (cea:\n"

@@ -19,7 +19,8 @@ namespace {
 bool NeedsPainting(const QStringList& args)
 {
     for (const QString& arg : args) {
-        for (const char* option : {"--pdf", "--pdf-dir", "--charts", "--geojson", "--curves-csv"}) {
+        for (const char* option :
+             {"--pdf", "--pdf-dir", "--charts", "--filing", "--geojson", "--curves-csv"}) {
             if (arg == QLatin1String(option) ||
                 arg.startsWith(QLatin1String(option) + QLatin1Char('=')))
                 return true;

@@ -3,6 +3,7 @@
 #include "cli/mapoutputs.h"
 #include "cli/outputfile.h"
 #include "cli/reportpdf.h"
+#include "geo/northup.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
 #include "model/files/fieldkeys.h"
@@ -10,6 +11,7 @@
 #include "model/site.h"
 #include "model/text/textnumbers.h"
 #include "plot/plumecharts.h"
+#include "report/filingreport.h"
 #include "report/report.h"
 
 #include <QIODevice>
@@ -83,6 +85,33 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
         break;
     }
     return SiteResult::Message::Kind::InputError;
+}
+
+// The filing report of a run: refused, with the reason, without a plume, a position or an
+// azimuth, or a system PROJ cannot place it in.
+std::optional<QString> WriteFiling(const model::Site& site,
+                                   const std::optional<model::PlumeFigures>& figures,
+                                   const QString& name, const RunSettings& settings,
+                                   const SiteOutputs& outputs)
+{
+    if (!figures)
+        return std::nullopt; // said once for every output that needs the plume
+    const model::PlumePlacement& placement = outputs.placement;
+    const geo::PlacementResult placed =
+        geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
+    if (!placed.placement)
+        return QStringLiteral("%1: no filing report: %2").arg(name, placed.error);
+    const report::FilingPosition position{placed.placement->latitudeDeg,
+                                          placed.placement->longitudeDeg,
+                                          placed.placement->flowAzimuthDeg};
+    const geo::NorthUpResult frame =
+        geo::NorthUpFrame(position.latitudeDeg, position.longitudeDeg, position.flowAzimuthDeg,
+                          placement.crs.value_or(QStringLiteral("EPSG:3424")));
+    if (!frame.frame)
+        return QStringLiteral("%1: no filing report: %2").arg(name, frame.error);
+    return WriteFilingPdf(
+        report::ReportInputsOf(site), outputs.pdf, outputs.replace,
+        report::FilingReportOf(site, *figures, placement, settings.today, position, *frame.frame));
 }
 
 // How a site's fields are named in its messages: by the site file's keys or the batch's columns.
@@ -183,7 +212,7 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     std::optional<plot::PlumeCharts> charts;
     const MapOutputs maps{outputs.geojson,  outputs.shapefile, outputs.kml,    outputs.crs,
                           outputs.boundary, outputs.allShapes, outputs.replace};
-    if (outputs.charts || maps.any() || !outputs.curvesCsv.isEmpty()) {
+    if (outputs.charts || outputs.filing || maps.any() || !outputs.curvesCsv.isEmpty()) {
         if (run.computed)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
@@ -193,7 +222,10 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
         else if (outputs.charts || !outputs.curvesCsv.isEmpty())
             charts = plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale());
     }
-    if (!outputs.pdf.isEmpty()) {
+    if (!outputs.pdf.isEmpty() && outputs.filing) {
+        if (const auto failed = WriteFiling(filled.site, figures, name, settings, outputs))
+            result.outputFailures << *failed;
+    } else if (!outputs.pdf.isEmpty()) {
         if (const auto failed =
                 WriteReportPdf(report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace,
                                outputs.charts && charts ? &*charts : nullptr))

@@ -25,6 +25,7 @@ struct RunSettings {
 struct SiteOutputs {
     QString pdf;                // the one-page summary report
     bool charts = false;        // the three plume charts as the report's second page
+    bool filing = false;        // the report as the CEA filing, its later pages headed and numbered
     QString geojson;            // the envelope and the reported rectangle on the map
     QString curvesCsv;          // the charts' curves as points
     QString shapefile;          // the CEA boundary as a shapefile (OUT.shp and its sidecar files)

@@ -1,10 +1,12 @@
 #include "plot/plumecharts.h"
 
+#include "model/plume/ceaboundary.h"
 #include "model/text/textnumbers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <csv.h>
+#include <limits>
 #include <string>
 
 namespace ombrelix::plot {
@@ -240,8 +242,48 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
     return c;
 }
 
+namespace {
+
+const QColor kBoundary(0x00, 0x6d, 0x2c);
+
+std::vector<QPointF> RectangleRing(double length, double width)
+{
+    const double h = width / 2;
+    return {{0, -h}, {length, -h}, {length, h}, {0, h}, {0, -h}};
+}
+
+// The series carried into the frame's system, and the axes fitted around them; the scale bar
+// in the measures' length unit.
+void PlaceNorthUp(Chart& c, const model::MapFrame& frame, const Measures& m)
+{
+    double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
+    double minY = minX, maxY = -minX;
+    for (Series& s : c.series) {
+        for (QPointF& p : s.points) {
+            p = frame.fromPlume(p);
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+    }
+    if (!(minX <= maxX && minY <= maxY))
+        return;
+    // A margin around the shapes, the same on the ground on both axes.
+    const double r = frame.xUnitOverYUnit > 0 ? frame.xUnitOverYUnit : 1;
+    const double margin = 0.08 * std::max((maxX - minX) * r, maxY - minY);
+    c.x = {Axis::Kind::Linear, minX - margin / r, maxX + margin / r, frame.eastName, frame.unit};
+    c.y = {Axis::Kind::Linear, minY - margin, maxY + margin, frame.northName, frame.unit};
+    c.xUnitOverYUnit = r;
+    c.scaleBarPerX = frame.feetPerUnitY * r * m.length(1.0);
+    c.northDeg = frame.trueNorthDeg;
+    c.title = QStringLiteral("Plan view, north up: %1").arg(frame.systemName);
+}
+
+} // namespace
+
 Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale,
-                UnitSystem units)
+                UnitSystem units, const model::MapFrame* northUp)
 {
     const Measures m(units, locale);
     Chart c;
@@ -259,6 +301,9 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
            QStringLiteral("Distance downgradient of the source"), m.lengthUnit()};
     c.y = {Axis::Kind::Linear, -0.6 * width, 0.6 * width,
            QStringLiteral("Distance across the flow"), m.lengthUnit()};
+    const model::PlumeShapes shapes =
+        model::ShapesOf(env, f.reportedLengthFt, f.reportedWidthFt,
+                        settings.ceaBoundary.value_or(model::CeaBoundary::Cea));
 
     Series envelope;
     envelope.kind = Series::Kind::Polygon;
@@ -268,6 +313,13 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
     envelope.color = kEnvelopeEdge;
     envelope.fill = kEnvelopeFill;
     envelope.width = 1;
+    if (shapes.filed == model::CeaBoundary::Envelope) {
+        envelope.name =
+            QStringLiteral("CEA boundary (the envelope): length %1, width %2, %3")
+                .arg(Feet(env.reachFt, m), Feet(env.widthFt, m), m.areaText(env.areaAcres));
+        envelope.color = kBoundary;
+        envelope.width = 2.2;
+    }
     c.series.push_back(envelope);
 
     for (const ChosenFootprint& chosen : f.footprints)
@@ -277,12 +329,24 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
                           ReasonText(chosen.reason)),
                  Closed(chosen.footprint.ring), FootprintColour(chosen.reason), 1));
 
-    const double l = f.reportedLengthFt;
-    const double h = f.reportedWidthFt / 2.0;
-    c.series.push_back(Line(QStringLiteral("Reported %1 (length and width rules)")
-                                .arg(m.sizeText(f.reportedLengthFt, f.reportedWidthFt)),
-                            {{0, -h}, {l, -h}, {l, h}, {0, h}, {0, -h}}, Qt::black, 1.3,
-                            Qt::DashLine));
+    const model::PlumeShape& reported = shapes.reported;
+    if (shapes.filed == model::CeaBoundary::Reported)
+        c.series.push_back(
+            Line(QStringLiteral("CEA boundary (the reported rectangle): length %1, width %2, %3")
+                     .arg(Feet(reported.lengthFt, m, 0), Feet(reported.widthFt, m, 0),
+                          m.areaText(reported.areaAcres())),
+                 RectangleRing(reported.lengthFt, reported.widthFt), kBoundary, 2.2));
+    else
+        c.series.push_back(Line(QStringLiteral("Reported %1 (length and width rules)")
+                                    .arg(m.sizeText(f.reportedLengthFt, f.reportedWidthFt)),
+                                RectangleRing(reported.lengthFt, reported.widthFt), Qt::black, 1.3,
+                                Qt::DashLine));
+    if (shapes.filed == model::CeaBoundary::Cea)
+        c.series.push_back(Line(QStringLiteral("CEA boundary: length %1, width %2, %3")
+                                    .arg(Feet(shapes.cea.lengthFt, m), Feet(shapes.cea.widthFt, m),
+                                         m.areaText(shapes.cea.areaAcres())),
+                                RectangleRing(shapes.cea.lengthFt, shapes.cea.widthFt), kBoundary,
+                                2.2));
     c.series.push_back(Dot(QStringLiteral("Source"), {0, 0}, Marker::Square, Qt::black));
     c.series.push_back(Dot(QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), m, 0)),
                            {f.field.wellDistanceFt(), 0}, Marker::Diamond, Qt::black,
@@ -301,9 +365,23 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
                  m.areaText(env.areaAcres))
             .arg(Feet(f.reportedLengthFt, m, 0), Feet(f.reportedWidthFt, m, 0))
             .arg(f.footprints.size());
+    c.accessibleDescription +=
+        QStringLiteral(" The CEA boundary is %1 long and %2 wide; it "
+                       "covers %3.")
+            .arg(Feet(shapes.boundary().lengthFt, m), Feet(shapes.boundary().widthFt, m),
+                 m.areaText(shapes.boundary().areaAcres()));
     if (settings.flowAzimuthDeg)
         c.accessibleDescription += QStringLiteral(" The flow runs at %1 degrees from north.")
                                        .arg(locale.toString(*settings.flowAzimuthDeg, 'g', 6));
+    if (northUp && northUp->fromPlume) {
+        // The system's own coordinates, whatever the unit system of the texts.
+        PlaceNorthUp(c, *northUp, m);
+        c.accessibleName = QStringLiteral("Plan view north up: the plume's footprint");
+        c.accessibleDescription.replace(
+            QStringLiteral("the source at the left and the flow to the right"),
+            QStringLiteral("north up in %1 coordinates").arg(northUp->systemName));
+        return c;
+    }
     ScaleLengths(c, m, true, true);
     return c;
 }

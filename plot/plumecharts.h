@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/base/mapframe.h"
 #include "model/base/measures.h"
 #include "model/base/placement.h"
 #include "model/plumefigures.h"
@@ -22,8 +23,12 @@ struct PlumeCharts {
 // concentrations in ppb or µg/L, in the texts and in the points alike.
 Chart WellChart(const model::PlumeFigures& figures, const QLocale& locale,
                 model::UnitSystem units = model::UnitSystem::UsCustomary);
+// The plan view along the flow, the source at the left; north up in the frame's system when one
+// is given (its coordinates in the system's own unit). The CEA boundary the settings choose is
+// named so, with its length, width and area; the other two shapes keep their own names.
 Chart PlanChart(const model::PlumeFigures& figures, const model::PlumePlacement& settings,
-                const QLocale& locale, model::UnitSystem units = model::UnitSystem::UsCustomary);
+                const QLocale& locale, model::UnitSystem units = model::UnitSystem::UsCustomary,
+                const model::MapFrame* northUp = nullptr);
 Chart CentreLineChart(const model::PlumeFigures& figures, const QLocale& locale,
                       model::UnitSystem units = model::UnitSystem::UsCustomary);
 PlumeCharts BuildPlumeCharts(const model::PlumeFigures& figures,

@@ -213,6 +213,7 @@ void Commands::OpenPlumeCharts()
         m_plume = new PlumeWindow(m_context.messages, m_context.locale);
         m_plume->setPlacement(m_placement);
         m_plume->setCoordinates([this] { return geo::CoordinatesOf(m_context.site.texts()); });
+        connect(m_plume, &PlumeWindow::sourcePositionTyped, this, &Commands::sourcePositionTyped);
         connect(m_plume, &PlumeWindow::placementChanged, this,
                 [this](const model::PlumePlacement& p) {
                     m_placement = p;

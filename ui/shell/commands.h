@@ -57,6 +57,8 @@ public:
 signals:
     // The user changed the placement in the plume window.
     void plumePlacementChanged(const model::PlumePlacement& placement);
+    // The user typed the source's position in the plume window.
+    void sourcePositionTyped(double latitudeDeg, double longitudeDeg);
 
 public:
     // The open dialog, if any.

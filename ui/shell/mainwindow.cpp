@@ -1,8 +1,11 @@
 #include "ui/shell/mainwindow.h"
 
+#include "geo/northup.h"
+#include "geo/sitemap.h"
 #include "ombrelix/version.h"
 #include "plot/plumecharts.h"
 #include "report/chartspage.h"
+#include "report/filingreport.h"
 #include "report/pagecanvas.h"
 #include "report/pdfdocument.h"
 #include "report/report.h"
@@ -11,6 +14,7 @@
 #include "ui/base/messages.h"
 #include "ui/base/tabcontrol.h"
 #include "ui/base/twips.h"
+#include "ui/charts/plumewindow.h"
 #include "ui/dialogs/printcommand.h"
 #include "ui/dialogs/printercanvas.h"
 #include "ui/entry/enterkey.h"
@@ -328,6 +332,21 @@ void MainWindow::buildPages()
 
     // The plume window's edits of the placement are edits of the site.
     connect(m_commands, &Commands::plumePlacementChanged, m_files, &FileCommands::markModified);
+    // A position typed there shows rounded here; typing in a coordinate box here gives the
+    // position back to the Admin page's boxes.
+    connect(m_commands, &Commands::sourcePositionTyped, this, &MainWindow::showSourcePosition);
+    for (model::Field field : {model::Field::LatitudeDegrees, model::Field::LatitudeMinutes,
+                               model::Field::LatitudeSeconds, model::Field::LongitudeDegrees,
+                               model::Field::LongitudeMinutes, model::Field::LongitudeSeconds}) {
+        connect(m_admin->box(field), &QLineEdit::textEdited, this, [this] {
+            model::PlumePlacement p = plumePlacement();
+            if (!p.sourceLatDeg && !p.sourceLonDeg)
+                return;
+            p.sourceLatDeg.reset();
+            p.sourceLonDeg.reset();
+            setPlumePlacement(p);
+        });
+    }
     watchEdits();
 
     StartUp();
@@ -502,6 +521,83 @@ report::ReportDocument MainWindow::exportedReport()
             document.addPage(report::ChartsPage(std::move(*charts)));
     }
     return document;
+}
+
+namespace {
+
+// What the filing report is made of for a site after its RUN, or why it cannot be made.
+struct FilingParts {
+    std::optional<model::PlumeFigures> figures;
+    std::optional<geo::MapPlacement> placed;
+    std::optional<model::MapFrame> frame;
+    QString problem;
+};
+
+FilingParts FilingPartsOf(const model::Site& site, const model::PlumePlacement& placement)
+{
+    FilingParts parts;
+    if (!site.solutionsCurrent() || !site.currentRun()) {
+        parts.problem = QStringLiteral("The filing report needs the solutions of the inputs "
+                                       "shown: press RUN first.");
+        return parts;
+    }
+    parts.figures = model::ComputePlumeFigures(site);
+    if (!parts.figures) {
+        parts.problem = QStringLiteral("This RUN gives no plume to file.");
+        return parts;
+    }
+    const geo::PlacementResult placed =
+        geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, site.locale());
+    if (!placed.placement) {
+        parts.problem = placed.error;
+        return parts;
+    }
+    parts.placed = placed.placement;
+    geo::NorthUpResult frame = geo::NorthUpFrame(
+        placed.placement->latitudeDeg, placed.placement->longitudeDeg,
+        placed.placement->flowAzimuthDeg, placement.crs.value_or(PlumeWindow::njStatePlane()));
+    if (!frame.frame)
+        parts.problem = QStringLiteral("The filing report cannot be made: %1.").arg(frame.error);
+    parts.frame = std::move(frame.frame);
+    return parts;
+}
+
+} // namespace
+
+void MainWindow::showSourcePosition(double latitudeDeg, double longitudeDeg)
+{
+    buildPages();
+    const auto show = [this](double degrees, model::Field d, model::Field m, model::Field s) {
+        // Whole hundredths of a second, so that rounding never shows 60 seconds.
+        const qint64 hundredths = qRound64(std::abs(degrees) * 360000.0);
+        m_admin->box(d)->setText(QString::number(hundredths / 360000));
+        m_admin->box(m)->setText(QString::number(hundredths / 6000 % 60));
+        m_admin->box(s)->setText(m_context.locale.toString((hundredths % 6000) / 100.0, 'f', 2));
+    };
+    show(latitudeDeg, model::Field::LatitudeDegrees, model::Field::LatitudeMinutes,
+         model::Field::LatitudeSeconds);
+    show(longitudeDeg, model::Field::LongitudeDegrees, model::Field::LongitudeMinutes,
+         model::Field::LongitudeSeconds);
+}
+
+QString MainWindow::filingProblem()
+{
+    buildPages();
+    return FilingPartsOf(m_site, m_commands->plumePlacement()).problem;
+}
+
+report::ReportDocument MainWindow::filingReport()
+{
+    buildPages();
+    const FilingParts parts = FilingPartsOf(m_site, m_commands->plumePlacement());
+    if (!parts.problem.isEmpty())
+        return {};
+    const QDate prepared = m_site.currentRun()->asOf.value_or(QDate::currentDate());
+    const report::FilingReport filing = report::FilingReportOf(
+        m_site, *parts.figures, m_commands->plumePlacement(), prepared,
+        {parts.placed->latitudeDeg, parts.placed->longitudeDeg, parts.placed->flowAzimuthDeg},
+        *parts.frame);
+    return report::FilingDocument(report::ComposeReport(report::ReportInputsOf(m_site)), filing);
 }
 
 void MainWindow::watchEdits()

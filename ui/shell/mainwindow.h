@@ -103,6 +103,10 @@ public:
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
     report::ReportDocument exportedReport() override;
+    QString filingProblem() override;
+    report::ReportDocument filingReport() override;
+    // A position typed in the plume window, rounded into the Admin page's coordinate boxes.
+    void showSourcePosition(double latitudeDeg, double longitudeDeg);
     bool leaveFocusedBox() override;
     bool confirmReport() override;
 

@@ -52,6 +52,8 @@ WindowMenus BuildWindowMenus(QWidget* window)
                          QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     m.file->addSeparator();
     m.exportPdf = AddAction(m.file, "actionExportPdf", QStringLiteral("&Export Report as PDF..."));
+    m.exportFilingPdf = AddAction(m.file, "actionExportFilingPdf",
+                                  QStringLiteral("Export &Filing Report as PDF..."));
     m.printPreview = AddAction(m.file, "actionPrintPreview", QStringLiteral("Print Pre&view..."));
     m.print = AddAction(m.file, "actionPrint", QStringLiteral("&Print..."), QKeySequence::Print);
     m.file->addSeparator();
@@ -71,8 +73,8 @@ WindowMenus BuildWindowMenus(QWidget* window)
     window->addAction(m.run);
 
     // Menu shortcuts work wherever the focus is in the window, the bar's menus closed.
-    for (QAction* action : {m.newSite, m.open, m.save, m.saveAs, m.exportPdf, m.printPreview,
-                            m.print, m.quit, m.userGuide, m.about, m.run})
+    for (QAction* action : {m.newSite, m.open, m.save, m.saveAs, m.exportPdf, m.exportFilingPdf,
+                            m.printPreview, m.print, m.quit, m.userGuide, m.about, m.run})
         action->setShortcutContext(Qt::WindowShortcut);
     return m;
 }
