@@ -53,6 +53,7 @@ struct Options {
     std::optional<ActionLevels> levels;
     bool force = false;
     bool spreadsheetSafe = false;
+    std::optional<model::UnitSystem> units;
     bool help = false;
     bool uncertainty = false;
     std::optional<int> draws;
@@ -140,6 +141,13 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = flag(options.force);
         } else if (name == QLatin1String("--spreadsheet-safe")) {
             error = flag(options.spreadsheetSafe);
+        } else if (name == QLatin1String("--units")) {
+            if (!(error = needValue(text))) {
+                options.units = model::UnitSystemFromName(text);
+                if (!options.units)
+                    error = UsageError{
+                        QStringLiteral("--units takes us or metric, not \"%1\"").arg(text)};
+            }
         } else if (name == QLatin1String("--format")) {
             if (!(error = needValue(text))) {
                 options.format = FormatNamed(text);
@@ -331,7 +339,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.force, "--force")) ||
             (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")) ||
             (e = notWith(o.uncertainty, "--uncertainty")) ||
-            (e = notWith(o.jobs.has_value(), "--jobs")))
+            (e = notWith(o.jobs.has_value(), "--jobs")) ||
+            (e = notWith(o.units.has_value(), "--units")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -343,6 +352,7 @@ RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
 {
     RunSettings settings;
     settings.today = o.today.value_or(defaults.today);
+    settings.units = o.units.value_or(model::UnitSystem::UsCustomary);
     if (o.levels) {
         settings.mtbeLevel = o.levels->mtbe;
         settings.tbaLevel = o.levels->tba;
@@ -448,7 +458,8 @@ QByteArray FormatResult(const SiteResult& result, Format format, const char* nam
 
 QByteArray HeaderOf(const Options& o, const char* nameKey)
 {
-    QByteArray header = CsvHeader(nameKey);
+    // The units' columns first, then the other options'.
+    QByteArray header = CsvHeader(nameKey, o.units.value_or(model::UnitSystem::UsCustomary));
     if (o.uncertainty && header.endsWith("\r\n"))
         header.insert(header.size() - 2, UncertaintyCsvColumns());
     return header;
@@ -546,7 +557,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         outputs.allShapes = o.allShapes;
         outputs.replace = o.force;
         outputs.uncertainty = RequestOf(o);
-        const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
+        SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
+        result.units = settings.units;
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
@@ -663,6 +675,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             }
             for (const QString& cut : result.cutTexts)
                 say(cut);
+            result.units = settings.units;
             out.write(FormatResult(result, format, "id", CellsOf(o), o.uncertainty));
             ++rows;
             // A long batch says how far it is, where someone watches.
@@ -833,11 +846,11 @@ QString UsageText()
         "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
         "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
-        "                   [--uncertainty [--draws N] [--seed S]]\n"
+        "                   [--uncertainty [--draws N] [--seed S]] [--units us|metric]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "                   [--spreadsheet-safe] [--uncertainty [--draws N] [--seed S]]\n"
-        "                   [--jobs N]\n"
+        "                   [--jobs N] [--units us|metric]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
@@ -869,9 +882,17 @@ QString UsageText()
         "as an \"uncertainty\" key, six CSV columns after messages, or lines of text.\n"
         "--jobs runs a batch's rows on N threads (the number of cores by default); the output\n"
         "is the same whatever N.\n"
+        "--units metric adds length_m and width_m, the reported feet in metres to one decimal\n"
+        "(JSON beside the feet; CSV after messages, before any other option's columns), draws\n"
+        "the charts in metres and µg/L and gives the map metres and hectares beside the feet\n"
+        "and acres; us, the default, adds nothing.\n"
+        "Every output is written whole or not at all, through links to their target; a device\n"
+        "or a FIFO is written in place, a folder, block device or socket refused. No output may\n"
+        "be an input or another output.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
-        "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
-        "cannot be opened.\n");
+        "not be read or an output could not be written, 2 for a usage error (an option's value\n"
+        "that is not valid too), an output that is an input or another output, or a batch CSV\n"
+        "that cannot be opened.\n");
 }
 
 int RunCommandLine(const QStringList& args, Streams& io, const Defaults& defaults)
