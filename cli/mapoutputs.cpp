@@ -2,6 +2,7 @@
 
 #include "cli/outputfile.h"
 #include "cli/reportpdf.h"
+#include "geo/metricproperties.h"
 #include "geo/sitemap.h"
 
 namespace ombrelix::cli {
@@ -57,7 +58,11 @@ void WriteMapOutputs(const model::Site& site, const model::PlumeFigures& figures
             result.outputWarnings << Named(name, (*placed)->warnings());
     }
     if (all && all->map) {
-        if (const auto error = WriteWholeFile(outputs.geojson, geo::PlumeGeoJson(*all->map, facts)))
+        QByteArray map = geo::PlumeGeoJson(*all->map, facts);
+        // Under --units metric the features carry metres and hectares beside feet and acres.
+        if (result.units == model::UnitSystem::Metric)
+            map = geo::WithMetricProperties(map);
+        if (const auto error = WriteWholeFile(outputs.geojson, map))
             result.outputFailures << *error;
     }
     if (!filed || !filed->map)

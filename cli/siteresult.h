@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/textout.h"
+#include "model/base/measures.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -44,6 +45,8 @@ struct SiteResult {
     std::optional<QString> calculatedVelocity;
     std::vector<Message> messages;
     Shown shown;
+    // The unit system asked for: metric adds the reported feet in metres (length_m, width_m).
+    model::UnitSystem units = model::UnitSystem::UsCustomary;
     // Why an output asked for (a report, a chart file) could not be written.
     QStringList outputFailures;
     // What an output written left out or may distort (a figure too small to map, a source
@@ -64,8 +67,9 @@ QString KindText(SiteResult::Message::Kind kind);
 QByteArray JsonLine(const SiteResult& result, const char* nameKey = "file");
 
 // The output's header, its first column named nameKey, and one row (CR LF line ends, as
-// RFC 4180 has them).
-QByteArray CsvHeader(const char* nameKey);
+// RFC 4180 has them). Columns other options add follow messages, the units' first: length_m
+// and width_m under metric units.
+QByteArray CsvHeader(const char* nameKey, model::UnitSystem units = model::UnitSystem::UsCustomary);
 // Its text cells (the name and the messages) as cells asks.
 QByteArray CsvRow(const SiteResult& result, TextCells cells = TextCells::AsTheyAre);
 

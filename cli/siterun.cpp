@@ -172,6 +172,7 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
 {
     SiteResult result;
     result.name = name;
+    result.units = settings.units;
     for (const model::FieldMessage& m : filled.messages) {
         const QString field = NameOf(m.field, naming);
         result.messages.push_back({KindOf(m.message.kind), m.message.text, field});
@@ -220,7 +221,8 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
                                                     "computed no plume to draw")
                                          .arg(name);
         else if (outputs.charts || !outputs.curvesCsv.isEmpty())
-            charts = plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale());
+            charts =
+                plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale(), settings.units);
     }
     if (!outputs.pdf.isEmpty() && outputs.filing) {
         if (const auto failed = WriteFiling(filled.site, figures, name, settings, outputs))

@@ -3,6 +3,7 @@
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
 #include "cli/uncertaintyrun.h"
+#include "model/base/measures.h"
 #include "model/base/placement.h"
 #include "model/files/sitefile.h"
 #include "model/site.h"
@@ -19,6 +20,8 @@ struct RunSettings {
     QDate today;
     double mtbeLevel = 70;
     double tbaLevel = 100;
+    // --units: metric adds metres beside the feet, and draws the charts in metric units.
+    model::UnitSystem units = model::UnitSystem::UsCustomary;
 };
 
 // The files to write after a site's run; an empty name is not written.

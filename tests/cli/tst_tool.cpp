@@ -111,6 +111,7 @@ private slots:
     void runExamples_data();
     void runExamples();
     void batchExamples();
+    void metricUnits();
     void examplesAsText();
     void csvWithQuotesBomAndCrLf();
     void badRowsAreReportedAndTheOthersGoOn();
@@ -209,6 +210,50 @@ void TestTool::batchExamples()
                      "fast,ok,708,283,1998-01-02,-2,80,0.001,1,",
                      "slow,ok,708,283,2012-11-04,12.9,80,3.52e-05,1,",
                      "mid,ok,708,283,1996-10-05,-3.2,80,0.000352,1," + RecentAnchorFailed, ""}));
+}
+
+void TestTool::metricUnits()
+{
+    // Metric adds the reported whole feet in metres to one decimal (708 ft = 215.7984 m, 283 ft
+    // = 86.2584 m, 771 ft = 235.0008 m, 308 ft = 93.8784 m), as numbers written shortest:
+    // beside the feet in JSON, after messages in CSV, and a row without figures keeps its
+    // columns empty.
+    Tool tool;
+    const QByteArray csv = ExampleHeader + "\n" + ExampleRow("slow", "0.0000352") + "\n" +
+                           ExampleRow("still", "0") + "\n" +
+                           "wide,1,7.055555e-05,cm/sec,87,5000,1995-01-15,1000,6/15/1997\n";
+    const Outcome rows = tool({"batch", "-", "--units", "metric"}, csv);
+    QCOMPARE(rows.status, cli::ExitSiteFailed);
+    const QStringList lines = QString::fromUtf8(rows.out).split("\r\n");
+    QCOMPARE(lines.value(0), QString("id,status,length_ft,width_ft,expiration_date,years_left,"
+                                     "reliability_pct,velocity_cm_s,calculated_velocity,messages,"
+                                     "length_m,width_m"));
+    QCOMPARE(lines.value(1), QString("slow,ok,708,283,2012-11-04,12.9,80,3.52e-05,1,,215.8,86.3"));
+    QVERIFY2(lines.value(2).startsWith("still,refused,") && lines.value(2).endsWith(",,"),
+             qPrintable(lines.value(2)));
+    QVERIFY2(lines.value(3).startsWith("wide,ok,771,308,") && lines.value(3).endsWith(",235,93.9"),
+             qPrintable(lines.value(3)));
+
+    const Outcome json = tool({"batch", "-", "--units=metric", "--format", "json"}, csv);
+    const QList<QJsonObject> objects = json.lines();
+    QCOMPARE(objects.size(), 3);
+    QCOMPARE(objects[0]["length_ft"].toInt(), 708);
+    QCOMPARE(objects[0]["length_m"].toDouble(), 215.8);
+    QCOMPARE(objects[0]["width_m"].toDouble(), 86.3);
+    QVERIFY(objects[1]["length_m"].isNull() && objects[1].contains("width_m"));
+
+    // us is the default, and adds nothing.
+    const Outcome us = tool({"batch", "-", "--units", "us"}, csv);
+    QCOMPARE(us.out, tool({"batch", "-"}, csv).out);
+    QVERIFY(!us.out.contains("length_m"));
+
+    // run: the text names the metres too.
+    const QString site = tool.write("slow.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352)));
+    const Outcome text = tool({"run", site, "--units", "metric"});
+    QCOMPARE(text.status, cli::ExitOk);
+    QVERIFY2(text.out.endsWith("In metres: 215.8 m long and 86.3 m wide.\n"), text.out.constData());
+    const Outcome runJson = tool({"run", site, "--units", "metric", "--format", "json"});
+    QCOMPARE(runJson.lines().value(0)["width_m"].toDouble(), 86.3);
 }
 
 void TestTool::examplesAsText()
@@ -438,6 +483,10 @@ void TestTool::usageErrors_data()
         << "--pdf writes a file of one site";
     QTest::newRow("pdf-dir with run") << QStringList{"run", "a.ombrelix", "--pdf-dir", "d"}
                                       << "--pdf-dir is not an option of run";
+    QTest::newRow("units") << QStringList{"batch", "a.csv", "--units", "imperial"}
+                           << "--units takes us or metric, not \"imperial\"";
+    QTest::newRow("units with validate") << QStringList{"validate", "a.csv", "--units", "metric"}
+                                         << "--units is not an option of validate";
 }
 
 void TestTool::usageErrors()

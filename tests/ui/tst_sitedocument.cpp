@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -1084,6 +1086,17 @@ void TestSiteDocument::exportPdf()
     f.window->menus().exportPdf->trigger();
     QCOMPARE(f.messages.shown.size(), 2);
     QVERIFY(f.messages.texts()[1].contains("could not be written"));
+
+    // A full disk is said in the system's words, not passed over: /dev/full refuses every write.
+    if (QFileInfo::exists("/dev/full")) {
+        f.messages.clear();
+        f.messages.threeWayAnswers = {MessageBoxes::Answer::No};
+        f.chooser.pdfs << QStringLiteral("/dev/full");
+        f.window->menus().exportPdf->trigger();
+        QCOMPARE(f.messages.shown.size(), 2);
+        QVERIFY2(f.messages.texts()[1].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(f.messages.texts()[1]));
+    }
 }
 
 void TestSiteDocument::f5RunsWithTheTextTyped()
