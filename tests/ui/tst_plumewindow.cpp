@@ -324,6 +324,7 @@ private slots:
         QVERIFY(w.showsNorthUp());
         QCOMPARE(w.shownPlan()->x.label, QStringLiteral("East of the source"));
         QVERIFY(w.mapProblem().contains(QStringLiteral("latitude")));
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("MapNotice"))->text().contains(w.mapProblem()));
         QVERIFY(boxes.shown.isEmpty());
     }
 
