@@ -6,11 +6,13 @@
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "cli/trendcommand.h"
 #include "cli/uncertaintyrun.h"
 #include "geo/crs.h"
 #include "geo/shapefile.h"
 #include "model/files/csvreader.h"
 #include "model/files/inputfile.h"
+#include "model/history/historycsv.h"
 #include "ombrelix/version.h"
 #include "settings/actionlevels.h"
 
@@ -55,6 +57,9 @@ struct Options {
     bool spreadsheetSafe = false;
     std::optional<model::UnitSystem> units;
     bool help = false;
+    // trend's own
+    std::optional<QString> well;
+    std::optional<model::Contaminant> contaminant;
     bool uncertainty = false;
     std::optional<int> draws;
     std::optional<std::uint64_t> seed;
@@ -228,6 +233,19 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
                         QStringLiteral("--today takes a date as YYYY-MM-DD, not \"%1\"").arg(text)};
                 options.today = date;
             }
+        } else if (name == QLatin1String("--well")) {
+            if (!(error = needValue(text)))
+                options.well = text.trimmed();
+        } else if (name == QLatin1String("--contaminant")) {
+            if (!(error = needValue(text))) {
+                if (text.compare(QLatin1String("MTBE"), Qt::CaseInsensitive) == 0)
+                    options.contaminant = model::Contaminant::Mtbe;
+                else if (text.compare(QLatin1String("TBA"), Qt::CaseInsensitive) == 0)
+                    options.contaminant = model::Contaminant::Tba;
+                else
+                    error = UsageError{
+                        QStringLiteral("--contaminant takes MTBE or TBA, not \"%1\"").arg(text)};
+            }
         } else if (name == QLatin1String("--action-levels")) {
             if (!(error = needValue(text))) {
                 // The same grammar as the settings file, one pair only.
@@ -262,6 +280,36 @@ QByteArray MapOptionGiven(const Options& o)
     return {};
 }
 
+std::optional<UsageError> CheckTrendOptions(const Options& o)
+{
+    const std::pair<bool, const char*> others[] = {
+        {!o.pdf.isEmpty(), "--pdf"},
+        {o.charts, "--charts"},
+        {!o.geojson.isEmpty(), "--geojson"},
+        {!o.curvesCsv.isEmpty(), "--curves-csv"},
+        {!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData()},
+        {!o.pdfDir.isEmpty(), "--pdf-dir"},
+        {!o.output.isEmpty(), "-o"},
+        {o.today.has_value(), "--today"},
+        {o.force, "--force"},
+        {o.uncertainty, "--uncertainty"},
+        {o.jobs.has_value(), "--jobs"},
+        {o.units.has_value(), "--units"},
+    };
+    for (const auto& [given, option] : others) {
+        if (given)
+            return UsageError{
+                QStringLiteral("%1 is not an option of trend").arg(QLatin1String(option))};
+    }
+    if (o.spreadsheetSafe && o.format != Format::Csv)
+        return UsageError{
+            QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
+    if (o.files.size() != 1)
+        return UsageError{
+            QStringLiteral("trend reads one history CSV file (or - for standard input)")};
+    return std::nullopt;
+}
+
 // Refuses options that do not belong to the command.
 std::optional<UsageError> CheckOptions(const Options& o)
 {
@@ -275,6 +323,12 @@ std::optional<UsageError> CheckOptions(const Options& o)
     if (!o.uncertainty && (o.draws || o.seed))
         return UsageError{QStringLiteral("%1 is for the uncertainty's draws: give --uncertainty")
                               .arg(o.draws ? QStringLiteral("--draws") : QStringLiteral("--seed"))};
+    if (o.command != QLatin1String("trend") &&
+        ((e = notWith(o.well.has_value(), "--well")) ||
+         (e = notWith(o.contaminant.has_value(), "--contaminant"))))
+        return e;
+    if (o.command == QLatin1String("trend"))
+        return CheckTrendOptions(o);
     if (o.command == QLatin1String("run")) {
         if ((e = notWith(o.jobs.has_value(), "--jobs")))
             return e;
@@ -748,19 +802,10 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     return status;
 }
 
-// The problems of a batch CSV, as lines naming file, row and column.
-QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
+// The problems of a batch CSV after its header row, as lines naming file, row and column.
+QStringList CheckBatchCsv(model::CsvReader& reader, model::CsvRecord record, const QString& shown)
 {
     QStringList problems;
-    model::CsvReader reader(in);
-    model::CsvRecord record;
-    const model::CsvReader::Status first = reader.next(record);
-    if (first != model::CsvReader::Status::Record) {
-        problems << (first == model::CsvReader::Status::End
-                         ? QStringLiteral("%1: the file is empty: it needs a header row").arg(shown)
-                         : shown + QStringLiteral(": ") + reader.errorText());
-        return problems;
-    }
     const BatchHeader header = ReadBatchHeader(record);
     if (!header.fatal.isEmpty())
         return {shown + QStringLiteral(": ") + header.fatal};
@@ -786,6 +831,38 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
     if (read == model::CsvReader::Status::Error)
         problems << shown + QStringLiteral(": ") + reader.errorText();
     return problems;
+}
+
+// The problems of a CSV: a monitoring history, told by its header, or a batch of sites.
+QStringList CheckCsv(QIODevice& in, const QString& shown)
+{
+    model::CsvReader reader(in);
+    model::CsvRecord record;
+    const model::CsvReader::Status first = reader.next(record);
+    if (first != model::CsvReader::Status::Record)
+        return {first == model::CsvReader::Status::End
+                    ? QStringLiteral("%1: the file is empty: it needs a header row").arg(shown)
+                    : shown + QStringLiteral(": ") + reader.errorText()};
+    if (model::IsHistoryHeader(record.fields))
+        return CheckHistoryCsv(reader, record, shown);
+    return CheckBatchCsv(reader, std::move(record), shown);
+}
+
+int Trend(const Options& o, Streams& io, const Defaults& defaults)
+{
+    TrendRequest request;
+    request.file = o.files.first();
+    request.well = o.well;
+    request.contaminant = o.contaminant;
+    const Format format = o.format.value_or(Format::Text);
+    request.format = format == Format::Json  ? TrendRequest::Format::Json
+                     : format == Format::Csv ? TrendRequest::Format::Csv
+                                             : TrendRequest::Format::Text;
+    const RunSettings settings = SettingsFor(o, defaults, io);
+    request.mtbeLevel = settings.mtbeLevel;
+    request.tbaLevel = settings.tbaLevel;
+    request.cells = CellsOf(o);
+    return RunTrend(request, io);
 }
 
 int Validate(const Options& o, Streams& io)
@@ -814,7 +891,7 @@ int Validate(const Options& o, Streams& io)
                     csv = c != '{';
                 }
                 problems =
-                    csv ? CheckBatchCsv(in, shown)
+                    csv ? CheckCsv(in, shown)
                         : CheckSiteFile(shown, model::ReadSiteStream(in, QStringLiteral("-")));
             }
         }
@@ -851,12 +928,15 @@ QString UsageText()
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "                   [--spreadsheet-safe] [--uncertainty [--draws N] [--seed S]]\n"
         "                   [--jobs N] [--units us|metric]\n"
+        "  ombrelix-cli trend HISTORY.csv [--well NAME] [--contaminant MTBE|TBA]\n"
+        "                   [--format text|json|csv] [--action-levels MTBE,TBA]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
         "run      runs each site file as the window does after opening it and pressing RUN\n"
         "batch    runs one site per CSV row and writes one result row per input row\n"
-        "validate checks site files and batch CSVs and lists every problem\n"
+        "trend    gives each well's trend statistics from a monitoring history CSV\n"
+        "validate checks site files, batch CSVs and histories and lists every problem\n"
         "\n"
         "A file named - is standard input (or, after -o, standard output). --today fixes the\n"
         "date the years left count from (the local date by default); --action-levels overrides\n"
@@ -889,6 +969,13 @@ QString UsageText()
         "Every output is written whole or not at all, through links to their target; a device\n"
         "or a FIFO is written in place, a folder, block device or socket refused. No output may\n"
         "be an input or another output.\n"
+        "trend reads a history with the header WellName,Constituent,SampleDate,Result,Units\n"
+        "[,Flags][,DetectionLimit], or well,date,result[,unit][,flag][,contaminant] (without a\n"
+        "contaminant column, --contaminant names the file's); --well and --contaminant keep one\n"
+        "well or contaminant. Rows of other constituents are left out, and every row in error\n"
+        "is listed by row and column. Its status: 0 when every row was read, 1 when a row was\n"
+        "in error or nothing matched --well and --contaminant, 2 for a file that cannot be read\n"
+        "as a history; the verdict never changes it.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
         "not be read or an output could not be written, 2 for a usage error (an option's value\n"
         "that is not valid too), an output that is an input or another output, or a batch CSV\n"
@@ -913,7 +1000,7 @@ int RunCommandLine(const QStringList& args, Streams& io, const Defaults& default
         return ExitOk;
     }
     if (o.command != QLatin1String("run") && o.command != QLatin1String("batch") &&
-        o.command != QLatin1String("validate")) {
+        o.command != QLatin1String("validate") && o.command != QLatin1String("trend")) {
         Diagnose(io, o.command.isEmpty() ? QStringLiteral("no command given")
                                          : QStringLiteral("unknown command \"%1\"").arg(o.command));
         Write(io.err, QStringLiteral("Try 'ombrelix-cli --help'.\n"));
@@ -928,6 +1015,8 @@ int RunCommandLine(const QStringList& args, Streams& io, const Defaults& default
         return Run(o, io, defaults);
     if (o.command == QLatin1String("batch"))
         return Batch(o, io, defaults);
+    if (o.command == QLatin1String("trend"))
+        return Trend(o, io, defaults);
     return Validate(o, io);
 }
 

@@ -437,6 +437,13 @@ void PlumeWindow::showFigures(const model::PlumeFigures& figures)
     m_stack->setCurrentIndex(1);
 }
 
+void PlumeWindow::setWellSamples(plot::WellSamples samples)
+{
+    m_samples = std::move(samples);
+    if (m_figures)
+        rebuildCharts();
+}
+
 void PlumeWindow::showMessage(const QString& text)
 {
     m_figures.reset();
@@ -710,7 +717,7 @@ void PlumeWindow::rebuildCharts()
 {
     const model::PlumeFigures& f = *m_figures;
     const model::Measures m = settings::ChosenMeasures(m_locale);
-    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m.system());
+    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m.system(), m_samples);
     m_well->setChart(m_charts->well);
     m_centre->setChart(m_charts->centreLine);
     // North up once the azimuth is known: in the chosen system when the source is placed, else

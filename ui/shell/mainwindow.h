@@ -29,6 +29,7 @@ QString GuideSectionOfTab(int tab);
 class AdminPage;
 class BackgroundPage;
 class Commands;
+class EvidenceCommands;
 class HydroPage;
 class IntroPage;
 class FileChooser;
@@ -69,6 +70,8 @@ public:
     model::Site& site() { return m_site; }
     PageContext& context() { return m_context; }
     Commands* commands() const { return m_commands; }
+    // The monitoring history's commands: import, the Evidence window, Use for Calibration.
+    EvidenceCommands* evidenceCommands() const { return m_evidence; }
 
     IntroPage* introPage() const { return m_intro; }
     BackgroundPage* backgroundPage() const { return m_background; }
@@ -142,6 +145,7 @@ private:
     WellDataPage* m_wellData = nullptr;
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
+    EvidenceCommands* m_evidence = nullptr;
     QAction* m_plumeChartsAction = nullptr;
     MessageBoxes& m_messages;
     WindowMenus m_menus;
