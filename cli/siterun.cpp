@@ -99,7 +99,12 @@ std::optional<QString> WriteFiling(const model::Site& site,
 {
     if (!figures)
         return std::nullopt; // said once for every output that needs the plume
-    const model::PlumePlacement& placement = outputs.placement;
+    // The map options given with it choose the filing's system and boundary as well.
+    model::PlumePlacement placement = outputs.placement;
+    if (outputs.crs)
+        placement.crs = outputs.crs;
+    if (outputs.boundary)
+        placement.ceaBoundary = outputs.boundary;
     const geo::PlacementResult placed =
         geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
     if (!placed.placement)
@@ -109,7 +114,7 @@ std::optional<QString> WriteFiling(const model::Site& site,
                                           placed.placement->flowAzimuthDeg};
     const geo::NorthUpResult frame =
         geo::NorthUpFrame(position.latitudeDeg, position.longitudeDeg, position.flowAzimuthDeg,
-                          placement.crs.value_or(QStringLiteral("EPSG:3424")));
+                          placement.crs.value_or(QString()));
     if (!frame.frame)
         return QStringLiteral("%1: no filing report: %2").arg(name, frame.error);
     return WriteFilingPdf(

@@ -428,8 +428,7 @@ private slots:
         const SiteMap map =
             PlaceFigures(*f, FilingFactsOf(*f, {}, QDate(2000, 1, 1)), place, {}, {});
         if (!map.map)
-            QVERIFY2(map.error.contains(QStringLiteral("pole")) ||
-                         map.error.contains(QStringLiteral("180th meridian")),
+            QVERIFY2(map.error.contains(QStringLiteral("too far for a map")),
                      qPrintable(map.error));
         QJsonParseError error;
         QJsonDocument::fromJson(map.map ? PlumeGeoJson(*map.map, map.facts) : QByteArray("{}"),

@@ -487,7 +487,7 @@ void PlumeWindow::showPlacementChoices()
                              : QString());
     m_depth->setText(p.ceaDepthFt ? m_locale.toString(*p.ceaDepthFt, 'g', 10) : QString());
     m_boundary->setCurrentIndex(int(p.ceaBoundary.value_or(CeaBoundary::Cea)));
-    const QString crs = p.crs.value_or(njStatePlane());
+    const QString crs = p.crs.value_or(wgs84());
     int index = m_crs->findData(crs, Qt::UserRole, Qt::MatchFixedString);
     if (index < 0) {
         // A system chosen on the command line or in the file, offered by its code.
@@ -529,7 +529,7 @@ void PlumeWindow::showPositionBoxes()
         QString error;
         if (const std::optional<MapPlacement> at = mapPlacement(&error)) {
             const NorthUpResult frame = NorthUpFrame(at->latitudeDeg, at->longitudeDeg, 0,
-                                                     m_placement.crs.value_or(njStatePlane()));
+                                                     m_placement.crs.value_or(QString()));
             if (frame.frame && !frame.frame->geographic) {
                 const QPointF en = frame.frame->fromPlume({0, 0});
                 first = m_locale.toString(en.x(), 'f', 3);
@@ -619,7 +619,7 @@ void PlumeWindow::positionEdited()
         QString ignored;
         const std::optional<MapPlacement> near = mapPlacement(&ignored);
         const PositionResult at =
-            Wgs84OfProjected(x, y, m_placement.crs.value_or(njStatePlane()),
+            Wgs84OfProjected(x, y, m_placement.crs.value_or(QString()),
                              near ? near->longitudeDeg : 0, near ? near->latitudeDeg : 0);
         if (!at.lonLat) {
             problem(m_positionProblem, at.error);
@@ -731,7 +731,7 @@ void PlumeWindow::rebuildCharts()
         if (const std::optional<MapPlacement> at = mapPlacement(&error)) {
             NorthUpResult placed =
                 NorthUpFrame(at->latitudeDeg, at->longitudeDeg, at->flowAzimuthDeg,
-                             m_placement.crs.value_or(njStatePlane()));
+                             m_placement.crs.value_or(QString()));
             frame = std::move(placed.frame);
             error = placed.error;
         }
@@ -900,7 +900,7 @@ std::optional<geo::SiteMap> PlumeWindow::placedMap()
     }
     geo::MapRequest request;
     request.allShapes = m_placement.allShapes.value_or(false);
-    request.crs = m_placement.crs.value_or(njStatePlane());
+    request.crs = m_placement.crs.value_or(QString());
     geo::SiteMap map = geo::PlaceFigures(
         *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
         QString(), request);

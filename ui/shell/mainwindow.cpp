@@ -588,7 +588,7 @@ FilingParts FilingPartsOf(const model::Site& site, const model::PlumePlacement& 
     parts.placed = placed.placement;
     geo::NorthUpResult frame = geo::NorthUpFrame(
         placed.placement->latitudeDeg, placed.placement->longitudeDeg,
-        placed.placement->flowAzimuthDeg, placement.crs.value_or(PlumeWindow::njStatePlane()));
+        placed.placement->flowAzimuthDeg, placement.crs.value_or(QString()));
     if (!frame.frame)
         parts.problem = QStringLiteral("The filing report cannot be made: %1.").arg(frame.error);
     parts.frame = std::move(frame.frame);
