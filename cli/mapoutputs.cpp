@@ -48,7 +48,8 @@ void WriteMapOutputs(const model::Site& site, const model::PlumeFigures& figures
     if (!outputs.geojson.isEmpty())
         all = place(true, {});
     if (!outputs.shapefile.isEmpty() || !outputs.kml.isEmpty())
-        filed = place(outputs.allShapes, placement.crs.value_or(QString()));
+        filed = place(outputs.allShapes || placement.allShapes.value_or(false),
+                      placement.crs.value_or(QString()));
     for (const std::optional<geo::SiteMap>* placed : {&all, &filed}) {
         if (!*placed)
             continue;

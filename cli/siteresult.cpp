@@ -1,6 +1,7 @@
 #include "cli/siteresult.h"
 
 #include "cli/textout.h"
+#include "cli/trendjson.h"
 
 namespace ombrelix::cli {
 
@@ -132,7 +133,17 @@ QByteArray JsonLine(const SiteResult& r, const char* nameKey)
             AppendJsonString(out, r.messages[i].field);
         out += '}';
     }
-    out += "]}\n";
+    out += ']';
+    if (r.evidence) {
+        out += ",\"trend\":";
+        if (r.evidence->trend)
+            AppendTrendJson(out, r.evidence->well, r.evidence->contaminant, *r.evidence->trend);
+        else
+            out += "null";
+        out += ",\"checks\":";
+        AppendChecksJson(out, r.evidence->checks);
+    }
+    out += "}\n";
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include "cli/textout.h"
 #include "model/base/measures.h"
+#include "model/history/checks.h"
+#include "model/history/trend.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -57,6 +59,16 @@ struct SiteResult {
     QStringList cutTexts;
     // The band, corners and tornado, when --uncertainty asked for them.
     std::shared_ptr<const UncertaintyOutcome> uncertainty;
+
+    // A version-2 site file's evidence: the calibration well's trend over its whole history
+    // (empty without rounds of it) and the checks over its rounds from the peak.
+    struct Evidence {
+        QString well;
+        model::Contaminant contaminant = model::Contaminant::Mtbe;
+        std::optional<model::TrendStatistics> trend;
+        std::vector<model::HistoryCheck> checks;
+    };
+    std::optional<Evidence> evidence;
 };
 
 QString StatusText(SiteResult::Status status);

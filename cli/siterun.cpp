@@ -7,6 +7,9 @@
 #include "geo/sitemap.h"
 #include "model/base/units.h"
 #include "model/files/fieldkeys.h"
+#include "model/files/historyopen.h"
+#include "model/history/calibration.h"
+#include "model/history/checks.h"
 #include "model/plumefigures.h"
 #include "model/site.h"
 #include "model/text/textnumbers.h"
@@ -96,7 +99,12 @@ std::optional<QString> WriteFiling(const model::Site& site,
 {
     if (!figures)
         return std::nullopt; // said once for every output that needs the plume
-    const model::PlumePlacement& placement = outputs.placement;
+    // The map options given with it choose the filing's system and boundary as well.
+    model::PlumePlacement placement = outputs.placement;
+    if (outputs.crs)
+        placement.crs = outputs.crs;
+    if (outputs.boundary)
+        placement.ceaBoundary = outputs.boundary;
     const geo::PlacementResult placed =
         geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
     if (!placed.placement)
@@ -106,7 +114,7 @@ std::optional<QString> WriteFiling(const model::Site& site,
                                           placed.placement->flowAzimuthDeg};
     const geo::NorthUpResult frame =
         geo::NorthUpFrame(position.latitudeDeg, position.longitudeDeg, position.flowAzimuthDeg,
-                          placement.crs.value_or(QStringLiteral("EPSG:3424")));
+                          placement.crs.value_or(QString()));
     if (!frame.frame)
         return QStringLiteral("%1: no filing report: %2").arg(name, frame.error);
     return WriteFilingPdf(
@@ -164,11 +172,33 @@ std::optional<Field> FieldOfRunMessage(const model::RunResult& run, const model:
     return std::nullopt;
 }
 
+// The trend of the calibration well over its history and the checks of its rounds from the
+// peak, with the level of the site's contaminant in force.
+SiteResult::Evidence EvidenceOf(const model::SiteDocument& document, const model::Site& site,
+                                const model::PlumeFigures* figures)
+{
+    SiteResult::Evidence evidence;
+    const model::SiteTexts& texts = site.texts();
+    evidence.well = model::CalibrationWell(document.history, document.calibration, texts.wellName);
+    evidence.contaminant = texts.contaminant;
+    const std::vector<model::HistoryRound> rounds =
+        model::RoundsOf(document.history, evidence.well, evidence.contaminant);
+    if (rounds.empty())
+        return evidence;
+    const model::ActionLevelValues levels = site.actionLevels();
+    const double level = texts.contaminant == model::Contaminant::Mtbe ? levels.mtbe : levels.tba;
+    evidence.trend = model::ComputeTrend(rounds, level);
+    evidence.checks = model::CheckHistory(rounds, level, figures, ToolLocale());
+    return evidence;
+}
+
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
 model::ActionLevelValues LevelsOf(const RunSettings& settings);
 
+// A version 2 document's evidence goes with it.
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
-                     const SiteOutputs& outputs, Naming naming, const model::SiteTexts& texts)
+                     const SiteOutputs& outputs, Naming naming, const model::SiteTexts& texts,
+                     const model::SiteDocument* document = nullptr)
 {
     SiteResult result;
     result.name = name;
@@ -213,8 +243,12 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     std::optional<plot::PlumeCharts> charts;
     const MapOutputs maps{outputs.geojson,  outputs.shapefile, outputs.kml,    outputs.crs,
                           outputs.boundary, outputs.allShapes, outputs.replace};
+    if (run.computed && document)
+        figures = model::ComputePlumeFigures(filled.site);
+    if (document)
+        result.evidence = EvidenceOf(*document, filled.site, figures ? &*figures : nullptr);
     if (outputs.charts || outputs.filing || maps.any() || !outputs.curvesCsv.isEmpty()) {
-        if (run.computed)
+        if (run.computed && !figures)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
             result.outputFailures << QStringLiteral("%1: no plume charts or map: the run "
@@ -297,12 +331,17 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     }
     const model::SiteDocument& document = std::get<model::SiteDocument>(read);
     model::FilledSite filled = model::OpenSiteDocument(document, ToolLocale(), LevelsOf(settings));
+    // A calibration taken from the history is typed from it again, as the window does.
+    const std::vector<model::FieldMessage> said =
+        model::TypeCalibrationFromHistory(filled.site, document);
+    filled.messages.insert(filled.messages.end(), said.begin(), said.end());
     SiteOutputs placed = outputs;
     placed.placement = document.plume;
     if (placed.uncertainty && document.uncertainty)
         placed.uncertainty->ranges = *document.uncertainty;
     return RunFilled(filled, name, settings, placed, Naming::SiteFile,
-                     model::TextsOfDocument(document, ToolLocale()));
+                     model::TextsOfDocument(document, ToolLocale()),
+                     document.needsVersion2() ? &document : nullptr);
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)

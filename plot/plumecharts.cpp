@@ -22,6 +22,8 @@ const QColor kLevel(0xc0, 0x10, 0x10);
 const QColor kExpiration(0xd0, 0x70, 0x00);
 const QColor kBelow(0x80, 0x30, 0xa0);
 const QColor kEnvelopeEdge(0xc0, 0x60, 0x10);
+const QColor kSamples(0x40, 0x70, 0x40);
+const QColor kCalibration(0xd0, 0x20, 0x80);
 const QColor kEnvelopeFill(0xff, 0xc8, 0x90, 0x90);
 
 QColor FootprintColour(ChosenFootprint::Reason reason)
@@ -154,9 +156,44 @@ std::vector<QPointF> Profile(const PlumeFigures& f, double t, double xMax)
     return pts;
 }
 
+// Every sample of the well: detected ones filled, non-detects open at their limit, and a ring
+// around the rounds the calibration was taken from.
+void AddSamples(Chart& c, const WellSamples& samples)
+{
+    std::vector<QPointF> detected, limits, used;
+    for (const model::HistorySample& s : samples.samples) {
+        if (!(s.ppb > 0))
+            continue;
+        const QPointF p(double(s.date.toJulianDay()), s.ppb);
+        (s.detected ? detected : limits).push_back(p);
+        if (s.detected &&
+            std::find(samples.calibrationDates.begin(), samples.calibrationDates.end(), s.date) !=
+                samples.calibrationDates.end())
+            used.push_back(p);
+    }
+    if (!detected.empty()) {
+        Series s = Dot(QStringLiteral("Detected samples"), {}, Marker::Circle, kSamples, kSamples);
+        s.points = std::move(detected);
+        c.series.push_back(std::move(s));
+    }
+    if (!limits.empty()) {
+        Series s = Dot(QStringLiteral("Non-detects at their limit"), {}, Marker::Circle, kSamples);
+        s.points = std::move(limits);
+        c.series.push_back(std::move(s));
+    }
+    if (!used.empty()) {
+        Series s =
+            Dot(QStringLiteral("Rounds used for calibration"), {}, Marker::Diamond, kCalibration);
+        s.points = std::move(used);
+        s.width = 2;
+        c.series.push_back(std::move(s));
+    }
+}
+
 } // namespace
 
-Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
+Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units,
+                const WellSamples& samples)
 {
     const Measures m(units, locale);
     Chart c;
@@ -172,7 +209,18 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
         last = std::max(last, double(f.recentDate->toJulianDay()));
     if (f.highestDate)
         last = std::max(last, double(f.highestDate->toJulianDay()));
-    const double first = std::floor(release);
+    double first = std::floor(release);
+    double lowest = f.actionLevel / 5;
+    double highest = std::max({f.field.wellMaximum(), f.peakConc, f.recentConc});
+    for (const model::HistorySample& s : samples.samples) {
+        const double jd = double(s.date.toJulianDay());
+        first = std::min(first, jd);
+        last = std::max(last, jd);
+        if (s.ppb > 0) {
+            lowest = std::min(lowest, s.ppb / 2);
+            highest = std::max(highest, s.ppb);
+        }
+    }
     last = std::ceil(last + 0.06 * (last - first));
     c.x = {Axis::Kind::Date, first, last, QStringLiteral("Date (%1)").arg(AnchorText(f, locale)),
            QString()};
@@ -186,8 +234,7 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
         if (t > 0)
             curve.emplace_back(jd, f.field.atWell(t));
     }
-    const double top = std::max({f.field.wellMaximum(), f.peakConc, f.recentConc});
-    const auto [lo, hi] = Decades(f.actionLevel / 5, top * 1.3);
+    const auto [lo, hi] = Decades(lowest, highest * 1.3);
     c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), m.concentrationUnit()};
 
     c.series.push_back(Line(QStringLiteral("Model curve at the well"), curve, kCurve, 2));
@@ -206,6 +253,7 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
                                    .arg(Ppb(f.recentConc, m), LongDateText(*f.recentDate, locale)),
                                {double(f.recentDate->toJulianDay()), f.recentConc}, Marker::Square,
                                Qt::black));
+    AddSamples(c, samples);
     const double maxTime = f.field.wellMaximumTime();
     c.series.push_back(Dot(QStringLiteral("Curve's maximum %1 (%2 x highest, at %3 x PeakTime)")
                                .arg(Ppb(f.field.wellMaximum(), m))
@@ -238,6 +286,8 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
                  .arg(Ppb(f.actionLevel, m), DateOf(f.axis, *f.wellBelowTime, locale));
     if (f.expiration)
         d += QStringLiteral(" The CEA expires on %1.").arg(LongDateText(*f.expiration, locale));
+    if (!samples.empty())
+        d += QStringLiteral(" It shows the well's %1 samples.").arg(samples.samples.size());
     c.accessibleDescription = d;
     return c;
 }
@@ -453,9 +503,9 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale, UnitSystem u
 }
 
 PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlacement& settings,
-                             const QLocale& locale, UnitSystem units)
+                             const QLocale& locale, UnitSystem units, const WellSamples& samples)
 {
-    return {WellChart(figures, locale, units), PlanChart(figures, settings, locale, units),
+    return {WellChart(figures, locale, units, samples), PlanChart(figures, settings, locale, units),
             CentreLineChart(figures, locale, units)};
 }
 

@@ -129,6 +129,7 @@ private slots:
     void plumeChartsMapAndCurves();
     void realProgramWithStandardStreams();
     void readmeSampleHoldsTrue();
+    void runAddsTheHistorysEvidence();
 };
 
 void TestTool::runExamples_data()
@@ -791,6 +792,67 @@ void TestTool::readmeSampleHoldsTrue()
                             "2024-01-01", "--action-levels", "70,100"});
     QCOMPARE(o.status, cli::ExitSiteFailed); // its last rows show a refusal and an error
     QCOMPARE(QString::fromUtf8(o.out).replace("\r\n", "\n"), shown);
+}
+
+// A site with the calibration well's history: the boxes are typed from it again, and the JSON
+// gives the whole history's trend and the checks from its peak on.
+void TestTool::runAddsTheHistorysEvidence()
+{
+    Tool tool;
+    model::SiteDocument d = ExampleSite(0.0000352);
+    // Stale boxes: the file says the calibration came from the history, so they are retyped.
+    d.highestPpb = model::NumberEntry::of(7);
+    d.recentDate = model::DateEntry::of(QDate(1990, 2, 1));
+    d.calibration = model::CalibrationSource{QStringLiteral("MW-2"), true};
+    const QList<std::pair<QDate, double>> rounds = {
+        {{1994, 10, 15}, 800},  {{1995, 1, 15}, 5000}, {{1995, 4, 15}, 4200}, {{1995, 7, 15}, 3600},
+        {{1995, 10, 15}, 3000}, {{1996, 1, 15}, 2500}, {{1996, 4, 15}, 2000}, {{1996, 7, 15}, 1600},
+        {{1996, 10, 15}, 1300}, {{1997, 6, 15}, 1000}};
+    for (const auto& [date, ppb] : rounds)
+        d.history.push_back({QStringLiteral("MW-2"), model::Contaminant::Mtbe, date, ppb, true});
+    // Another well and the other contaminant stay out of it.
+    d.history.push_back(
+        {QStringLiteral("MW-3"), model::Contaminant::Mtbe, {1996, 1, 1}, 9e4, true});
+    d.history.push_back({QStringLiteral("MW-2"), model::Contaminant::Tba, {1996, 1, 1}, 9e4, true});
+    const QString site = tool.write("history.ombrelix", model::SiteFileBytes(d));
+
+    const Outcome o = tool({"run", site, "--format", "json"});
+    QCOMPARE(o.status, cli::ExitOk);
+    const QJsonObject line = o.lines().value(0);
+    QCOMPARE(line["length_ft"].toInt(), 708);
+    QCOMPARE(line["expiration_date"].toString(), QString("2012-11-04"));
+    const QJsonObject trend = line["trend"].toObject();
+    QCOMPARE(trend["well"].toString(), QString("MW-2"));
+    QCOMPARE(trend["contaminant"].toString(), QString("MTBE"));
+    QCOMPARE(trend["n"].toInt(), 10);
+    QCOMPARE(trend["first_date"].toString(), QString("1994-10-15"));
+    QCOMPARE(trend["last_date"].toString(), QString("1997-06-15"));
+    // The first round is below the nine after it (+9), which all fall (-36).
+    QCOMPARE(trend["mk_s"].toDouble(), -27.0);
+    QCOMPARE(trend["mk_var_s"].toDouble(), 125.0);
+    QCOMPARE(trend["verdict"].toString(), QString("decreasing"));
+    QCOMPARE(trend["action_level_date_ci90"].toArray().size(), 2);
+    QVERIFY(trend.contains("half_life_years"));
+
+    QStringList ids;
+    const QJsonArray checks = line["checks"].toArray();
+    for (const QJsonValue& c : checks) {
+        ids << c["id"].toString();
+        if (c["id"].toString() != QLatin1String("fit"))
+            QVERIFY2(c["passed"].toBool(), qPrintable(c["text"].toString()));
+    }
+    QCOMPARE(ids, (QStringList{"rounds", "trend_after_peak", "record_length", "fit"}));
+    QCOMPARE(checks[2]["text"].toString(),
+             QString("9 rounds over 29 months from the highest result on (at least 8 rounds over "
+                     "21 months are needed)"));
+    QVERIFY(checks[3]["text"].toString().startsWith("the model is within a factor "));
+
+    // A version 1 site has no history to speak of.
+    const Outcome plain =
+        tool({"run", tool.write("plain.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352))),
+              "--format", "json"});
+    QVERIFY(!plain.lines().value(0).contains("trend"));
+    QVERIFY(!plain.lines().value(0).contains("checks"));
 }
 
 QTEST_MAIN(TestTool)

@@ -4,6 +4,7 @@
 #include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
+#include "ui/shell/evidencecommands.h"
 #include "ui/shell/filechooser.h"
 #include "ui/shell/filecommands.h"
 #include "ui/shell/menubar.h"
@@ -339,6 +340,10 @@ void TestSiteDocument::menus_data()
                            << "";
     QTest::newRow("Plume Charts") << "actionPlumeCharts"
                                   << "Ctrl+G";
+    QTest::newRow("Import Monitoring Data") << "actionImportMonitoringData"
+                                            << "";
+    QTest::newRow("Evidence") << "actionEvidence"
+                              << "Ctrl+E";
     QTest::newRow("RUN") << "actionRun"
                          << "F5";
 }
@@ -358,6 +363,7 @@ void TestSiteDocument::menus()
     const QList<QAction*> view = top[1]->menu()->actions();
     QCOMPARE(view.value(0), f.window->plumeChartsAction());
     QVERIFY(view.contains(f.window->findChild<QMenu*>("menuUnits")->menuAction()));
+    QVERIFY(view.contains(f.window->evidenceCommands()->evidenceAction()));
     QCOMPARE(top[2]->text(), QString("&Help"));
     // A menu added later goes before Help.
     f.window->insertMenu("&Tools");

@@ -428,6 +428,13 @@ void PlumeWindow::showFigures(const model::PlumeFigures& figures)
     m_stack->setCurrentIndex(1);
 }
 
+void PlumeWindow::setWellSamples(plot::WellSamples samples)
+{
+    m_samples = std::move(samples);
+    if (m_figures)
+        rebuildCharts();
+}
+
 void PlumeWindow::showMessage(const QString& text)
 {
     m_figures.reset();
@@ -471,7 +478,7 @@ void PlumeWindow::showPlacementChoices()
                              : QString());
     m_depth->setText(p.ceaDepthFt ? m_locale.toString(*p.ceaDepthFt, 'g', 10) : QString());
     m_boundary->setCurrentIndex(int(p.ceaBoundary.value_or(CeaBoundary::Cea)));
-    const QString crs = p.crs.value_or(njStatePlane());
+    const QString crs = p.crs.value_or(wgs84());
     int index = m_crs->findData(crs, Qt::UserRole, Qt::MatchFixedString);
     if (index < 0) {
         // A system chosen on the command line or in the file, offered by its code.
@@ -513,7 +520,7 @@ void PlumeWindow::showPositionBoxes()
         QString error;
         if (const std::optional<MapPlacement> at = mapPlacement(&error)) {
             const NorthUpResult frame = NorthUpFrame(at->latitudeDeg, at->longitudeDeg, 0,
-                                                     m_placement.crs.value_or(njStatePlane()));
+                                                     m_placement.crs.value_or(QString()));
             if (frame.frame && !frame.frame->geographic) {
                 const QPointF en = frame.frame->fromPlume({0, 0});
                 first = m_locale.toString(en.x(), 'f', 3);
@@ -603,7 +610,7 @@ void PlumeWindow::positionEdited()
         QString ignored;
         const std::optional<MapPlacement> near = mapPlacement(&ignored);
         const PositionResult at =
-            Wgs84OfProjected(x, y, m_placement.crs.value_or(njStatePlane()),
+            Wgs84OfProjected(x, y, m_placement.crs.value_or(QString()),
                              near ? near->longitudeDeg : 0, near ? near->latitudeDeg : 0);
         if (!at.lonLat) {
             problem(m_positionProblem, at.error);
@@ -701,7 +708,7 @@ void PlumeWindow::rebuildCharts()
 {
     const model::PlumeFigures& f = *m_figures;
     const model::Measures m = settings::ChosenMeasures(m_locale);
-    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m.system());
+    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m.system(), m_samples);
     m_well->setChart(m_charts->well);
     m_centre->setChart(m_charts->centreLine);
     // North up once the azimuth is known: in the chosen system when the source is placed, else
@@ -715,7 +722,7 @@ void PlumeWindow::rebuildCharts()
         if (const std::optional<MapPlacement> at = mapPlacement(&error)) {
             NorthUpResult placed =
                 NorthUpFrame(at->latitudeDeg, at->longitudeDeg, at->flowAzimuthDeg,
-                             m_placement.crs.value_or(njStatePlane()));
+                             m_placement.crs.value_or(QString()));
             frame = std::move(placed.frame);
             error = placed.error;
         }
@@ -884,7 +891,7 @@ std::optional<geo::SiteMap> PlumeWindow::placedMap()
     }
     geo::MapRequest request;
     request.allShapes = m_placement.allShapes.value_or(false);
-    request.crs = m_placement.crs.value_or(njStatePlane());
+    request.crs = m_placement.crs.value_or(QString());
     geo::SiteMap map = geo::PlaceFigures(
         *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
         QString(), request);

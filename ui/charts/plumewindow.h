@@ -49,6 +49,8 @@ public:
 
     // After a RUN that computed: draws its charts.
     void showFigures(const model::PlumeFigures& figures);
+    // The calibration well's samples the At-the-well chart shows beside the model.
+    void setWellSamples(plot::WellSamples samples);
     // Instead of the charts: before a RUN, or while the solutions are out of date.
     void showMessage(const QString& text);
     bool showsCharts() const;
@@ -132,6 +134,7 @@ private:
     QLocale m_locale;
     std::optional<model::PlumeFigures> m_figures;
     std::optional<plot::PlumeCharts> m_charts;
+    plot::WellSamples m_samples;
     model::PlumePlacement m_placement;
     std::function<geo::CoordinateTexts()> m_coordinates;
     FileChooser m_chooser;

@@ -2,6 +2,7 @@
 
 #include "geo/northup.h"
 #include "geo/sitemap.h"
+#include "model/files/historyopen.h"
 #include "ombrelix/version.h"
 #include "plot/plumecharts.h"
 #include "report/chartspage.h"
@@ -30,6 +31,7 @@
 #include "ui/pages/welldatapage.h"
 #include "ui/pictures/pictures.h"
 #include "ui/shell/commands.h"
+#include "ui/shell/evidencecommands.h"
 #include "ui/shell/unitsmenu.h"
 
 #include <QAbstractButton>
@@ -223,6 +225,11 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
         buildPages();
         m_commands->OpenPlumeCharts();
     });
+    // The monitoring history: File > Import Monitoring Data..., View > Evidence (Ctrl+E).
+    m_evidence = new EvidenceCommands(*this, messages, this);
+    view->addAction(m_evidence->evidenceAction());
+    connect(m_menus.importHistory, &QAction::triggered, m_evidence,
+            &EvidenceCommands::importMonitoringData);
 
     CentreOnScreen(this);
     m_tabs->setCurrentIndex(IntroTab);
@@ -283,6 +290,8 @@ void MainWindow::buildPages()
     };
     m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, controlOf, this);
     m_context.inputsChanged = [this] { m_commands->ShowSolutionsState(); };
+    connect(m_commands, &Commands::solutionsStateShown, m_evidence, &EvidenceCommands::refresh);
+    m_evidence->watchCalibrationBoxes();
     const ResultsPage::Controls results = m_results->controls();
     // The Admin boxes have their own Enter convention, installed by their page.
     for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
@@ -466,8 +475,10 @@ model::SiteDocument MainWindow::document() const
 QStringList MainWindow::showDocument(const model::SiteDocument& document)
 {
     buildPages();
-    const model::FilledSite filled =
+    model::FilledSite filled =
         model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
+    for (model::FieldMessage& m : model::TypeCalibrationFromHistory(filled.site, document))
+        filled.messages.push_back(std::move(m));
     showSite(filled.site);
     m_commands->setPlumePlacement(document.plume);
     m_history = document.history;
@@ -480,6 +491,7 @@ QStringList MainWindow::showDocument(const model::SiteDocument& document)
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         said << FieldName(m.field) + QStringLiteral(": ") + text;
     }
+    m_evidence->refresh();
     return said;
 }
 
@@ -555,7 +567,7 @@ FilingParts FilingPartsOf(const model::Site& site, const model::PlumePlacement& 
     parts.placed = placed.placement;
     geo::NorthUpResult frame = geo::NorthUpFrame(
         placed.placement->latitudeDeg, placed.placement->longitudeDeg,
-        placed.placement->flowAzimuthDeg, placement.crs.value_or(PlumeWindow::njStatePlane()));
+        placed.placement->flowAzimuthDeg, placement.crs.value_or(QString()));
     if (!frame.frame)
         parts.problem = QStringLiteral("The filing report cannot be made: %1.").arg(frame.error);
     parts.frame = std::move(frame.frame);

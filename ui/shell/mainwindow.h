@@ -26,6 +26,7 @@ namespace ombrelix::ui {
 class AdminPage;
 class BackgroundPage;
 class Commands;
+class EvidenceCommands;
 class HydroPage;
 class IntroPage;
 class FileChooser;
@@ -66,6 +67,8 @@ public:
     model::Site& site() { return m_site; }
     PageContext& context() { return m_context; }
     Commands* commands() const { return m_commands; }
+    // The monitoring history's commands: import, the Evidence window, Use for Calibration.
+    EvidenceCommands* evidenceCommands() const { return m_evidence; }
 
     IntroPage* introPage() const { return m_intro; }
     BackgroundPage* backgroundPage() const { return m_background; }
@@ -139,6 +142,7 @@ private:
     WellDataPage* m_wellData = nullptr;
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
+    EvidenceCommands* m_evidence = nullptr;
     QAction* m_plumeChartsAction = nullptr;
     MessageBoxes& m_messages;
     WindowMenus m_menus;

@@ -16,6 +16,7 @@ struct WindowMenus {
 
     QAction* newSite = nullptr;         // actionNew, Ctrl+N
     QAction* open = nullptr;            // actionOpen, Ctrl+O
+    QAction* importHistory = nullptr;   // actionImportMonitoringData
     QAction* save = nullptr;            // actionSave, Ctrl+S
     QAction* saveAs = nullptr;          // actionSaveAs, Ctrl+Shift+S
     QAction* exportPdf = nullptr;       // actionExportPdf
