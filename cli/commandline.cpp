@@ -930,6 +930,7 @@ QString UsageText()
         "                   [--jobs N] [--units us|metric]\n"
         "  ombrelix-cli trend HISTORY.csv [--well NAME] [--contaminant MTBE|TBA]\n"
         "                   [--format text|json|csv] [--action-levels MTBE,TBA]\n"
+        "                   [--spreadsheet-safe]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"

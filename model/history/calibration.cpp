@@ -2,6 +2,8 @@
 
 #include "model/text/textnumbers.h"
 
+#include <QSet>
+
 namespace ombrelix::model {
 
 namespace {
@@ -68,6 +70,23 @@ std::vector<HistoryRound> CalibrationWellRounds(const MonitoringHistory& history
 {
     return RoundsOf(history, CalibrationWell(history, calibration, texts.wellName),
                     texts.contaminant);
+}
+
+MonitoringHistory MergedHistory(const MonitoringHistory& held, const MonitoringHistory& imported)
+{
+    QSet<QString> series;
+    const auto key = [](const HistorySample& s) {
+        return s.well + QChar(s.contaminant == Contaminant::Mtbe ? u'M' : u'T');
+    };
+    for (const HistorySample& s : imported)
+        series.insert(key(s));
+    MonitoringHistory merged;
+    merged.reserve(held.size() + imported.size());
+    for (const HistorySample& s : held)
+        if (!series.contains(key(s)))
+            merged.push_back(s);
+    merged.insert(merged.end(), imported.begin(), imported.end());
+    return merged;
 }
 
 } // namespace ombrelix::model

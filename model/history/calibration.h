@@ -43,6 +43,10 @@ QString CalibrationWell(const MonitoringHistory& history,
                         const std::optional<CalibrationSource>& calibration,
                         const QString& wellNameText);
 
+// A history with imported samples: each well and contaminant the import holds replaces the
+// samples the history held of it; the others stay, in their order, the imported ones after them.
+MonitoringHistory MergedHistory(const MonitoringHistory& held, const MonitoringHistory& imported);
+
 // The rounds of the well and contaminant a site is calibrated on.
 std::vector<HistoryRound> CalibrationWellRounds(const MonitoringHistory& history,
                                                 const std::optional<CalibrationSource>& calibration,

@@ -15,6 +15,7 @@ private slots:
     void useForCalibrationTypesThePair();
     void editingABoxOfThePairEndsTheHistorysCalibration();
     void fileCalibratedFromItsHistory();
+    void importSaysEachProblemAndKeepsOtherWells();
 };
 
 namespace {
@@ -161,6 +162,59 @@ void TestEvidence::fileCalibratedFromItsHistory()
     f.clickTab(ResultsTab);
     f.click("BtnRun");
     QCOMPARE(f.text("FinalDistance"), QString("708"));
+}
+
+// An import says every row it left out by row and column, keeps the good rows and the other
+// constituents out, and replaces only the wells and contaminants the file holds; a file without
+// a contaminant column is of the site's contaminant.
+void TestEvidence::importSaysEachProblemAndKeepsOtherWells()
+{
+    PagesFixture f;
+    f.window->setHistory(History());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(f.dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString tool = write("tool.csv", "WellName,Constituent,SampleDate,Result,Units,Flags\n"
+                                           "MW-2,MTBE,1/15/1995,5000,ug/L,\n"
+                                           "MW-2,Benzene,1/15/1995,12,ug/L,\n"
+                                           "MW-2,MTBE,someday,4000,ug/L,\n"
+                                           "MW-2,MTBE,1997-06-15,1,mg/L,\n");
+    EvidenceCommands* commands = f.window->evidenceCommands();
+    QVERIFY(commands->importMonitoringDataFrom(tool));
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString said = f.messages.texts().first();
+    QVERIFY2(said.startsWith("tool.csv: 1 of its rows were left out, the others imported:\nrow 4: "
+                             "column SampleDate"),
+             qPrintable(said));
+    MonitoringHistory mw2;
+    for (const HistorySample& s : f.window->history())
+        if (s.well == "MW-2" && s.contaminant == Contaminant::Mtbe)
+            mw2.push_back(s);
+    QCOMPARE(mw2, (MonitoringHistory{{"MW-2", Contaminant::Mtbe, {1995, 1, 15}, 5000, true},
+                                     {"MW-2", Contaminant::Mtbe, {1997, 6, 15}, 1000, true}}));
+    QCOMPARE(f.window->history().size(), std::size_t(4)); // MW-3 and MW-2's TBA stay
+    QVERIFY(commands->evidenceWindow()->isVisible());
+    QCOMPARE(Column(commands->evidenceWindow()->samplesTable(), 1),
+             (QStringList{"5000 ppb", "1000 ppb"}));
+
+    // The short layout without a contaminant column: the site's, here TBA.
+    f.clickTab(ResultsTab);
+    f.click("MTBEOption(1)");
+    f.messages.clear();
+    const QString plain = write("plain.csv", "well,date,result,flag\nMW-2,1996-01-01,<5,U\n");
+    QVERIFY(commands->importMonitoringDataFrom(plain));
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(f.window->history().back(),
+             (HistorySample{"MW-2", Contaminant::Tba, {1996, 1, 1}, 5, false}));
+    QCOMPARE(f.window->history().size(), std::size_t(4)); // TBA's 900 ppb replaced
+    // Nothing readable: said, and the history stays.
+    QVERIFY(!commands->importMonitoringDataFrom(write("none.csv", "a,b\n1,2\n")));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.texts().first().startsWith("none.csv cannot be imported: "));
+    QCOMPARE(f.window->history().size(), std::size_t(4));
 }
 
 QTEST_MAIN(TestEvidence)

@@ -1,5 +1,6 @@
 #include "ui/shell/evidencecommands.h"
 
+#include "model/files/historyfile.h"
 #include "model/history/calibration.h"
 #include "model/history/checks.h"
 #include "model/history/evidencetexts.h"
@@ -9,9 +10,12 @@
 #include "ui/charts/evidencewindow.h"
 #include "ui/pages/welldatapage.h"
 #include "ui/shell/commands.h"
+#include "ui/shell/filechooser.h"
+#include "ui/shell/filecommands.h"
 #include "ui/shell/mainwindow.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <algorithm>
@@ -227,13 +231,56 @@ bool EvidenceCommands::useForCalibration()
 
 bool EvidenceCommands::importMonitoringData()
 {
-    // Filled in with the history CSV reader.
-    return false;
+    m_main.buildPages();
+    const std::optional<QString> path = m_main.fileCommands()->fileChooser().openMonitoringData(
+        m_window && m_window->isVisible() ? static_cast<QWidget*>(m_window) : &m_main, m_folder);
+    if (!path)
+        return false;
+    m_folder = QFileInfo(*path).absolutePath();
+    return importMonitoringDataFrom(*path);
 }
 
-bool EvidenceCommands::importMonitoringDataFrom(const QString&)
+bool EvidenceCommands::importMonitoringDataFrom(const QString& path)
 {
-    return false;
+    m_main.buildPages();
+    model::HistoryCsvOptions options;
+    options.contaminant = m_main.site().texts().contaminant;
+    const model::HistoryCsvResult read = model::ReadHistoryCsvFile(path, options);
+    const QString name = QFileInfo(path).fileName();
+    if (read.fatal != model::HistoryCsvResult::Fatal::None) {
+        m_messages.Warn(tr("%1 cannot be imported: %2").arg(name, read.fatalText));
+        return false;
+    }
+    if (!read.problems.empty()) {
+        // Every problem by row and column; a long list is cut where a message box still fits.
+        constexpr std::size_t shown = 15;
+        QStringList lines;
+        for (std::size_t i = 0; i < read.problems.size() && i < shown; ++i)
+            lines << read.problems[i].message();
+        if (read.problems.size() > shown)
+            lines << tr("... and %n more", nullptr, int(read.problems.size() - shown));
+        const QString head = read.samples.empty()
+                                 ? tr("%1 holds no sample that can be imported:").arg(name)
+                                 : tr("%1: %2 of its rows were left out, the others imported:")
+                                       .arg(name)
+                                       .arg(read.problems.size());
+        m_messages.Warn(head + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    } else if (read.samples.empty()) {
+        m_messages.Warn(tr("%1 holds no sample of MTBE or TBA.").arg(name));
+    }
+    if (read.samples.empty())
+        return false;
+    m_main.setHistory(model::MergedHistory(m_main.history(), read.samples));
+    // The window shows what was just imported: its first well of the site's contaminant.
+    m_chosenWell.clear();
+    for (const model::HistorySample& s : read.samples) {
+        if (s.contaminant == options.contaminant) {
+            m_chosenWell = s.well;
+            break;
+        }
+    }
+    openEvidence();
+    return true;
 }
 
 } // namespace ombrelix::ui

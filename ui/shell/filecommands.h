@@ -59,6 +59,7 @@ public:
 
     // Tests answer the file dialogs; the program shows them.
     void setFileChooser(FileChooser* chooser);
+    FileChooser& fileChooser() const { return *m_chooser; }
     // Where the recent files are kept; without it the list is empty and nothing is kept.
     void setRecentFiles(RecentFiles* recent);
 
