@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ombrelix::cli;
 
@@ -24,6 +27,7 @@ private slots:
     void followsALinkToItsTarget();
     void failureLeavesNothing();
     void descriptorsAndDevicesInPlace();
+    void namedTemporaryWhereUnnamedRefused();
 };
 
 namespace {
@@ -110,8 +114,14 @@ void TestOutputs::writtenWholeUnderItsName()
     OutputFile file(path, OutputFile::Existing::Replace);
     QVERIFY(file.open());
     file.device().write("a,b\r\n");
-    // Nothing under the name until it is complete.
+    // Nothing under the name until it is complete, and where the file system has unnamed files,
+    // nothing under any name: a kill now leaves nothing behind.
     QVERIFY(!QFile::exists(path));
+    const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
     QVERIFY(file.commit());
     QCOMPARE(Contents(path), QByteArray("a,b\r\n"));
     QCOMPARE(Entries(dir.path()), QStringList{"out.csv"});
@@ -245,6 +255,32 @@ void TestOutputs::descriptorsAndDevicesInPlace()
     QVERIFY(refused);
     QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EISDIR)));
     QCOMPARE(Entries(dir.path()), QStringList{"open.txt"});
+}
+
+// On a file system without unnamed files the temporary file has a hidden name beside the
+// target while it is written, and it is gone once the file is committed or abandoned.
+void TestOutputs::namedTemporaryWhereUnnamedRefused()
+{
+    ombrelix::settings::RefuseUnnamedTemporariesForTesting(true);
+    const auto restore =
+        qScopeGuard([] { ombrelix::settings::RefuseUnnamedTemporariesForTesting(false); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    {
+        OutputFile abandoned(path, OutputFile::Existing::Replace);
+        QVERIFY(abandoned.open());
+        abandoned.device().write("half");
+        const QStringList during = Entries(dir.path());
+        QCOMPARE(during.size(), 1);
+        QVERIFY2(during.first().startsWith(".out.csv."), qPrintable(during.first()));
+    }
+    QCOMPARE(Entries(dir.path()), QStringList());
+    OutputFile file(path, OutputFile::Existing::Replace);
+    QVERIFY(file.open());
+    file.device().write("a,b\r\n");
+    QVERIFY(file.commit());
+    QCOMPARE(Contents(path), QByteArray("a,b\r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"out.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestOutputs)
