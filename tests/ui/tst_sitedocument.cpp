@@ -4,6 +4,7 @@
 #include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
+#include "ui/dialogs/helpwindow.h"
 #include "ui/shell/evidencecommands.h"
 #include "ui/shell/filechooser.h"
 #include "ui/shell/filecommands.h"
@@ -1145,8 +1146,13 @@ void TestSiteDocument::f5RunsWithTheTextTyped()
 void TestSiteDocument::helpMenu()
 {
     DocumentFixture f;
+    // The guide opens in a window of its own, at the section of the page in front, which stays.
+    f.clickTab(HydroTab);
     f.window->menus().userGuide->trigger();
-    QCOMPARE(f.currentTab(), int(BackgroundTab));
+    QCOMPARE(f.currentTab(), int(HydroTab));
+    QCOMPARE(HelpWindow::instance().section(), QString("hydro-page"));
+    QVERIFY(HelpWindow::instance().isVisible());
+    HelpWindow::instance().close();
     f.window->menus().about->trigger();
     QCOMPARE(f.messages.shown.size(), 1);
     const QString about = f.messages.texts()[0];

@@ -12,6 +12,7 @@
 #include "settings/unitchoice.h"
 #include "ui/base/theme.h"
 #include "ui/charts/chartview.h"
+#include "ui/dialogs/helpwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -115,6 +116,14 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     layout->addWidget(m_stack);
     setMinimumSize(kMinimumSize);
     resize(kPreferredSize);
+
+    // F1: the guide's section on this window.
+    auto* help = new QAction(tr("User Guide"), this);
+    help->setObjectName(QStringLiteral("actionPlumeHelp"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [] { ShowUserGuide(QStringLiteral("plume-window")); });
+    addAction(help);
 
     auto* close = new QAction(tr("Close"), this);
     close->setShortcut(QKeySequence::Close);

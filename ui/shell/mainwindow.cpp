@@ -16,6 +16,7 @@
 #include "ui/base/tabcontrol.h"
 #include "ui/base/twips.h"
 #include "ui/charts/plumewindow.h"
+#include "ui/dialogs/helpwindow.h"
 #include "ui/dialogs/printcommand.h"
 #include "ui/dialogs/printercanvas.h"
 #include "ui/entry/enterkey.h"
@@ -52,6 +53,26 @@
 #include <QTimer>
 
 namespace ombrelix::ui {
+
+QString GuideSectionOfTab(int tab)
+{
+    switch (tab) {
+    case IntroTab:
+        return QStringLiteral("getting-started");
+    case BackgroundTab:
+        return QStringLiteral("model");
+    case AdminTab:
+        return QStringLiteral("admin-page");
+    case HydroTab:
+        return QStringLiteral("hydro-page");
+    case WellDataTab:
+        return QStringLiteral("well-data-page");
+    case ResultsTab:
+        return QStringLiteral("results-page");
+    default:
+        return {};
+    }
+}
 
 namespace {
 
@@ -207,7 +228,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     connect(m_menus.print, &QAction::triggered, this, &MainWindow::printFromKeyboard);
     connect(m_menus.run, &QAction::triggered, this, &MainWindow::runFromKeyboard);
     connect(m_menus.userGuide, &QAction::triggered, this,
-            [this] { m_tabs->setCurrentIndex(BackgroundTab); });
+            [this] { ShowUserGuide(GuideSectionOfTab(m_tabs->currentIndex())); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     m_files->updateTitle();
 

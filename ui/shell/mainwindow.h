@@ -23,6 +23,9 @@ class QTabWidget;
 
 namespace ombrelix::ui {
 
+// The user guide's section about a tab of the window, which F1 opens.
+QString GuideSectionOfTab(int tab);
+
 class AdminPage;
 class BackgroundPage;
 class Commands;

@@ -24,7 +24,7 @@ struct WindowMenus {
     QAction* printPreview = nullptr;    // actionPrintPreview
     QAction* print = nullptr;           // actionPrint, Ctrl+P: the PRINT command
     QAction* quit = nullptr;            // actionQuit, Ctrl+Q
-    QAction* userGuide = nullptr;       // actionUserGuide, F1: the Background pages
+    QAction* userGuide = nullptr;       // actionUserGuide, F1: the user guide at the page shown
     QAction* about = nullptr;           // actionAbout
     QAction* run = nullptr;             // actionRun, F5: the RUN command (in no menu)
 };
