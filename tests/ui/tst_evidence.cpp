@@ -74,7 +74,12 @@ EvidenceWindow* OpenEvidence(PagesFixture& f)
 void TestEvidence::withoutHistory()
 {
     PagesFixture f;
-    EvidenceWindow* window = OpenEvidence(f);
+    // Its shortcut reaches it from a box too, which keeps Ctrl+E for its own end of line.
+    f.clickTab(WellDataTab);
+    f.typeInto("DistanceBox", "80");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EvidenceWindow* window = f.window->evidenceCommands()->evidenceWindow();
     QVERIFY(window && window->isVisible());
     QVERIFY(!window->showsEvidence());
     QCOMPARE(window->findChild<QLabel*>("EvidenceMessage")->text(),
@@ -159,6 +164,10 @@ void TestEvidence::fileCalibratedFromItsHistory()
     QVERIFY(f.window->fileCommands()->openFile(path));
     QCOMPARE(WellBoxes(f), (QStringList{"5,000.00", "1/15/1995", "1,000.00", "6/15/1997"}));
     QCOMPARE(f.window->calibration(), std::optional(CalibrationSource{"MW-2", true}));
+    QVERIFY(!f.window->fileCommands()->isModified());
+    // Typed again from the history by the button, the site counts as changed.
+    QVERIFY(f.window->evidenceCommands()->useForCalibration());
+    QVERIFY(f.window->fileCommands()->isModified());
     f.clickTab(ResultsTab);
     f.click("BtnRun");
     QCOMPARE(f.text("FinalDistance"), QString("708"));

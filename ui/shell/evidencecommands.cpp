@@ -45,7 +45,7 @@ EvidenceCommands::EvidenceCommands(MainWindow& window, MessageBoxes& messages, Q
 {
     m_evidenceAction = new QAction(QStringLiteral("&Evidence"), &window);
     m_evidenceAction->setObjectName(QStringLiteral("actionEvidence"));
-    m_evidenceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_evidenceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     m_evidenceAction->setShortcutContext(Qt::WindowShortcut);
     window.addAction(m_evidenceAction);
     connect(m_evidenceAction, &QAction::triggered, this, &EvidenceCommands::openEvidence);
@@ -235,6 +235,8 @@ bool EvidenceCommands::useForCalibration()
         name->setText(well);
     m_typing = false;
     m_main.setCalibration(model::CalibrationSource{well, true});
+    // The boxes were typed by the program, which no edit watch sees: the site has changed.
+    m_main.fileCommands()->markModified();
     m_chosenWell.clear();
     if (m_main.context().bringTabToFront)
         m_main.context().bringTabToFront(WellDataTab);
