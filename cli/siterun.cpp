@@ -117,9 +117,9 @@ std::optional<QString> WriteFiling(const model::Site& site,
                           placement.crs.value_or(QString()));
     if (!frame.frame)
         return QStringLiteral("%1: no filing report: %2").arg(name, frame.error);
-    return WriteFilingPdf(
-        report::ReportInputsOf(site), outputs.pdf, outputs.replace,
-        report::FilingReportOf(site, *figures, placement, settings.today, position, *frame.frame));
+    return WriteFilingPdf(report::ReportInputsOf(site), outputs.pdf, outputs.replace,
+                          report::FilingReportOf(site, *figures, placement, settings.today,
+                                                 position, *frame.frame, settings.units));
 }
 
 // How a site's fields are named in its messages: by the site file's keys or the batch's columns.

@@ -586,9 +586,9 @@ FilingParts FilingPartsOf(const model::Site& site, const model::PlumePlacement& 
         return parts;
     }
     parts.placed = placed.placement;
-    geo::NorthUpResult frame = geo::NorthUpFrame(
-        placed.placement->latitudeDeg, placed.placement->longitudeDeg,
-        placed.placement->flowAzimuthDeg, placement.crs.value_or(QString()));
+    geo::NorthUpResult frame =
+        geo::NorthUpFrame(placed.placement->latitudeDeg, placed.placement->longitudeDeg,
+                          placed.placement->flowAzimuthDeg, placement.crs.value_or(QString()));
     if (!frame.frame)
         parts.problem = QStringLiteral("The filing report cannot be made: %1.").arg(frame.error);
     parts.frame = std::move(frame.frame);
@@ -629,7 +629,7 @@ report::ReportDocument MainWindow::filingReport()
     const report::FilingReport filing = report::FilingReportOf(
         m_site, *parts.figures, m_commands->plumePlacement(), prepared,
         {parts.placed->latitudeDeg, parts.placed->longitudeDeg, parts.placed->flowAzimuthDeg},
-        *parts.frame);
+        *parts.frame, settings::ChosenUnitSystem());
     return report::FilingDocument(report::ComposeReport(report::ReportInputsOf(m_site)), filing);
 }
 
