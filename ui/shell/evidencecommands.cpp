@@ -5,6 +5,7 @@
 #include "model/history/checks.h"
 #include "model/history/evidencetexts.h"
 #include "model/text/textnumbers.h"
+#include "settings/unitchoice.h"
 #include "ui/base/messages.h"
 #include "ui/base/tabindexes.h"
 #include "ui/charts/evidencewindow.h"
@@ -35,7 +36,9 @@ QString ResultText(const model::HistorySample& s, const QLocale& locale)
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     const QString number = plain.toString(s.ppb, 'g', QLocale::FloatingPointShortest);
-    return (s.detected ? number : QStringLiteral("< ") + number) + QStringLiteral(" ppb");
+    // ppb, or the same number of µg/L under metric units.
+    return (s.detected ? number : QStringLiteral("< ") + number) + u' ' +
+           settings::ChosenMeasures(locale).concentrationUnit();
 }
 
 } // namespace
@@ -235,6 +238,8 @@ bool EvidenceCommands::useForCalibration()
         name->setText(well);
     m_typing = false;
     m_main.setCalibration(model::CalibrationSource{well, true});
+    // The boxes were typed by the program, which no edit watch sees: the site has changed.
+    m_main.fileCommands()->markModified();
     m_chosenWell.clear();
     if (m_main.context().bringTabToFront)
         m_main.context().bringTabToFront(WellDataTab);
