@@ -6,11 +6,13 @@
 #include "cli/idset.h"
 #include "cli/outputfile.h"
 #include "cli/siterun.h"
+#include "cli/trendcommand.h"
 #include "cli/uncertaintyrun.h"
 #include "geo/crs.h"
 #include "geo/shapefile.h"
 #include "model/files/csvreader.h"
 #include "model/files/inputfile.h"
+#include "model/history/historycsv.h"
 #include "ombrelix/version.h"
 #include "settings/actionlevels.h"
 
@@ -39,6 +41,7 @@ struct Options {
     std::optional<Format> format;
     QString pdf;
     bool charts = false;
+    bool filing = false;
     QString geojson;
     QString curvesCsv;
     QString shapefile;
@@ -52,7 +55,11 @@ struct Options {
     std::optional<ActionLevels> levels;
     bool force = false;
     bool spreadsheetSafe = false;
+    std::optional<model::UnitSystem> units;
     bool help = false;
+    // trend's own
+    std::optional<QString> well;
+    std::optional<model::Contaminant> contaminant;
     bool uncertainty = false;
     std::optional<int> draws;
     std::optional<std::uint64_t> seed;
@@ -139,6 +146,13 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = flag(options.force);
         } else if (name == QLatin1String("--spreadsheet-safe")) {
             error = flag(options.spreadsheetSafe);
+        } else if (name == QLatin1String("--units")) {
+            if (!(error = needValue(text))) {
+                options.units = model::UnitSystemFromName(text);
+                if (!options.units)
+                    error = UsageError{
+                        QStringLiteral("--units takes us or metric, not \"%1\"").arg(text)};
+            }
         } else if (name == QLatin1String("--format")) {
             if (!(error = needValue(text))) {
                 options.format = FormatNamed(text);
@@ -176,6 +190,8 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
             error = needValue(options.pdf);
         } else if (name == QLatin1String("--charts")) {
             error = flag(options.charts);
+        } else if (name == QLatin1String("--filing")) {
+            error = flag(options.filing);
         } else if (name == QLatin1String("--geojson")) {
             error = needValue(options.geojson);
         } else if (name == QLatin1String("--curves-csv")) {
@@ -217,6 +233,19 @@ std::variant<Options, UsageError> ParseArguments(const QStringList& args)
                         QStringLiteral("--today takes a date as YYYY-MM-DD, not \"%1\"").arg(text)};
                 options.today = date;
             }
+        } else if (name == QLatin1String("--well")) {
+            if (!(error = needValue(text)))
+                options.well = text.trimmed();
+        } else if (name == QLatin1String("--contaminant")) {
+            if (!(error = needValue(text))) {
+                if (text.compare(QLatin1String("MTBE"), Qt::CaseInsensitive) == 0)
+                    options.contaminant = model::Contaminant::Mtbe;
+                else if (text.compare(QLatin1String("TBA"), Qt::CaseInsensitive) == 0)
+                    options.contaminant = model::Contaminant::Tba;
+                else
+                    error = UsageError{
+                        QStringLiteral("--contaminant takes MTBE or TBA, not \"%1\"").arg(text)};
+            }
         } else if (name == QLatin1String("--action-levels")) {
             if (!(error = needValue(text))) {
                 // The same grammar as the settings file, one pair only.
@@ -251,6 +280,36 @@ QByteArray MapOptionGiven(const Options& o)
     return {};
 }
 
+std::optional<UsageError> CheckTrendOptions(const Options& o)
+{
+    const std::pair<bool, const char*> others[] = {
+        {!o.pdf.isEmpty(), "--pdf"},
+        {o.charts, "--charts"},
+        {!o.geojson.isEmpty(), "--geojson"},
+        {!o.curvesCsv.isEmpty(), "--curves-csv"},
+        {!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData()},
+        {!o.pdfDir.isEmpty(), "--pdf-dir"},
+        {!o.output.isEmpty(), "-o"},
+        {o.today.has_value(), "--today"},
+        {o.force, "--force"},
+        {o.uncertainty, "--uncertainty"},
+        {o.jobs.has_value(), "--jobs"},
+        {o.units.has_value(), "--units"},
+    };
+    for (const auto& [given, option] : others) {
+        if (given)
+            return UsageError{
+                QStringLiteral("%1 is not an option of trend").arg(QLatin1String(option))};
+    }
+    if (o.spreadsheetSafe && o.format != Format::Csv)
+        return UsageError{
+            QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
+    if (o.files.size() != 1)
+        return UsageError{
+            QStringLiteral("trend reads one history CSV file (or - for standard input)")};
+    return std::nullopt;
+}
+
 // Refuses options that do not belong to the command.
 std::optional<UsageError> CheckOptions(const Options& o)
 {
@@ -264,6 +323,12 @@ std::optional<UsageError> CheckOptions(const Options& o)
     if (!o.uncertainty && (o.draws || o.seed))
         return UsageError{QStringLiteral("%1 is for the uncertainty's draws: give --uncertainty")
                               .arg(o.draws ? QStringLiteral("--draws") : QStringLiteral("--seed"))};
+    if (o.command != QLatin1String("trend") &&
+        ((e = notWith(o.well.has_value(), "--well")) ||
+         (e = notWith(o.contaminant.has_value(), "--contaminant"))))
+        return e;
+    if (o.command == QLatin1String("trend"))
+        return CheckTrendOptions(o);
     if (o.command == QLatin1String("run")) {
         if ((e = notWith(o.jobs.has_value(), "--jobs")))
             return e;
@@ -287,6 +352,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
         }
         if (o.charts && o.pdf.isEmpty())
             return UsageError{QStringLiteral("--charts adds a page to the report: give --pdf")};
+        if (o.filing && o.pdf.isEmpty())
+            return UsageError{QStringLiteral("--filing makes the report a filing: give --pdf")};
         if (o.crs && o.shapefile.isEmpty())
             return UsageError{
                 QStringLiteral("--crs sets the shapefile's coordinate system: give --shapefile")};
@@ -301,6 +368,7 @@ std::optional<UsageError> CheckOptions(const Options& o)
                 QStringLiteral("--spreadsheet-safe is for CSV results: give --format csv")};
     } else if (o.command == QLatin1String("batch")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(o.filing, "--filing")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
             (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())))
@@ -313,6 +381,7 @@ std::optional<UsageError> CheckOptions(const Options& o)
             return UsageError{QStringLiteral("batch reads one CSV file (or - for standard input)")};
     } else if (o.command == QLatin1String("validate")) {
         if ((e = notWith(!o.pdf.isEmpty(), "--pdf")) || (e = notWith(o.charts, "--charts")) ||
+            (e = notWith(o.filing, "--filing")) ||
             (e = notWith(!o.geojson.isEmpty(), "--geojson")) ||
             (e = notWith(!o.curvesCsv.isEmpty(), "--curves-csv")) ||
             (e = notWith(!MapOptionGiven(o).isEmpty(), MapOptionGiven(o).constData())) ||
@@ -324,7 +393,8 @@ std::optional<UsageError> CheckOptions(const Options& o)
             (e = notWith(o.force, "--force")) ||
             (e = notWith(o.spreadsheetSafe, "--spreadsheet-safe")) ||
             (e = notWith(o.uncertainty, "--uncertainty")) ||
-            (e = notWith(o.jobs.has_value(), "--jobs")))
+            (e = notWith(o.jobs.has_value(), "--jobs")) ||
+            (e = notWith(o.units.has_value(), "--units")))
             return e;
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
@@ -336,6 +406,7 @@ RunSettings SettingsFor(const Options& o, const Defaults& defaults, Streams& io)
 {
     RunSettings settings;
     settings.today = o.today.value_or(defaults.today);
+    settings.units = o.units.value_or(model::UnitSystem::UsCustomary);
     if (o.levels) {
         settings.mtbeLevel = o.levels->mtbe;
         settings.tbaLevel = o.levels->tba;
@@ -441,7 +512,8 @@ QByteArray FormatResult(const SiteResult& result, Format format, const char* nam
 
 QByteArray HeaderOf(const Options& o, const char* nameKey)
 {
-    QByteArray header = CsvHeader(nameKey);
+    // The units' columns first, then the other options'.
+    QByteArray header = CsvHeader(nameKey, o.units.value_or(model::UnitSystem::UsCustomary));
     if (o.uncertainty && header.endsWith("\r\n"))
         header.insert(header.size() - 2, UncertaintyCsvColumns());
     return header;
@@ -529,6 +601,7 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         SiteOutputs outputs;
         outputs.pdf = o.pdf;
         outputs.charts = o.charts;
+        outputs.filing = o.filing;
         outputs.geojson = o.geojson;
         outputs.curvesCsv = o.curvesCsv;
         outputs.shapefile = o.shapefile;
@@ -538,7 +611,8 @@ int Run(const Options& o, Streams& io, const Defaults& defaults)
         outputs.allShapes = o.allShapes;
         outputs.replace = o.force;
         outputs.uncertainty = RequestOf(o);
-        const SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
+        SiteResult result = RunSiteFile(file, ReadSite(file, io.in), settings, outputs);
+        result.units = settings.units;
         if (format == Format::Text && !first)
             io.out.write("\n");
         first = false;
@@ -655,6 +729,7 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
             }
             for (const QString& cut : result.cutTexts)
                 say(cut);
+            result.units = settings.units;
             out.write(FormatResult(result, format, "id", CellsOf(o), o.uncertainty));
             ++rows;
             // A long batch says how far it is, where someone watches.
@@ -727,19 +802,10 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     return status;
 }
 
-// The problems of a batch CSV, as lines naming file, row and column.
-QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
+// The problems of a batch CSV after its header row, as lines naming file, row and column.
+QStringList CheckBatchCsv(model::CsvReader& reader, model::CsvRecord record, const QString& shown)
 {
     QStringList problems;
-    model::CsvReader reader(in);
-    model::CsvRecord record;
-    const model::CsvReader::Status first = reader.next(record);
-    if (first != model::CsvReader::Status::Record) {
-        problems << (first == model::CsvReader::Status::End
-                         ? QStringLiteral("%1: the file is empty: it needs a header row").arg(shown)
-                         : shown + QStringLiteral(": ") + reader.errorText());
-        return problems;
-    }
     const BatchHeader header = ReadBatchHeader(record);
     if (!header.fatal.isEmpty())
         return {shown + QStringLiteral(": ") + header.fatal};
@@ -765,6 +831,38 @@ QStringList CheckBatchCsv(QIODevice& in, const QString& shown)
     if (read == model::CsvReader::Status::Error)
         problems << shown + QStringLiteral(": ") + reader.errorText();
     return problems;
+}
+
+// The problems of a CSV: a monitoring history, told by its header, or a batch of sites.
+QStringList CheckCsv(QIODevice& in, const QString& shown)
+{
+    model::CsvReader reader(in);
+    model::CsvRecord record;
+    const model::CsvReader::Status first = reader.next(record);
+    if (first != model::CsvReader::Status::Record)
+        return {first == model::CsvReader::Status::End
+                    ? QStringLiteral("%1: the file is empty: it needs a header row").arg(shown)
+                    : shown + QStringLiteral(": ") + reader.errorText()};
+    if (model::IsHistoryHeader(record.fields))
+        return CheckHistoryCsv(reader, record, shown);
+    return CheckBatchCsv(reader, std::move(record), shown);
+}
+
+int Trend(const Options& o, Streams& io, const Defaults& defaults)
+{
+    TrendRequest request;
+    request.file = o.files.first();
+    request.well = o.well;
+    request.contaminant = o.contaminant;
+    const Format format = o.format.value_or(Format::Text);
+    request.format = format == Format::Json  ? TrendRequest::Format::Json
+                     : format == Format::Csv ? TrendRequest::Format::Csv
+                                             : TrendRequest::Format::Text;
+    const RunSettings settings = SettingsFor(o, defaults, io);
+    request.mtbeLevel = settings.mtbeLevel;
+    request.tbaLevel = settings.tbaLevel;
+    request.cells = CellsOf(o);
+    return RunTrend(request, io);
 }
 
 int Validate(const Options& o, Streams& io)
@@ -793,7 +891,7 @@ int Validate(const Options& o, Streams& io)
                     csv = c != '{';
                 }
                 problems =
-                    csv ? CheckBatchCsv(in, shown)
+                    csv ? CheckCsv(in, shown)
                         : CheckSiteFile(shown, model::ReadSiteStream(in, QStringLiteral("-")));
             }
         }
@@ -819,22 +917,27 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv] [--pdf FILE [--charts]]\n"
+        "  ombrelix-cli run SITE.ombrelix... [--format text|json|csv]\n"
+        "                   [--pdf FILE [--charts | --filing]]\n"
         "                   [--geojson FILE] [--curves-csv FILE] [--force] [--spreadsheet-safe]\n"
         "                   [--shapefile OUT.shp [--crs EPSG:N|utm]] [--kml OUT.kml]\n"
         "                   [--boundary cea|envelope|reported] [--all-shapes]\n"
         "                   [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
-        "                   [--uncertainty [--draws N] [--seed S]]\n"
+        "                   [--uncertainty [--draws N] [--seed S]] [--units us|metric]\n"
         "  ombrelix-cli batch WELLS.csv [-o OUT.csv] [--format csv|json] [--pdf-dir DIR]\n"
         "                   [--force] [--today YYYY-MM-DD] [--action-levels MTBE,TBA]\n"
         "                   [--spreadsheet-safe] [--uncertainty [--draws N] [--seed S]]\n"
-        "                   [--jobs N]\n"
+        "                   [--jobs N] [--units us|metric]\n"
+        "  ombrelix-cli trend HISTORY.csv [--well NAME] [--contaminant MTBE|TBA]\n"
+        "                   [--format text|json|csv] [--action-levels MTBE,TBA]\n"
+        "                   [--spreadsheet-safe]\n"
         "  ombrelix-cli validate FILE...\n"
         "  ombrelix-cli --help | --version\n"
         "\n"
         "run      runs each site file as the window does after opening it and pressing RUN\n"
         "batch    runs one site per CSV row and writes one result row per input row\n"
-        "validate checks site files and batch CSVs and lists every problem\n"
+        "trend    gives each well's trend statistics from a monitoring history CSV\n"
+        "validate checks site files, batch CSVs and histories and lists every problem\n"
         "\n"
         "A file named - is standard input (or, after -o, standard output). --today fixes the\n"
         "date the years left count from (the local date by default); --action-levels overrides\n"
@@ -842,6 +945,9 @@ QString UsageText()
         "--charts adds the three plume charts to the report as a second page; --geojson writes\n"
         "the plume's envelope and reported rectangle as a map (it needs the site's latitude,\n"
         "longitude and flow azimuth); --curves-csv writes the charts' curves as points.\n"
+        "--filing makes the report the CEA filing: the summary, a fact sheet, the north-up map,\n"
+        "the charts and the method, each later page headed and numbered (it needs the site's\n"
+        "position and flow azimuth).\n"
         "--shapefile writes the CEA boundary as a Polygon shapefile (.shp, .shx, .dbf, .prj,\n"
         ".cpg) in the system --crs names (an EPSG code, or utm for the source's UTM zone; the\n"
         "site's own choice, else WGS 84), --kml as KML; --boundary chooses the shape filed (cea:\n"
@@ -857,9 +963,24 @@ QString UsageText()
         "as an \"uncertainty\" key, six CSV columns after messages, or lines of text.\n"
         "--jobs runs a batch's rows on N threads (the number of cores by default); the output\n"
         "is the same whatever N.\n"
+        "--units metric adds length_m and width_m, the reported feet in metres to one decimal\n"
+        "(JSON beside the feet; CSV after messages, before any other option's columns), draws\n"
+        "the charts in metres and µg/L and gives the map metres and hectares beside the feet\n"
+        "and acres; us, the default, adds nothing.\n"
+        "Every output is written whole or not at all, through links to their target; a device\n"
+        "or a FIFO is written in place, a folder, block device or socket refused. No output may\n"
+        "be an input or another output.\n"
+        "trend reads a history with the header WellName,Constituent,SampleDate,Result,Units\n"
+        "[,Flags][,DetectionLimit], or well,date,result[,unit][,flag][,contaminant] (without a\n"
+        "contaminant column, --contaminant names the file's); --well and --contaminant keep one\n"
+        "well or contaminant. Rows of other constituents are left out, and every row in error\n"
+        "is listed by row and column. Its status: 0 when every row was read, 1 when a row was\n"
+        "in error or nothing matched --well and --contaminant, 2 for a file that cannot be read\n"
+        "as a history; the verdict never changes it.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
-        "not be read or an output could not be written, 2 for a usage error or a batch CSV that\n"
-        "cannot be opened.\n");
+        "not be read or an output could not be written, 2 for a usage error (an option's value\n"
+        "that is not valid too), an output that is an input or another output, or a batch CSV\n"
+        "that cannot be opened.\n");
 }
 
 int RunCommandLine(const QStringList& args, Streams& io, const Defaults& defaults)
@@ -880,7 +1001,7 @@ int RunCommandLine(const QStringList& args, Streams& io, const Defaults& default
         return ExitOk;
     }
     if (o.command != QLatin1String("run") && o.command != QLatin1String("batch") &&
-        o.command != QLatin1String("validate")) {
+        o.command != QLatin1String("validate") && o.command != QLatin1String("trend")) {
         Diagnose(io, o.command.isEmpty() ? QStringLiteral("no command given")
                                          : QStringLiteral("unknown command \"%1\"").arg(o.command));
         Write(io.err, QStringLiteral("Try 'ombrelix-cli --help'.\n"));
@@ -895,6 +1016,8 @@ int RunCommandLine(const QStringList& args, Streams& io, const Defaults& default
         return Run(o, io, defaults);
     if (o.command == QLatin1String("batch"))
         return Batch(o, io, defaults);
+    if (o.command == QLatin1String("trend"))
+        return Trend(o, io, defaults);
     return Validate(o, io);
 }
 

@@ -1,6 +1,7 @@
 // ombrelix-cli: the window's model on the command line. It parses its arguments, opens the
 // standard streams and hands over to RunCommandLine; a display is never needed.
 #include "cli/commandline.h"
+#include "cli/quietqt.h"
 #include "settings/actionlevels.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,8 @@ namespace {
 bool NeedsPainting(const QStringList& args)
 {
     for (const QString& arg : args) {
-        for (const char* option : {"--pdf", "--pdf-dir", "--charts", "--geojson", "--curves-csv"}) {
+        for (const char* option :
+             {"--pdf", "--pdf-dir", "--charts", "--filing", "--geojson", "--curves-csv"}) {
             if (arg == QLatin1String(option) ||
                 arg.startsWith(QLatin1String(option) + QLatin1Char('=')))
                 return true;
@@ -35,6 +37,10 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
+    // A good run says nothing on standard error: Qt gets a runtime folder of its own where the
+    // session has none, and its known notes are dropped (every other message still shows).
+    const std::unique_ptr<QTemporaryDir> runtime = ombrelix::cli::EnsureRuntimeFolder();
+    ombrelix::cli::InstallQtMessageFilter();
     // The window's name, so that the settings folder is the window's.
     QCoreApplication::setApplicationName(QStringLiteral("Ombrelix"));
     std::unique_ptr<QCoreApplication> app;

@@ -2,6 +2,7 @@
 
 #include "cli/outputfile.h"
 #include "cli/reportpdf.h"
+#include "geo/metricproperties.h"
 #include "geo/sitemap.h"
 
 namespace ombrelix::cli {
@@ -47,7 +48,8 @@ void WriteMapOutputs(const model::Site& site, const model::PlumeFigures& figures
     if (!outputs.geojson.isEmpty())
         all = place(true, {});
     if (!outputs.shapefile.isEmpty() || !outputs.kml.isEmpty())
-        filed = place(outputs.allShapes, placement.crs.value_or(QString()));
+        filed = place(outputs.allShapes || placement.allShapes.value_or(false),
+                      placement.crs.value_or(QString()));
     for (const std::optional<geo::SiteMap>* placed : {&all, &filed}) {
         if (!*placed)
             continue;
@@ -57,7 +59,11 @@ void WriteMapOutputs(const model::Site& site, const model::PlumeFigures& figures
             result.outputWarnings << Named(name, (*placed)->warnings());
     }
     if (all && all->map) {
-        if (const auto error = WriteWholeFile(outputs.geojson, geo::PlumeGeoJson(*all->map, facts)))
+        QByteArray map = geo::PlumeGeoJson(*all->map, facts);
+        // Under --units metric the features carry metres and hectares beside feet and acres.
+        if (result.units == model::UnitSystem::Metric)
+            map = geo::WithMetricProperties(map);
+        if (const auto error = WriteWholeFile(outputs.geojson, map))
             result.outputFailures << *error;
     }
     if (!filed || !filed->map)

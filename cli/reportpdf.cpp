@@ -36,3 +36,27 @@ std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const 
 }
 
 } // namespace ombrelix::cli
+
+namespace ombrelix::cli {
+
+std::optional<QString> WriteFilingPdf(const report::ReportInputs& inputs, const QString& path,
+                                      bool replace, const report::FilingReport& filing)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QStringLiteral("cannot write %1: the report needs a Gui application").arg(path);
+    if (!replace) {
+        const settings::OutputTarget target = settings::ResolveOutput(path);
+        if (target.kind == settings::OutputTarget::Kind::File && target.exists)
+            return QStringLiteral("%1 exists; use --force to replace it").arg(path);
+    }
+    QString reason;
+    // On the upright US Letter page the summary report was laid out for.
+    const std::optional<QByteArray> pdf =
+        report::RenderPdf(report::FilingDocument(report::ComposeReport(inputs), filing),
+                          report::ReportPageLayout(QPageSize(QPageSize::Letter)), &reason);
+    if (!pdf)
+        return QStringLiteral("cannot write %1: %2").arg(path, reason);
+    return WriteWholeFile(path, *pdf, replace);
+}
+
+} // namespace ombrelix::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/filingpages.h"
 #include "report/report.h"
 
 #include <QString>
@@ -17,5 +18,10 @@ namespace ombrelix::cli {
 // Gui application (the offscreen platform will do). The reason of a failure, or nothing.
 std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const QString& path,
                                       bool replace, const plot::PlumeCharts* charts = nullptr);
+
+// Writes the filing report as a PDF file: the summary report as page 1, then the filing's pages,
+// drawn in memory and written whole as the report is.
+std::optional<QString> WriteFilingPdf(const report::ReportInputs& inputs, const QString& path,
+                                      bool replace, const report::FilingReport& filing);
 
 } // namespace ombrelix::cli

@@ -1,10 +1,19 @@
 #include "cli/siteresult.h"
 
 #include "cli/textout.h"
+#include "cli/trendjson.h"
 
 namespace ombrelix::cli {
 
 namespace {
+
+// The reported whole feet in metres to one decimal.
+std::optional<double> MetresOf(const std::optional<int>& feet)
+{
+    if (!feet)
+        return std::nullopt;
+    return model::ReportedMetres(*feet);
+}
 
 // The window's messages break lines with a carriage return; the outputs use a line feed.
 QString WithLineFeeds(QString text)
@@ -88,6 +97,12 @@ QByteArray JsonLine(const SiteResult& r, const char* nameKey)
     AppendJsonInt(out, r.lengthFt);
     out += ",\"width_ft\":";
     AppendJsonInt(out, r.widthFt);
+    if (r.units == model::UnitSystem::Metric) {
+        out += ",\"length_m\":";
+        AppendJsonReal(out, MetresOf(r.lengthFt));
+        out += ",\"width_m\":";
+        AppendJsonReal(out, MetresOf(r.widthFt));
+    }
     out += ",\"expiration_date\":";
     AppendJsonDate(out, r.expiration);
     out += ",\"years_left\":";
@@ -118,15 +133,26 @@ QByteArray JsonLine(const SiteResult& r, const char* nameKey)
             AppendJsonString(out, r.messages[i].field);
         out += '}';
     }
-    out += "]}\n";
+    out += ']';
+    if (r.evidence) {
+        out += ",\"trend\":";
+        if (r.evidence->trend)
+            AppendTrendJson(out, r.evidence->well, r.evidence->contaminant, *r.evidence->trend);
+        else
+            out += "null";
+        out += ",\"checks\":";
+        AppendChecksJson(out, r.evidence->checks);
+    }
+    out += "}\n";
     return out;
 }
 
-QByteArray CsvHeader(const char* nameKey)
+QByteArray CsvHeader(const char* nameKey, model::UnitSystem units)
 {
     return QByteArray(nameKey) +
            ",status,length_ft,width_ft,expiration_date,years_left,reliability_pct,"
-           "velocity_cm_s,calculated_velocity,messages\r\n";
+           "velocity_cm_s,calculated_velocity,messages" +
+           (units == model::UnitSystem::Metric ? ",length_m,width_m" : "") + "\r\n";
 }
 
 QByteArray CsvRow(const SiteResult& r, TextCells cells)
@@ -169,6 +195,13 @@ QByteArray CsvRow(const SiteResult& r, TextCells cells)
         }
         AppendCsvText(out, messages, cells);
     }
+    if (r.units == model::UnitSystem::Metric) {
+        for (const std::optional<double>& metres : {MetresOf(r.lengthFt), MetresOf(r.widthFt)}) {
+            out += ',';
+            if (metres)
+                AppendJsonNumber(out, *metres);
+        }
+    }
     out += "\r\n";
     return out;
 }
@@ -185,6 +218,12 @@ QByteArray TextBlock(const SiteResult& r)
         text += QStringLiteral("The plume will remain above the Action Level until %1,\n")
                     .arg(r.shown.expiration);
         text += QStringLiteral("which is %1 years from %2.\n").arg(r.shown.yearsLeft, r.shown.asOf);
+        if (r.units == model::UnitSystem::Metric && r.lengthFt && r.widthFt) {
+            const QLocale c = QLocale::c();
+            text += QStringLiteral("In metres: %1 m long and %2 m wide.\n")
+                        .arg(c.toString(*MetresOf(r.lengthFt), 'f', 1),
+                             c.toString(*MetresOf(r.widthFt), 'f', 1));
+        }
     }
     for (const SiteResult::Message& m : r.messages)
         text += KindText(m.kind) + QStringLiteral(": ") + WithLineFeeds(m.text) + u'\n';

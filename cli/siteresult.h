@@ -1,6 +1,9 @@
 #pragma once
 
 #include "cli/textout.h"
+#include "model/base/measures.h"
+#include "model/history/checks.h"
+#include "model/history/trend.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -44,6 +47,8 @@ struct SiteResult {
     std::optional<QString> calculatedVelocity;
     std::vector<Message> messages;
     Shown shown;
+    // The unit system asked for: metric adds the reported feet in metres (length_m, width_m).
+    model::UnitSystem units = model::UnitSystem::UsCustomary;
     // Why an output asked for (a report, a chart file) could not be written.
     QStringList outputFailures;
     // What an output written left out or may distort (a figure too small to map, a source
@@ -54,6 +59,16 @@ struct SiteResult {
     QStringList cutTexts;
     // The band, corners and tornado, when --uncertainty asked for them.
     std::shared_ptr<const UncertaintyOutcome> uncertainty;
+
+    // A version-2 site file's evidence: the calibration well's trend over its whole history
+    // (empty without rounds of it) and the checks over its rounds from the peak.
+    struct Evidence {
+        QString well;
+        model::Contaminant contaminant = model::Contaminant::Mtbe;
+        std::optional<model::TrendStatistics> trend;
+        std::vector<model::HistoryCheck> checks;
+    };
+    std::optional<Evidence> evidence;
 };
 
 QString StatusText(SiteResult::Status status);
@@ -64,8 +79,9 @@ QString KindText(SiteResult::Message::Kind kind);
 QByteArray JsonLine(const SiteResult& result, const char* nameKey = "file");
 
 // The output's header, its first column named nameKey, and one row (CR LF line ends, as
-// RFC 4180 has them).
-QByteArray CsvHeader(const char* nameKey);
+// RFC 4180 has them). Columns other options add follow messages, the units' first: length_m
+// and width_m under metric units.
+QByteArray CsvHeader(const char* nameKey, model::UnitSystem units = model::UnitSystem::UsCustomary);
 // Its text cells (the name and the messages) as cells asks.
 QByteArray CsvRow(const SiteResult& result, TextCells cells = TextCells::AsTheyAre);
 

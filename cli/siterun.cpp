@@ -3,13 +3,18 @@
 #include "cli/mapoutputs.h"
 #include "cli/outputfile.h"
 #include "cli/reportpdf.h"
+#include "geo/northup.h"
 #include "geo/sitemap.h"
 #include "model/base/units.h"
 #include "model/files/fieldkeys.h"
+#include "model/files/historyopen.h"
+#include "model/history/calibration.h"
+#include "model/history/checks.h"
 #include "model/plumefigures.h"
 #include "model/site.h"
 #include "model/text/textnumbers.h"
 #include "plot/plumecharts.h"
+#include "report/filingreport.h"
 #include "report/report.h"
 
 #include <QIODevice>
@@ -85,6 +90,38 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
     return SiteResult::Message::Kind::InputError;
 }
 
+// The filing report of a run: refused, with the reason, without a plume, a position or an
+// azimuth, or a system PROJ cannot place it in.
+std::optional<QString> WriteFiling(const model::Site& site,
+                                   const std::optional<model::PlumeFigures>& figures,
+                                   const QString& name, const RunSettings& settings,
+                                   const SiteOutputs& outputs)
+{
+    if (!figures)
+        return std::nullopt; // said once for every output that needs the plume
+    // The map options given with it choose the filing's system and boundary as well.
+    model::PlumePlacement placement = outputs.placement;
+    if (outputs.crs)
+        placement.crs = outputs.crs;
+    if (outputs.boundary)
+        placement.ceaBoundary = outputs.boundary;
+    const geo::PlacementResult placed =
+        geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, ToolLocale());
+    if (!placed.placement)
+        return QStringLiteral("%1: no filing report: %2").arg(name, placed.error);
+    const report::FilingPosition position{placed.placement->latitudeDeg,
+                                          placed.placement->longitudeDeg,
+                                          placed.placement->flowAzimuthDeg};
+    const geo::NorthUpResult frame =
+        geo::NorthUpFrame(position.latitudeDeg, position.longitudeDeg, position.flowAzimuthDeg,
+                          placement.crs.value_or(QString()));
+    if (!frame.frame)
+        return QStringLiteral("%1: no filing report: %2").arg(name, frame.error);
+    return WriteFilingPdf(
+        report::ReportInputsOf(site), outputs.pdf, outputs.replace,
+        report::FilingReportOf(site, *figures, placement, settings.today, position, *frame.frame));
+}
+
 // How a site's fields are named in its messages: by the site file's keys or the batch's columns.
 enum class Naming { SiteFile, BatchColumns };
 
@@ -135,14 +172,37 @@ std::optional<Field> FieldOfRunMessage(const model::RunResult& run, const model:
     return std::nullopt;
 }
 
+// The trend of the calibration well over its history and the checks of its rounds from the
+// peak, with the level of the site's contaminant in force.
+SiteResult::Evidence EvidenceOf(const model::SiteDocument& document, const model::Site& site,
+                                const model::PlumeFigures* figures)
+{
+    SiteResult::Evidence evidence;
+    const model::SiteTexts& texts = site.texts();
+    evidence.well = model::CalibrationWell(document.history, document.calibration, texts.wellName);
+    evidence.contaminant = texts.contaminant;
+    const std::vector<model::HistoryRound> rounds =
+        model::RoundsOf(document.history, evidence.well, evidence.contaminant);
+    if (rounds.empty())
+        return evidence;
+    const model::ActionLevelValues levels = site.actionLevels();
+    const double level = texts.contaminant == model::Contaminant::Mtbe ? levels.mtbe : levels.tba;
+    evidence.trend = model::ComputeTrend(rounds, level);
+    evidence.checks = model::CheckHistory(rounds, level, figures, ToolLocale());
+    return evidence;
+}
+
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
 model::ActionLevelValues LevelsOf(const RunSettings& settings);
 
+// A version 2 document's evidence goes with it.
 SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSettings& settings,
-                     const SiteOutputs& outputs, Naming naming, const model::SiteTexts& texts)
+                     const SiteOutputs& outputs, Naming naming, const model::SiteTexts& texts,
+                     const model::SiteDocument* document = nullptr)
 {
     SiteResult result;
     result.name = name;
+    result.units = settings.units;
     for (const model::FieldMessage& m : filled.messages) {
         const QString field = NameOf(m.field, naming);
         result.messages.push_back({KindOf(m.message.kind), m.message.text, field});
@@ -183,17 +243,25 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     std::optional<plot::PlumeCharts> charts;
     const MapOutputs maps{outputs.geojson,  outputs.shapefile, outputs.kml,    outputs.crs,
                           outputs.boundary, outputs.allShapes, outputs.replace};
-    if (outputs.charts || maps.any() || !outputs.curvesCsv.isEmpty()) {
-        if (run.computed)
+    if (run.computed && document)
+        figures = model::ComputePlumeFigures(filled.site);
+    if (document)
+        result.evidence = EvidenceOf(*document, filled.site, figures ? &*figures : nullptr);
+    if (outputs.charts || outputs.filing || maps.any() || !outputs.curvesCsv.isEmpty()) {
+        if (run.computed && !figures)
             figures = model::ComputePlumeFigures(filled.site);
         if (!figures)
             result.outputFailures << QStringLiteral("%1: no plume charts or map: the run "
                                                     "computed no plume to draw")
                                          .arg(name);
         else if (outputs.charts || !outputs.curvesCsv.isEmpty())
-            charts = plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale());
+            charts =
+                plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale(), settings.units);
     }
-    if (!outputs.pdf.isEmpty()) {
+    if (!outputs.pdf.isEmpty() && outputs.filing) {
+        if (const auto failed = WriteFiling(filled.site, figures, name, settings, outputs))
+            result.outputFailures << *failed;
+    } else if (!outputs.pdf.isEmpty()) {
         if (const auto failed =
                 WriteReportPdf(report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace,
                                outputs.charts && charts ? &*charts : nullptr))
@@ -263,12 +331,17 @@ SiteResult RunSiteFile(const QString& name, const model::SiteFileResult& read,
     }
     const model::SiteDocument& document = std::get<model::SiteDocument>(read);
     model::FilledSite filled = model::OpenSiteDocument(document, ToolLocale(), LevelsOf(settings));
+    // A calibration taken from the history is typed from it again, as the window does.
+    const std::vector<model::FieldMessage> said =
+        model::TypeCalibrationFromHistory(filled.site, document);
+    filled.messages.insert(filled.messages.end(), said.begin(), said.end());
     SiteOutputs placed = outputs;
     placed.placement = document.plume;
     if (placed.uncertainty && document.uncertainty)
         placed.uncertainty->ranges = *document.uncertainty;
     return RunFilled(filled, name, settings, placed, Naming::SiteFile,
-                     model::TextsOfDocument(document, ToolLocale()));
+                     model::TextsOfDocument(document, ToolLocale()),
+                     document.needsVersion2() ? &document : nullptr);
 }
 
 QStringList CheckSiteFile(const QString& name, const model::SiteFileResult& read)

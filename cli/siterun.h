@@ -3,6 +3,7 @@
 #include "cli/batchcolumns.h"
 #include "cli/siteresult.h"
 #include "cli/uncertaintyrun.h"
+#include "model/base/measures.h"
 #include "model/base/placement.h"
 #include "model/files/sitefile.h"
 #include "model/site.h"
@@ -19,12 +20,15 @@ struct RunSettings {
     QDate today;
     double mtbeLevel = 70;
     double tbaLevel = 100;
+    // --units: metric adds metres beside the feet, and draws the charts in metric units.
+    model::UnitSystem units = model::UnitSystem::UsCustomary;
 };
 
 // The files to write after a site's run; an empty name is not written.
 struct SiteOutputs {
     QString pdf;                // the one-page summary report
     bool charts = false;        // the three plume charts as the report's second page
+    bool filing = false;        // the report as the CEA filing, its later pages headed and numbered
     QString geojson;            // the envelope and the reported rectangle on the map
     QString curvesCsv;          // the charts' curves as points
     QString shapefile;          // the CEA boundary as a shapefile (OUT.shp and its sidecar files)

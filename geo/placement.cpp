@@ -19,6 +19,9 @@ constexpr double kMetresPerFoot = 0.3048;
 constexpr double kPolarLimitDeg = 89.9;
 // A figure smaller than this is no area to file.
 constexpr double kSmallestAreaSqFt = 1.0;
+// Farther than this from the source a shape's straight edges no longer follow the ground, and
+// no system holds it without gross distortion: such a map is refused.
+constexpr double kFarthestMapFt = 1.0e6 / kMetresPerFoot; // 1,000 km
 
 bool ValidAzimuth(double deg)
 {
@@ -96,6 +99,7 @@ struct Operation {
     PjPtr pj;
     QString name;
     std::optional<double> accuracyM;
+    bool ballpark = false;
 };
 std::optional<Operation> ChooseOperation(const ProjContext& ctx, PJ* wgs84, PJ* target,
                                          const GeoPoint& at)
@@ -128,9 +132,14 @@ std::optional<Operation> ChooseOperation(const ProjContext& ctx, PJ* wgs84, PJ* 
             PjPtr normal(proj_normalize_for_visualization(ctx.get(), op.get()));
             if (!normal)
                 continue;
-            const double accuracy = proj_coordoperation_get_accuracy(ctx.get(), op.get());
-            chosen = Operation{std::move(normal), QString::fromUtf8(proj_get_name(op.get())),
-                               accuracy >= 0 ? std::optional<double>(accuracy) : std::nullopt};
+            double accuracy = proj_coordoperation_get_accuracy(ctx.get(), op.get());
+            // A conversion alone (WGS 84 to its own UTM zone) is exact.
+            if (accuracy < 0 && proj_get_type(op.get()) == PJ_TYPE_CONVERSION)
+                accuracy = 0;
+            chosen = Operation{
+                std::move(normal), QString::fromUtf8(proj_get_name(op.get())),
+                accuracy >= 0 ? std::optional<double>(accuracy) : std::nullopt,
+                proj_coordoperation_has_ballpark_transformation(ctx.get(), op.get()) != 0};
         }
         proj_list_destroy(list);
         if (chosen)
@@ -254,6 +263,11 @@ MapResult PlaceOnMap(const std::vector<PlumeShape>& shapes, CeaBoundary filed,
         }
         map.operation = op->name;
         map.accuracyM = op->accuracyM;
+        if (op->ballpark)
+            map.warnings << QStringLiteral("PROJ knows no datum transformation from WGS 84 to %1 "
+                                           "(%2) with the installed data; it uses a ballpark "
+                                           "one, which may be off by a metre or more")
+                                .arg(map.crs.code, map.crs.name);
     }
 
     QString refusal;
@@ -300,6 +314,18 @@ MapResult PlaceOnMap(const std::vector<PlumeShape>& shapes, CeaBoundary filed,
         return true;
     };
 
+    for (const PlumeShape& shape : shapes) {
+        for (const QPointF& p : shape.ring) {
+            if (!(std::hypot(p.x(), p.y()) <= kFarthestMapFt)) {
+                result.error = QStringLiteral("The plume's shapes reach %1 miles from the source, "
+                                              "too far for a map (at most %2 miles); no map is "
+                                              "written.")
+                                   .arg(std::round(std::hypot(p.x(), p.y()) / 5280), 0, 'f', 0)
+                                   .arg(std::round(kFarthestMapFt / 5280), 0, 'f', 0);
+                return result;
+            }
+        }
+    }
     for (const PlumeShape& shape : shapes) {
         const QString label =
             shape.kind == filed ? ShapeLabel(CeaBoundary::Cea) : ShapeLabel(shape.kind);

@@ -87,8 +87,10 @@ std::vector<model::PlumeShape> MapShapes(const model::PlumeShapes& shapes, bool 
 // is drawn in an azimuthal equidistant projection centred on the source on WGS 84, taken back to
 // WGS 84, then transformed to the chosen system (crsChoice "EPSG:N" or "utm"; empty for WGS 84).
 // A figure with fewer than 3 distinct vertices or under 1 square foot is left out with a
-// warning. Refused when a vertex would lie beyond 89.9 degrees of latitude or a shape would
-// cross the 180th meridian, or when the system cannot be used.
+// warning, and so is a source outside the system's area of use or a transformation PROJ can
+// only ballpark. Refused when a vertex would lie beyond 89.9 degrees of latitude or more than
+// 1,000 km from the source, when a shape would cross the 180th meridian, or when the system
+// cannot be used.
 MapResult PlaceOnMap(const std::vector<model::PlumeShape>& shapes, model::CeaBoundary filed,
                      double wellDistanceFt, const QString& wellName, const MapPlacement& where,
                      const QString& crsChoice = {});

@@ -52,9 +52,13 @@ QJsonObject Feature(const QJsonObject& geometry, const QJsonObject& properties)
                        {QStringLiteral("properties"), properties}};
 }
 
-// A value as the KML description shows it.
-QString Shown(const QJsonValue& v)
+// A value as the KML description shows it: feet to a tenth, acres to a thousandth.
+QString Shown(const QJsonValue& v, const QString& key = {})
 {
+    if (v.isDouble() && key.endsWith(QLatin1String("_ft")))
+        return QString::number(v.toDouble(), 'f', 1);
+    if (v.isDouble() && key.endsWith(QLatin1String("_acres")))
+        return QString::number(v.toDouble(), 'f', 3);
     if (v.isNull() || v.isUndefined())
         return QStringLiteral("unknown");
     if (v.isBool())
@@ -93,7 +97,7 @@ QString KmlTable(const QList<QPair<QString, QJsonValue>>& data)
     QString html = QStringLiteral("<table>");
     for (const auto& [key, value] : data)
         html += QStringLiteral("<tr><th align=\"left\">%1</th><td>%2</td></tr>")
-                    .arg(key.toHtmlEscaped(), Shown(value).toHtmlEscaped());
+                    .arg(key.toHtmlEscaped(), Shown(value, key).toHtmlEscaped());
     return html + QStringLiteral("</table>");
 }
 

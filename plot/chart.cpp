@@ -315,7 +315,9 @@ ChartLayout::ChartLayout(const Chart& chart, const QRectF& rect, double unit)
 
     if (chart.equalScales && m_plot.width() > 0 && m_plot.height() > 0) {
         // The same data units per pixel on both axes: widen the tighter one about its centre.
-        const double sx = (m_x.max - m_x.min) / m_plot.width();
+        // x's data units per pixel counted in y's units.
+        const double r = chart.xUnitOverYUnit > 0 ? chart.xUnitOverYUnit : 1;
+        const double sx = (m_x.max - m_x.min) * r / m_plot.width();
         const double sy = (m_y.max - m_y.min) / m_plot.height();
         if (sx > sy) {
             const double c = 0.5 * (m_y.min + m_y.max);
@@ -324,7 +326,7 @@ ChartLayout::ChartLayout(const Chart& chart, const QRectF& rect, double unit)
             m_y.max = c + half;
         } else if (sy > sx) {
             const double c = 0.5 * (m_x.min + m_x.max);
-            const double half = 0.5 * sy * m_plot.width();
+            const double half = 0.5 * sy / r * m_plot.width();
             m_x.min = c - half;
             m_x.max = c + half;
         }
@@ -517,9 +519,11 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
 
     // Scale bar at the lower left and north arrow at the upper right, inside the plot.
     if (!chart.scaleBarUnit.isEmpty()) {
-        const double length = ScaleBarLength(layout.x().max - layout.x().min);
+        const double per = chart.scaleBarPerX > 0 ? chart.scaleBarPerX : 1;
+        const double span = (layout.x().max - layout.x().min) * per;
+        const double length = ScaleBarLength(span);
         const double x0 = plot.left() + 14 * u;
-        const double x1 = x0 + length / (layout.x().max - layout.x().min) * plot.width();
+        const double x1 = x0 + length / span * plot.width();
         const double y0 = plot.bottom() - 14 * u;
         const QString text =
             TickNumber(length, 0, chart.locale) + QLatin1Char(' ') + chart.scaleBarUnit;

@@ -53,10 +53,14 @@ struct Chart {
     Axis x;
     Axis y;
     std::vector<Series> series;
-    // One data unit is as long on x as on y; the axes' ranges widen to keep it.
+    // One data unit is as long on x as on y (times xUnitOverYUnit); the axes' ranges widen to
+    // keep it.
     bool equalScales = false;
-    // A scale bar in x's data unit, labelled with this unit ("ft"); none when empty.
+    double xUnitOverYUnit = 1; // the cosine of the latitude for longitude over latitude
+    // A scale bar labelled with this unit ("ft"), scaleBarPerX of them to one x data unit; none
+    // when empty.
     QString scaleBarUnit;
+    double scaleBarPerX = 1;
     // The direction of north, counter-clockwise from +x, for a north arrow.
     std::optional<double> northDeg;
     QString accessibleName;

@@ -1,10 +1,12 @@
 #include "plot/plumecharts.h"
 
+#include "model/plume/ceaboundary.h"
 #include "model/text/textnumbers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <csv.h>
+#include <limits>
 #include <string>
 
 namespace ombrelix::plot {
@@ -20,6 +22,8 @@ const QColor kLevel(0xc0, 0x10, 0x10);
 const QColor kExpiration(0xd0, 0x70, 0x00);
 const QColor kBelow(0x80, 0x30, 0xa0);
 const QColor kEnvelopeEdge(0xc0, 0x60, 0x10);
+const QColor kSamples(0x40, 0x70, 0x40);
+const QColor kCalibration(0xd0, 0x20, 0x80);
 const QColor kEnvelopeFill(0xff, 0xc8, 0x90, 0x90);
 
 QColor FootprintColour(ChosenFootprint::Reason reason)
@@ -152,9 +156,44 @@ std::vector<QPointF> Profile(const PlumeFigures& f, double t, double xMax)
     return pts;
 }
 
+// Every sample of the well: detected ones filled, non-detects open at their limit, and a ring
+// around the rounds the calibration was taken from.
+void AddSamples(Chart& c, const WellSamples& samples)
+{
+    std::vector<QPointF> detected, limits, used;
+    for (const model::HistorySample& s : samples.samples) {
+        if (!(s.ppb > 0))
+            continue;
+        const QPointF p(double(s.date.toJulianDay()), s.ppb);
+        (s.detected ? detected : limits).push_back(p);
+        if (s.detected &&
+            std::find(samples.calibrationDates.begin(), samples.calibrationDates.end(), s.date) !=
+                samples.calibrationDates.end())
+            used.push_back(p);
+    }
+    if (!detected.empty()) {
+        Series s = Dot(QStringLiteral("Detected samples"), {}, Marker::Circle, kSamples, kSamples);
+        s.points = std::move(detected);
+        c.series.push_back(std::move(s));
+    }
+    if (!limits.empty()) {
+        Series s = Dot(QStringLiteral("Non-detects at their limit"), {}, Marker::Circle, kSamples);
+        s.points = std::move(limits);
+        c.series.push_back(std::move(s));
+    }
+    if (!used.empty()) {
+        Series s =
+            Dot(QStringLiteral("Rounds used for calibration"), {}, Marker::Diamond, kCalibration);
+        s.points = std::move(used);
+        s.width = 2;
+        c.series.push_back(std::move(s));
+    }
+}
+
 } // namespace
 
-Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
+Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units,
+                const WellSamples& samples)
 {
     const Measures m(units, locale);
     Chart c;
@@ -170,7 +209,18 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
         last = std::max(last, double(f.recentDate->toJulianDay()));
     if (f.highestDate)
         last = std::max(last, double(f.highestDate->toJulianDay()));
-    const double first = std::floor(release);
+    double first = std::floor(release);
+    double lowest = f.actionLevel / 5;
+    double highest = std::max({f.field.wellMaximum(), f.peakConc, f.recentConc});
+    for (const model::HistorySample& s : samples.samples) {
+        const double jd = double(s.date.toJulianDay());
+        first = std::min(first, jd);
+        last = std::max(last, jd);
+        if (s.ppb > 0) {
+            lowest = std::min(lowest, s.ppb / 2);
+            highest = std::max(highest, s.ppb);
+        }
+    }
     last = std::ceil(last + 0.06 * (last - first));
     c.x = {Axis::Kind::Date, first, last, QStringLiteral("Date (%1)").arg(AnchorText(f, locale)),
            QString()};
@@ -184,8 +234,7 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
         if (t > 0)
             curve.emplace_back(jd, f.field.atWell(t));
     }
-    const double top = std::max({f.field.wellMaximum(), f.peakConc, f.recentConc});
-    const auto [lo, hi] = Decades(f.actionLevel / 5, top * 1.3);
+    const auto [lo, hi] = Decades(lowest, highest * 1.3);
     c.y = {Axis::Kind::Log, lo, hi, QStringLiteral("Concentration"), m.concentrationUnit()};
 
     c.series.push_back(Line(QStringLiteral("Model curve at the well"), curve, kCurve, 2));
@@ -204,6 +253,7 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
                                    .arg(Ppb(f.recentConc, m), LongDateText(*f.recentDate, locale)),
                                {double(f.recentDate->toJulianDay()), f.recentConc}, Marker::Square,
                                Qt::black));
+    AddSamples(c, samples);
     const double maxTime = f.field.wellMaximumTime();
     c.series.push_back(Dot(QStringLiteral("Curve's maximum %1 (%2 x highest, at %3 x PeakTime)")
                                .arg(Ppb(f.field.wellMaximum(), m))
@@ -236,12 +286,54 @@ Chart WellChart(const PlumeFigures& f, const QLocale& locale, UnitSystem units)
                  .arg(Ppb(f.actionLevel, m), DateOf(f.axis, *f.wellBelowTime, locale));
     if (f.expiration)
         d += QStringLiteral(" The CEA expires on %1.").arg(LongDateText(*f.expiration, locale));
+    if (!samples.empty())
+        d += QStringLiteral(" It shows the well's %1 samples.").arg(samples.samples.size());
     c.accessibleDescription = d;
     return c;
 }
 
+namespace {
+
+const QColor kBoundary(0x00, 0x6d, 0x2c);
+
+std::vector<QPointF> RectangleRing(double length, double width)
+{
+    const double h = width / 2;
+    return {{0, -h}, {length, -h}, {length, h}, {0, h}, {0, -h}};
+}
+
+// The series carried into the frame's system, and the axes fitted around them; the scale bar
+// in the measures' length unit.
+void PlaceNorthUp(Chart& c, const model::MapFrame& frame, const Measures& m)
+{
+    double minX = std::numeric_limits<double>::infinity(), maxX = -minX;
+    double minY = minX, maxY = -minX;
+    for (Series& s : c.series) {
+        for (QPointF& p : s.points) {
+            p = frame.fromPlume(p);
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+    }
+    if (!(minX <= maxX && minY <= maxY))
+        return;
+    // A margin around the shapes, the same on the ground on both axes.
+    const double r = frame.xUnitOverYUnit > 0 ? frame.xUnitOverYUnit : 1;
+    const double margin = 0.08 * std::max((maxX - minX) * r, maxY - minY);
+    c.x = {Axis::Kind::Linear, minX - margin / r, maxX + margin / r, frame.eastName, frame.unit};
+    c.y = {Axis::Kind::Linear, minY - margin, maxY + margin, frame.northName, frame.unit};
+    c.xUnitOverYUnit = r;
+    c.scaleBarPerX = frame.feetPerUnitY * r * m.length(1.0);
+    c.northDeg = frame.trueNorthDeg;
+    c.title = QStringLiteral("Plan view, north up: %1").arg(frame.systemName);
+}
+
+} // namespace
+
 Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, const QLocale& locale,
-                UnitSystem units)
+                UnitSystem units, const model::MapFrame* northUp)
 {
     const Measures m(units, locale);
     Chart c;
@@ -259,6 +351,9 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
            QStringLiteral("Distance downgradient of the source"), m.lengthUnit()};
     c.y = {Axis::Kind::Linear, -0.6 * width, 0.6 * width,
            QStringLiteral("Distance across the flow"), m.lengthUnit()};
+    const model::PlumeShapes shapes =
+        model::ShapesOf(env, f.reportedLengthFt, f.reportedWidthFt,
+                        settings.ceaBoundary.value_or(model::CeaBoundary::Cea));
 
     Series envelope;
     envelope.kind = Series::Kind::Polygon;
@@ -268,6 +363,13 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
     envelope.color = kEnvelopeEdge;
     envelope.fill = kEnvelopeFill;
     envelope.width = 1;
+    if (shapes.filed == model::CeaBoundary::Envelope) {
+        envelope.name =
+            QStringLiteral("CEA boundary (the envelope): length %1, width %2, %3")
+                .arg(Feet(env.reachFt, m), Feet(env.widthFt, m), m.areaText(env.areaAcres));
+        envelope.color = kBoundary;
+        envelope.width = 2.2;
+    }
     c.series.push_back(envelope);
 
     for (const ChosenFootprint& chosen : f.footprints)
@@ -277,12 +379,24 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
                           ReasonText(chosen.reason)),
                  Closed(chosen.footprint.ring), FootprintColour(chosen.reason), 1));
 
-    const double l = f.reportedLengthFt;
-    const double h = f.reportedWidthFt / 2.0;
-    c.series.push_back(Line(QStringLiteral("Reported %1 (length and width rules)")
-                                .arg(m.sizeText(f.reportedLengthFt, f.reportedWidthFt)),
-                            {{0, -h}, {l, -h}, {l, h}, {0, h}, {0, -h}}, Qt::black, 1.3,
-                            Qt::DashLine));
+    const model::PlumeShape& reported = shapes.reported;
+    if (shapes.filed == model::CeaBoundary::Reported)
+        c.series.push_back(
+            Line(QStringLiteral("CEA boundary (the reported rectangle): length %1, width %2, %3")
+                     .arg(Feet(reported.lengthFt, m, 0), Feet(reported.widthFt, m, 0),
+                          m.areaText(reported.areaAcres())),
+                 RectangleRing(reported.lengthFt, reported.widthFt), kBoundary, 2.2));
+    else
+        c.series.push_back(Line(QStringLiteral("Reported %1 (length and width rules)")
+                                    .arg(m.sizeText(f.reportedLengthFt, f.reportedWidthFt)),
+                                RectangleRing(reported.lengthFt, reported.widthFt), Qt::black, 1.3,
+                                Qt::DashLine));
+    if (shapes.filed == model::CeaBoundary::Cea)
+        c.series.push_back(Line(QStringLiteral("CEA boundary: length %1, width %2, %3")
+                                    .arg(Feet(shapes.cea.lengthFt, m), Feet(shapes.cea.widthFt, m),
+                                         m.areaText(shapes.cea.areaAcres())),
+                                RectangleRing(shapes.cea.lengthFt, shapes.cea.widthFt), kBoundary,
+                                2.2));
     c.series.push_back(Dot(QStringLiteral("Source"), {0, 0}, Marker::Square, Qt::black));
     c.series.push_back(Dot(QStringLiteral("Well, %1").arg(Feet(f.field.wellDistanceFt(), m, 0)),
                            {f.field.wellDistanceFt(), 0}, Marker::Diamond, Qt::black,
@@ -301,9 +415,23 @@ Chart PlanChart(const PlumeFigures& f, const model::PlumePlacement& settings, co
                  m.areaText(env.areaAcres))
             .arg(Feet(f.reportedLengthFt, m, 0), Feet(f.reportedWidthFt, m, 0))
             .arg(f.footprints.size());
+    c.accessibleDescription +=
+        QStringLiteral(" The CEA boundary is %1 long and %2 wide; it "
+                       "covers %3.")
+            .arg(Feet(shapes.boundary().lengthFt, m), Feet(shapes.boundary().widthFt, m),
+                 m.areaText(shapes.boundary().areaAcres()));
     if (settings.flowAzimuthDeg)
         c.accessibleDescription += QStringLiteral(" The flow runs at %1 degrees from north.")
                                        .arg(locale.toString(*settings.flowAzimuthDeg, 'g', 6));
+    if (northUp && northUp->fromPlume) {
+        // The system's own coordinates, whatever the unit system of the texts.
+        PlaceNorthUp(c, *northUp, m);
+        c.accessibleName = QStringLiteral("Plan view north up: the plume's footprint");
+        c.accessibleDescription.replace(
+            QStringLiteral("the source at the left and the flow to the right"),
+            QStringLiteral("north up in %1 coordinates").arg(northUp->systemName));
+        return c;
+    }
     ScaleLengths(c, m, true, true);
     return c;
 }
@@ -375,9 +503,9 @@ Chart CentreLineChart(const PlumeFigures& f, const QLocale& locale, UnitSystem u
 }
 
 PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlacement& settings,
-                             const QLocale& locale, UnitSystem units)
+                             const QLocale& locale, UnitSystem units, const WellSamples& samples)
 {
-    return {WellChart(figures, locale, units), PlanChart(figures, settings, locale, units),
+    return {WellChart(figures, locale, units, samples), PlanChart(figures, settings, locale, units),
             CentreLineChart(figures, locale, units)};
 }
 

@@ -93,6 +93,9 @@ void SyncFolder(const QString& folder)
     }
 }
 
+// Set by tests, to take the path of a file system that has no unnamed files.
+bool UnnamedRefused = false;
+
 QString HiddenName(const QString& finalPath)
 {
     return FolderOf(finalPath) + QStringLiteral("/.") + NameOf(finalPath) + u'.' +
@@ -246,6 +249,60 @@ AtomicFile::~AtomicFile()
     drop();
 }
 
+bool AtomicFile::copyToNamedFile()
+{
+    const auto failed = [this](int error) {
+        m_reason = SystemWords(error);
+        drop();
+        return false;
+    };
+    const int unnamed = m_fd;
+    int named = -1;
+    for (int attempt = 0; attempt < 100 && named < 0; ++attempt) {
+        const QString name = HiddenName(m_target.path);
+        named = ::open(Native(name).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+        if (named >= 0)
+            m_temporaryName = name;
+        else if (errno != EEXIST)
+            return failed(errno);
+    }
+    if (named < 0)
+        return failed(EEXIST);
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(unnamed, block.data(), size_t(block.size()), offset);
+        if (Interrupted(got))
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(named);
+            return failed(error);
+        }
+        if (got == 0)
+            break;
+        QString reason;
+        if (!WriteAll(named, QByteArray::fromRawData(block.constData(), got), &reason)) {
+            ::close(named);
+            m_reason = reason;
+            drop();
+            return false;
+        }
+        offset += got;
+    }
+    struct stat st;
+    if (::fstat(unnamed, &st) != 0 || ::fchmod(named, st.st_mode & 07777) != 0 ||
+        !SyncDescriptor(named, nullptr)) {
+        const int error = errno;
+        ::close(named);
+        return failed(error);
+    }
+    m_device.reset();
+    ::close(unnamed);
+    m_fd = named;
+    return true;
+}
+
 void AtomicFile::drop()
 {
     m_device.reset();
@@ -299,7 +356,9 @@ bool AtomicFile::open()
         return false;
     }
     const QByteArray folder = Native(FolderOf(m_target.path));
-    m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_fd = UnnamedRefused ? -1 : ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (UnnamedRefused)
+        errno = EOPNOTSUPP;
     m_unnamed = m_fd >= 0;
     if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files here: a named hidden one, removed again on any failure.
@@ -383,10 +442,11 @@ bool AtomicFile::commit()
                          AT_SYMLINK_FOLLOW) == 0)
                 m_temporaryName = name;
             else if (errno != EEXIST)
-                return failed(SystemWords(errno));
+                break;
         }
-        if (m_temporaryName.isEmpty())
-            return failed(SystemWords(EEXIST));
+        // Without /proc the bytes are copied into a named file instead.
+        if (m_temporaryName.isEmpty() && !copyToNamedFile())
+            return false;
     }
     m_device.reset();
     if (::close(m_fd) != 0) {
@@ -418,6 +478,11 @@ bool AtomicFile::commit()
     m_temporaryName.clear();
     SyncFolder(FolderOf(m_target.path));
     return true;
+}
+
+void RefuseUnnamedTemporariesForTesting(bool refuse)
+{
+    UnnamedRefused = refuse;
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason,

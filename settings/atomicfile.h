@@ -61,6 +61,8 @@ public:
 
 private:
     void drop();
+    // Copies the unnamed temporary file into a named hidden one, for a system without /proc.
+    bool copyToNamedFile();
 
     QString m_path;
     Existing m_existing;
@@ -80,6 +82,10 @@ private:
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr,
                          AtomicFile::Existing existing = AtomicFile::Existing::Replace,
                          bool* refused = nullptr);
+
+// Makes every AtomicFile take the named hidden file, as on a file system that has no unnamed
+// ones; for tests.
+void RefuseUnnamedTemporariesForTesting(bool refuse);
 
 // Writes all of bytes to an open descriptor, through short writes and interruptions; false with
 // the system's words for the failure.

@@ -30,6 +30,8 @@ struct PlumePlacement {
     // easting and northing; unset, the Admin page's degrees, minutes and seconds place it.
     std::optional<double> sourceLatDeg;
     std::optional<double> sourceLonDeg;
+    // The map files hold the model envelope and the reported rectangle besides the boundary.
+    std::optional<bool> allShapes; // false when unset
 
     bool operator==(const PlumePlacement&) const = default;
 };

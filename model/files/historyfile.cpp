@@ -1,6 +1,5 @@
 #include "model/files/historyfile.h"
 
-#include "model/files/csvreader.h"
 #include "model/files/inputfile.h"
 
 namespace ombrelix::model {
@@ -19,9 +18,16 @@ HistoryCsvResult ReadHistoryCsv(QIODevice& in, const HistoryCsvOptions& options)
                                : reader.errorText();
         return result;
     }
+    return ReadHistoryRecords(reader, record, options);
+}
+
+HistoryCsvResult ReadHistoryRecords(CsvReader& reader, const CsvRecord& header,
+                                    const HistoryCsvOptions& options)
+{
     HistoryCsvParser parser(options);
-    if (!parser.header(record.fields))
+    if (!parser.header(header.fields))
         return parser.finish();
+    CsvRecord record;
     CsvReader::Status read;
     while ((read = reader.next(record)) == CsvReader::Status::Record)
         parser.row(record.number, record.fields, record.badUtf8Field);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/files/csvreader.h"
 #include "model/history/historycsv.h"
 
 #include <QString>
@@ -10,6 +11,9 @@ class QIODevice;
 
 namespace ombrelix::model {
 
+// Reads the records after a header already read (a reader that told the kind of file by it).
+HistoryCsvResult ReadHistoryRecords(CsvReader& reader, const CsvRecord& header,
+                                    const HistoryCsvOptions& options = {});
 // Reads every record of the stream (standard input, an open file).
 HistoryCsvResult ReadHistoryCsv(QIODevice& in, const HistoryCsvOptions& options = {});
 // Opens the named file as every reader does (a FIFO or a device is refused without waiting) and

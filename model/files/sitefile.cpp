@@ -371,6 +371,13 @@ void ReadPlumeVersion2(Reader& r, const QJsonObject& root, PlumePlacement& out)
            out.sourceLatDeg);
     ranged("source_lon_deg", -180, 180,
            QStringLiteral("a number of degrees from -180 to 180, or null"), out.sourceLonDeg);
+    if (HasValue(o, key("all_shapes"))) {
+        const QJsonValue v = o.value(key("all_shapes"));
+        if (v.isBool())
+            out.allShapes = v.toBool();
+        else
+            r.fail(at("all_shapes"), QStringLiteral("true, false or null"));
+    }
     if (out.sourceLatDeg.has_value() != out.sourceLonDeg.has_value())
         r.failWith(QStringLiteral("The values of \"plume.source_lat_deg\" and "
                                   "\"plume.source_lon_deg\" go together: give both or neither."));
@@ -725,7 +732,7 @@ bool SiteDocument::needsVersion2() const
 {
     const PlumePlacement& p = plume;
     return !history.empty() || calibration || uncertainty || p.ceaBoundary || p.crs ||
-           p.ceaStartDate || p.ceaDepthFt || p.sourceLatDeg || p.sourceLonDeg;
+           p.ceaStartDate || p.ceaDepthFt || p.sourceLatDeg || p.sourceLonDeg || p.allShapes;
 }
 
 QByteArray SiteFileBytes(const SiteDocument& d)
@@ -800,6 +807,7 @@ QByteArray SiteFileBytes(const SiteDocument& d)
         plume.push_back({"cea_depth_ft", OptionalNumber(p.ceaDepthFt)});
         plume.push_back({"source_lat_deg", OptionalNumber(p.sourceLatDeg)});
         plume.push_back({"source_lon_deg", OptionalNumber(p.sourceLonDeg)});
+        plume.push_back({"all_shapes", p.allShapes ? QJsonValue(*p.allShapes) : QJsonValue::Null});
     }
     M root{
         {"format", FormatName}, {"version", version2 ? 2 : 1},

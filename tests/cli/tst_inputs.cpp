@@ -267,6 +267,25 @@ void TestInputs::spreadsheetSafeBatchAndRun()
     QCOMPARE(run.records()[1][0], QStringLiteral("'-"));
     QCOMPARE(run.records()[1][2], QStringLiteral("708"));
 
+    // trend's well names are text cells too; its numbers, some negative, are not.
+    const QString history =
+        tool.write("history.csv", "WellName,Constituent,SampleDate,Result,Units\n"
+                                  "\"=HYPERLINK(\"\"http://x\"\")\",MTBE,2020-01-01,100,ug/L\n"
+                                  "\"=HYPERLINK(\"\"http://x\"\")\",MTBE,2020-07-01,60,ug/L\n"
+                                  "\"=HYPERLINK(\"\"http://x\"\")\",MTBE,2021-01-01,30,ug/L\n"
+                                  "\"=HYPERLINK(\"\"http://x\"\")\",MTBE,2021-07-01,10,ug/L\n");
+    const Outcome trend = tool({"trend", history, "--format", "csv", "--spreadsheet-safe"});
+    QVERIFY2(trend.status == 0, qPrintable(trend.errText()));
+    const QList<QStringList> trendRows = trend.records();
+    QCOMPARE(trendRows.size(), 2);
+    QCOMPARE(trendRows[1][0], QStringLiteral("'=HYPERLINK(\"http://x\")"));
+    bool negative = false;
+    for (const QString& cell : trendRows[1])
+        negative = negative || cell.startsWith(u'-');
+    QVERIFY2(negative, qPrintable(trendRows[1].join(u',')));
+    QCOMPARE(tool({"trend", history, "--format", "csv"}).records()[1][0],
+             QStringLiteral("=HYPERLINK(\"http://x\")"));
+
     // Only CSV results have cells to protect.
     QCOMPARE(tool({"run", input, "--spreadsheet-safe"}).status, 2);
     QCOMPARE(tool({"batch", input, "--format", "json", "--spreadsheet-safe"}).status, 2);
@@ -352,6 +371,10 @@ void TestInputs::namedStreamsAndDevicesAreRefused_data()
                                   << "null.ombrelix" << run << 1;
     QTest::newRow("batch a device") << "device"
                                     << "null.csv" << batch << 2;
+    QTest::newRow("trend a FIFO") << "fifo"
+                                  << "h.csv" << QStringList{"trend"} << 2;
+    QTest::newRow("trend a device") << "device"
+                                    << "h.csv" << QStringList{"trend"} << 2;
 }
 
 void TestInputs::namedStreamsAndDevicesAreRefused()

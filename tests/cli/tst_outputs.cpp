@@ -1,11 +1,17 @@
-// What the tool writes: file names made from ids, and files that appear whole or not at all.
+// What the tool writes: file names made from ids, and files that appear whole or not at all
+// through the one atomic writer.
 #include "cli/filenames.h"
 #include "cli/outputfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ombrelix::cli;
 
@@ -20,6 +26,8 @@ private slots:
     void refusesATakenNameUnlessReplacing();
     void followsALinkToItsTarget();
     void failureLeavesNothing();
+    void descriptorsAndDevicesInPlace();
+    void namedTemporaryWhereUnnamedRefused();
 };
 
 namespace {
@@ -106,8 +114,14 @@ void TestOutputs::writtenWholeUnderItsName()
     OutputFile file(path, OutputFile::Existing::Replace);
     QVERIFY(file.open());
     file.device().write("a,b\r\n");
-    // Nothing under the name until it is complete.
+    // Nothing under the name until it is complete, and where the file system has unnamed files,
+    // nothing under any name: a kill now leaves nothing behind.
     QVERIFY(!QFile::exists(path));
+    const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
     QVERIFY(file.commit());
     QCOMPARE(Contents(path), QByteArray("a,b\r\n"));
     QCOMPARE(Entries(dir.path()), QStringList{"out.csv"});
@@ -207,6 +221,66 @@ void TestOutputs::failureLeavesNothing()
     QVERIFY(!nowhere.error().isEmpty());
     OutputFile folder(dir.path(), OutputFile::Existing::Replace);
     QVERIFY(!folder.open());
+}
+
+// A descriptor by name is written itself, a character device in place with its own error in the
+// system's words; a folder is refused and left alone.
+void TestOutputs::descriptorsAndDevicesInPlace()
+{
+    QTemporaryDir dir;
+    QFile open(dir.filePath("open.txt"));
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    QString reason;
+    QVERIFY2(
+        ombrelix::settings::WriteFileAtomically(QStringLiteral("/dev/fd/%1").arg(open.handle()),
+                                                "through the descriptor", &reason),
+        qPrintable(reason));
+    open.close();
+    QCOMPARE(Contents(dir.filePath("open.txt")), QByteArray("through the descriptor"));
+    QCOMPARE(Entries(dir.path()), QStringList{"open.txt"});
+
+    if (QFileInfo::exists("/dev/full")) {
+        bool refused = true;
+        QVERIFY(!ombrelix::settings::WriteFileAtomically(
+            "/dev/full", QByteArray(100000, 'x'), &reason,
+            ombrelix::settings::AtomicFile::Existing::Replace, &refused));
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QVERIFY(!refused);
+        QVERIFY(!QFileInfo("/dev/full").isFile());
+    }
+
+    bool refused = false;
+    QVERIFY(!ombrelix::settings::WriteFileAtomically(
+        dir.path(), "x", &reason, ombrelix::settings::AtomicFile::Existing::Replace, &refused));
+    QVERIFY(refused);
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    QCOMPARE(Entries(dir.path()), QStringList{"open.txt"});
+}
+
+// On a file system without unnamed files the temporary file has a hidden name beside the
+// target while it is written, and it is gone once the file is committed or abandoned.
+void TestOutputs::namedTemporaryWhereUnnamedRefused()
+{
+    ombrelix::settings::RefuseUnnamedTemporariesForTesting(true);
+    const auto restore =
+        qScopeGuard([] { ombrelix::settings::RefuseUnnamedTemporariesForTesting(false); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    {
+        OutputFile abandoned(path, OutputFile::Existing::Replace);
+        QVERIFY(abandoned.open());
+        abandoned.device().write("half");
+        const QStringList during = Entries(dir.path());
+        QCOMPARE(during.size(), 1);
+        QVERIFY2(during.first().startsWith(".out.csv."), qPrintable(during.first()));
+    }
+    QCOMPARE(Entries(dir.path()), QStringList());
+    OutputFile file(path, OutputFile::Existing::Replace);
+    QVERIFY(file.open());
+    file.device().write("a,b\r\n");
+    QVERIFY(file.commit());
+    QCOMPARE(Contents(path), QByteArray("a,b\r\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{"out.csv"});
 }
 
 QTEST_GUILESS_MAIN(TestOutputs)

@@ -111,6 +111,7 @@ private slots:
     void runExamples_data();
     void runExamples();
     void batchExamples();
+    void metricUnits();
     void examplesAsText();
     void csvWithQuotesBomAndCrLf();
     void badRowsAreReportedAndTheOthersGoOn();
@@ -128,6 +129,7 @@ private slots:
     void plumeChartsMapAndCurves();
     void realProgramWithStandardStreams();
     void readmeSampleHoldsTrue();
+    void runAddsTheHistorysEvidence();
 };
 
 void TestTool::runExamples_data()
@@ -209,6 +211,50 @@ void TestTool::batchExamples()
                      "fast,ok,708,283,1998-01-02,-2,80,0.001,1,",
                      "slow,ok,708,283,2012-11-04,12.9,80,3.52e-05,1,",
                      "mid,ok,708,283,1996-10-05,-3.2,80,0.000352,1," + RecentAnchorFailed, ""}));
+}
+
+void TestTool::metricUnits()
+{
+    // Metric adds the reported whole feet in metres to one decimal (708 ft = 215.7984 m, 283 ft
+    // = 86.2584 m, 771 ft = 235.0008 m, 308 ft = 93.8784 m), as numbers written shortest:
+    // beside the feet in JSON, after messages in CSV, and a row without figures keeps its
+    // columns empty.
+    Tool tool;
+    const QByteArray csv = ExampleHeader + "\n" + ExampleRow("slow", "0.0000352") + "\n" +
+                           ExampleRow("still", "0") + "\n" +
+                           "wide,1,7.055555e-05,cm/sec,87,5000,1995-01-15,1000,6/15/1997\n";
+    const Outcome rows = tool({"batch", "-", "--units", "metric"}, csv);
+    QCOMPARE(rows.status, cli::ExitSiteFailed);
+    const QStringList lines = QString::fromUtf8(rows.out).split("\r\n");
+    QCOMPARE(lines.value(0), QString("id,status,length_ft,width_ft,expiration_date,years_left,"
+                                     "reliability_pct,velocity_cm_s,calculated_velocity,messages,"
+                                     "length_m,width_m"));
+    QCOMPARE(lines.value(1), QString("slow,ok,708,283,2012-11-04,12.9,80,3.52e-05,1,,215.8,86.3"));
+    QVERIFY2(lines.value(2).startsWith("still,refused,") && lines.value(2).endsWith(",,"),
+             qPrintable(lines.value(2)));
+    QVERIFY2(lines.value(3).startsWith("wide,ok,771,308,") && lines.value(3).endsWith(",235,93.9"),
+             qPrintable(lines.value(3)));
+
+    const Outcome json = tool({"batch", "-", "--units=metric", "--format", "json"}, csv);
+    const QList<QJsonObject> objects = json.lines();
+    QCOMPARE(objects.size(), 3);
+    QCOMPARE(objects[0]["length_ft"].toInt(), 708);
+    QCOMPARE(objects[0]["length_m"].toDouble(), 215.8);
+    QCOMPARE(objects[0]["width_m"].toDouble(), 86.3);
+    QVERIFY(objects[1]["length_m"].isNull() && objects[1].contains("width_m"));
+
+    // us is the default, and adds nothing.
+    const Outcome us = tool({"batch", "-", "--units", "us"}, csv);
+    QCOMPARE(us.out, tool({"batch", "-"}, csv).out);
+    QVERIFY(!us.out.contains("length_m"));
+
+    // run: the text names the metres too.
+    const QString site = tool.write("slow.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352)));
+    const Outcome text = tool({"run", site, "--units", "metric"});
+    QCOMPARE(text.status, cli::ExitOk);
+    QVERIFY2(text.out.endsWith("In metres: 215.8 m long and 86.3 m wide.\n"), text.out.constData());
+    const Outcome runJson = tool({"run", site, "--units", "metric", "--format", "json"});
+    QCOMPARE(runJson.lines().value(0)["width_m"].toDouble(), 86.3);
 }
 
 void TestTool::examplesAsText()
@@ -438,6 +484,10 @@ void TestTool::usageErrors_data()
         << "--pdf writes a file of one site";
     QTest::newRow("pdf-dir with run") << QStringList{"run", "a.ombrelix", "--pdf-dir", "d"}
                                       << "--pdf-dir is not an option of run";
+    QTest::newRow("units") << QStringList{"batch", "a.csv", "--units", "imperial"}
+                           << "--units takes us or metric, not \"imperial\"";
+    QTest::newRow("units with validate") << QStringList{"validate", "a.csv", "--units", "metric"}
+                                         << "--units is not an option of validate";
 }
 
 void TestTool::usageErrors()
@@ -742,6 +792,67 @@ void TestTool::readmeSampleHoldsTrue()
                             "2024-01-01", "--action-levels", "70,100"});
     QCOMPARE(o.status, cli::ExitSiteFailed); // its last rows show a refusal and an error
     QCOMPARE(QString::fromUtf8(o.out).replace("\r\n", "\n"), shown);
+}
+
+// A site with the calibration well's history: the boxes are typed from it again, and the JSON
+// gives the whole history's trend and the checks from its peak on.
+void TestTool::runAddsTheHistorysEvidence()
+{
+    Tool tool;
+    model::SiteDocument d = ExampleSite(0.0000352);
+    // Stale boxes: the file says the calibration came from the history, so they are retyped.
+    d.highestPpb = model::NumberEntry::of(7);
+    d.recentDate = model::DateEntry::of(QDate(1990, 2, 1));
+    d.calibration = model::CalibrationSource{QStringLiteral("MW-2"), true};
+    const QList<std::pair<QDate, double>> rounds = {
+        {{1994, 10, 15}, 800},  {{1995, 1, 15}, 5000}, {{1995, 4, 15}, 4200}, {{1995, 7, 15}, 3600},
+        {{1995, 10, 15}, 3000}, {{1996, 1, 15}, 2500}, {{1996, 4, 15}, 2000}, {{1996, 7, 15}, 1600},
+        {{1996, 10, 15}, 1300}, {{1997, 6, 15}, 1000}};
+    for (const auto& [date, ppb] : rounds)
+        d.history.push_back({QStringLiteral("MW-2"), model::Contaminant::Mtbe, date, ppb, true});
+    // Another well and the other contaminant stay out of it.
+    d.history.push_back(
+        {QStringLiteral("MW-3"), model::Contaminant::Mtbe, {1996, 1, 1}, 9e4, true});
+    d.history.push_back({QStringLiteral("MW-2"), model::Contaminant::Tba, {1996, 1, 1}, 9e4, true});
+    const QString site = tool.write("history.ombrelix", model::SiteFileBytes(d));
+
+    const Outcome o = tool({"run", site, "--format", "json"});
+    QCOMPARE(o.status, cli::ExitOk);
+    const QJsonObject line = o.lines().value(0);
+    QCOMPARE(line["length_ft"].toInt(), 708);
+    QCOMPARE(line["expiration_date"].toString(), QString("2012-11-04"));
+    const QJsonObject trend = line["trend"].toObject();
+    QCOMPARE(trend["well"].toString(), QString("MW-2"));
+    QCOMPARE(trend["contaminant"].toString(), QString("MTBE"));
+    QCOMPARE(trend["n"].toInt(), 10);
+    QCOMPARE(trend["first_date"].toString(), QString("1994-10-15"));
+    QCOMPARE(trend["last_date"].toString(), QString("1997-06-15"));
+    // The first round is below the nine after it (+9), which all fall (-36).
+    QCOMPARE(trend["mk_s"].toDouble(), -27.0);
+    QCOMPARE(trend["mk_var_s"].toDouble(), 125.0);
+    QCOMPARE(trend["verdict"].toString(), QString("decreasing"));
+    QCOMPARE(trend["action_level_date_ci90"].toArray().size(), 2);
+    QVERIFY(trend.contains("half_life_years"));
+
+    QStringList ids;
+    const QJsonArray checks = line["checks"].toArray();
+    for (const QJsonValue& c : checks) {
+        ids << c["id"].toString();
+        if (c["id"].toString() != QLatin1String("fit"))
+            QVERIFY2(c["passed"].toBool(), qPrintable(c["text"].toString()));
+    }
+    QCOMPARE(ids, (QStringList{"rounds", "trend_after_peak", "record_length", "fit"}));
+    QCOMPARE(checks[2]["text"].toString(),
+             QString("9 rounds over 29 months from the highest result on (at least 8 rounds over "
+                     "21 months are needed)"));
+    QVERIFY(checks[3]["text"].toString().startsWith("the model is within a factor "));
+
+    // A version 1 site has no history to speak of.
+    const Outcome plain =
+        tool({"run", tool.write("plain.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352))),
+              "--format", "json"});
+    QVERIFY(!plain.lines().value(0).contains("trend"));
+    QVERIFY(!plain.lines().value(0).contains("checks"));
 }
 
 QTEST_MAIN(TestTool)

@@ -160,6 +160,7 @@ private slots:
         QCOMPARE(map.crs.name, crsName);
         QVERIFY2(map.warnings.isEmpty(), qPrintable(map.warnings.join(u'\n')));
         QVERIFY(!map.operation.isEmpty());
+        QVERIFY2(map.accuracyM && *map.accuracyM <= 4, qPrintable(map.operation));
         QCOMPARE(int(map.shapes.size()), 3);
         QCOMPARE(map.shapes[0].label, QStringLiteral("CEA boundary"));
         for (const PlacedShape& s : map.shapes) {
@@ -311,6 +312,16 @@ private slots:
         QVERIFY2(placed.error.contains(message), qPrintable(placed.error));
     }
 
+    // A plume reaching beyond 1,000 km is no map to draw with straight edges.
+    void refusedWhenTooFarFromTheSource()
+    {
+        const MapResult placed = PlaceOnMap({ReportedRectangle(3.3e6, 1000)}, CeaBoundary::Reported,
+                                            80, {}, {40, -74, 90}, QString());
+        QVERIFY(!placed.map);
+        QVERIFY2(placed.error.contains(QStringLiteral("625 miles from the source, too far")),
+                 qPrintable(placed.error));
+    }
+
     // Close to the date line and the poles, but not across: placed, longitudes within 180.
     void placedBesideTheLimits_data()
     {
@@ -407,6 +418,15 @@ private slots:
         QCOMPARE(placed.map->warnings.size(), 1);
         QVERIFY(placed.map->warnings[0].contains(QStringLiteral("outside the area of use")));
         QVERIFY(placed.map->warnings[0].contains(QStringLiteral("New Jersey")));
+
+        // Without a datum transformation in the installed data, PROJ's ballpark is said so.
+        const MapResult ballpark =
+            PlaceExample({40.218, -74.7584, 135}, QStringLiteral("EPSG:6527"));
+        QVERIFY(ballpark.map);
+        QVERIFY(!ballpark.map->accuracyM);
+        QCOMPARE(ballpark.map->warnings.size(), 1);
+        QVERIFY2(ballpark.map->warnings[0].contains(QStringLiteral("ballpark")),
+                 qPrintable(ballpark.map->warnings[0]));
     }
 
     // The GeoJSON's added keys and points; the KML's placemarks carry the same figures.
@@ -507,6 +527,19 @@ private slots:
 
         QVERIFY(WriteShapefile(dir.filePath("missing/cea.shp"), *shp.files, false));
         QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+    }
+
+    // A figure too large for its field refuses the shapefile rather than writing asterisks.
+    void figuresTooWideForTheirFields()
+    {
+        const MapResult placed =
+            PlaceOnMap({ReportedRectangle(3.0e6, 2.0e6)}, CeaBoundary::Reported, 80, {},
+                       {40, -74, 90}, QString());
+        QVERIFY2(placed.map, qPrintable(placed.error));
+        const ShapefileResult shp = ShapefileBytes(*placed.map, ExampleFacts());
+        QVERIFY(!shp.files);
+        QVERIFY2(shp.error.contains(QStringLiteral("does not fit the shapefile's AREA_AC field")),
+                 qPrintable(shp.error));
     }
 
     // A text longer than its field is cut on a character, with a warning.

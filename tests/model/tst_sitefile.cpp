@@ -98,6 +98,7 @@ SiteDocument Version2Site()
     d.plume.ceaDepthFt = 25.5;
     d.plume.sourceLatDeg = 40.786750123456789;
     d.plume.sourceLonDeg = -74.468222;
+    d.plume.allShapes = true;
     return d;
 }
 
@@ -120,6 +121,8 @@ SiteDocument WithOne(const QString& which)
         d.plume.ceaStartDate = full.plume.ceaStartDate;
     else if (which == QLatin1String("cea_depth_ft"))
         d.plume.ceaDepthFt = 0;
+    else if (which == QLatin1String("all_shapes"))
+        d.plume.allShapes = false;
     else if (which == QLatin1String("source position")) {
         d.plume.sourceLatDeg = -33.8688;
         d.plume.sourceLonDeg = 151.2093;
@@ -498,7 +501,7 @@ void TestSiteFile::version2ExactlyWhenNeeded_data()
 {
     QTest::addColumn<QString>("which");
     for (const char* which : {"history", "calibration", "uncertainty", "cea_boundary", "crs",
-                              "cea_start_date", "cea_depth_ft", "source position"})
+                              "cea_start_date", "cea_depth_ft", "all_shapes", "source position"})
         QTest::newRow(which) << QString::fromLatin1(which);
 }
 
@@ -515,7 +518,7 @@ void TestSiteFile::version2ExactlyWhenNeeded()
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     for (const char* key : {"calibration", "uncertainty", "history"})
         QVERIFY2(root.contains(QLatin1String(key)), key);
-    QCOMPARE(root["plume"].toObject().keys().size(), 9);
+    QCOMPARE(root["plume"].toObject().keys().size(), 10);
     const SiteFileResult read = ParseSiteFile(bytes, QStringLiteral("x.ombrelix"));
     QVERIFY2(std::holds_alternative<SiteDocument>(read), qPrintable(Why(read)));
     QVERIFY(std::get<SiteDocument>(read) == document);
@@ -531,7 +534,7 @@ void TestSiteFile::version2ExactlyWhenNeeded()
     nulls["version"] = 2;
     QJsonObject plume = nulls["plume"].toObject();
     for (const char* key : {"cea_boundary", "crs", "cea_start_date", "cea_depth_ft",
-                            "source_lat_deg", "source_lon_deg"})
+                            "source_lat_deg", "source_lon_deg", "all_shapes"})
         plume[QLatin1String(key)] = QJsonValue::Null;
     nulls["plume"] = plume;
     nulls["calibration"] = QJsonValue::Null;
@@ -627,6 +630,8 @@ void TestSiteFile::version2Refused_data()
     QTest::newRow("longitude -180.5")
         << QByteArray(R"("plume": {"source_lat_deg": 0, "source_lon_deg": -180.5})")
         << "\"plume.source_lon_deg\"";
+    QTest::newRow("all shapes as a text")
+        << QByteArray(R"("plume": {"all_shapes": "yes"})") << "\"plume.all_shapes\"";
     QTest::newRow("latitude alone")
         << QByteArray(R"("plume": {"source_lat_deg": 40.5, "source_lon_deg": null})")
         << "give both or neither";

@@ -35,6 +35,7 @@ expected="./usr/bin/ombrelix
 ./usr/share/applications/$id.desktop
 ./usr/share/doc/ombrelix/changelog.gz
 ./usr/share/doc/ombrelix/copyright
+./usr/share/doc/ombrelix/guide/index.html
 ./usr/share/icons/hicolor/32x32/apps/$id.png
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/share/icons/hicolor/scalable/mimetypes/application-x-ombrelix-site.svg

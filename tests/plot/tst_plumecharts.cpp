@@ -159,6 +159,41 @@ private slots:
         QCOMPARE(PlanChart(ExampleRunFigures(), settings, kUs).northDeg, 135.0);
     }
 
+    // Every sample of the well at its date and value, detected ones filled and non-detects open
+    // at their limit, the axes widened to hold them all, and the calibration rounds ringed.
+    void wellChartShowsEverySample()
+    {
+        const auto sample = [](QDate d, double ppb, bool detected) {
+            return HistorySample{QStringLiteral("MW-2"), Contaminant::Mtbe, d, ppb, detected};
+        };
+        WellSamples samples;
+        samples.samples = {sample({1980, 3, 1}, 30, true), // before the release
+                           sample({1995, 1, 15}, 5000, true), sample({1996, 2, 1}, 2, false),
+                           sample({1997, 6, 15}, 1000, true), sample({1998, 1, 5}, 3, false)};
+        samples.calibrationDates = {QDate(1995, 1, 15), QDate(1997, 6, 15)};
+        const Chart c = WellChart(ExampleRunFigures(), kUs, UnitSystem::UsCustomary, samples);
+
+        const Series* detected = Named(c, QStringLiteral("Detected samples"));
+        const Series* limits = Named(c, QStringLiteral("Non-detects at their limit"));
+        const Series* used = Named(c, QStringLiteral("Rounds used for calibration"));
+        QVERIFY(detected && limits && used);
+        QCOMPARE(detected->points.size(), std::size_t(3));
+        QCOMPARE(detected->points[0], QPointF(QDate(1980, 3, 1).toJulianDay(), 30));
+        QCOMPARE(detected->fill, detected->color);
+        QCOMPARE(limits->points,
+                 (std::vector<QPointF>{QPointF(QDate(1996, 2, 1).toJulianDay(), 2),
+                                       QPointF(QDate(1998, 1, 5).toJulianDay(), 3)}));
+        QCOMPARE(limits->fill, QColor(Qt::transparent));
+        QCOMPARE(used->points,
+                 (std::vector<QPointF>{QPointF(QDate(1995, 1, 15).toJulianDay(), 5000),
+                                       QPointF(QDate(1997, 6, 15).toJulianDay(), 1000)}));
+        QVERIFY(c.x.min <= QDate(1980, 3, 1).toJulianDay());
+        QVERIFY(c.y.min <= 1 && c.y.max >= 5000);
+        QVERIFY(c.accessibleDescription.contains(QStringLiteral("the well's 5 samples")));
+        // Without samples the chart is the model's alone.
+        QVERIFY(!Named(WellChart(ExampleRunFigures(), kUs), QStringLiteral("Detected samples")));
+    }
+
     // A site typed as the user would, then RUN: the same figures as the record's.
     void figuresOfATypedSite()
     {
@@ -393,8 +428,7 @@ private slots:
         const SiteMap map =
             PlaceFigures(*f, FilingFactsOf(*f, {}, QDate(2000, 1, 1)), place, {}, {});
         if (!map.map)
-            QVERIFY2(map.error.contains(QStringLiteral("pole")) ||
-                         map.error.contains(QStringLiteral("180th meridian")),
+            QVERIFY2(map.error.contains(QStringLiteral("too far for a map")),
                      qPrintable(map.error));
         QJsonParseError error;
         QJsonDocument::fromJson(map.map ? PlumeGeoJson(*map.map, map.facts) : QByteArray("{}"),

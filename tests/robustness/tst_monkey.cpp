@@ -1,8 +1,9 @@
 // A seeded monkey on the real window and the Customize window: thousands of random clicks, tab
 // changes, hostile texts typed and pasted, Enter and Tab, unit lists typed into, RUN, CUSTOMIZE,
-// OK and a cancelled PRINT, with every message box answered at random. Nothing may crash or
-// hang, no action may set off a string of message boxes, and after every RUN the record's
-// invariants hold.
+// OK, a cancelled PRINT, and saves and opens of site files in a folder of its own, with every
+// message box answered at random. Nothing may crash or hang, no action may set off a string of
+// message boxes, after every RUN the record's invariants hold, and every site file in the folder
+// is whole with no temporary file beside it.
 //
 // OMBRELIX_MONKEY_SEED replays a run; OMBRELIX_MONKEY_ACTIONS sets how many actions it makes.
 #include "model/base/modelstate.h"
@@ -15,14 +16,17 @@
 #include "ui/pages/resultspage.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/filechooser.h"
+#include "ui/shell/filecommands.h"
 #include "ui/shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTabBar>
@@ -181,12 +185,30 @@ public:
     int asked = 0;
 };
 
-// The File menu's dialogs, always cancelled: a click on the menu bar never waits for a person.
-class CancellingFileChooser : public FileChooser {
+// The File menu's dialogs, never waiting for a person: a site is saved to or opened from one of
+// a few names in the test's folder (one behind a link, one in a folder that does not exist), or
+// the dialog is cancelled; the report's PDF is always cancelled.
+class MonkeyFileChooser : public FileChooser {
 public:
-    std::optional<QString> openSite(QWidget*, const QString&) override { return std::nullopt; }
-    std::optional<QString> saveSite(QWidget*, const QString&) override { return std::nullopt; }
+    QRandomGenerator* random = nullptr;
+    QString folder;
+    QString last; // the name answered, for the failure messages
+
+    std::optional<QString> openSite(QWidget*, const QString&) override { return pick(); }
+    std::optional<QString> saveSite(QWidget*, const QString&) override { return pick(); }
     std::optional<QString> savePdf(QWidget*, const QString&) override { return std::nullopt; }
+
+private:
+    std::optional<QString> pick()
+    {
+        static const char* names[] = {"a.ombrelix", "b.ombrelix", "link.ombrelix",
+                                      "missing/c.ombrelix"};
+        const int which = random ? random->bounded(int(std::size(names)) + 1) : 0;
+        if (which == int(std::size(names)))
+            return std::nullopt;
+        last = QLatin1String(names[which]);
+        return QDir(folder).filePath(last);
+    }
 };
 
 // Aborts the whole process when one action does not return: a hang shows as a failure that
@@ -255,7 +277,8 @@ private:
     QStringList m_plausible;
     QStringList m_failures;
     CancellingChooser m_chooser;
-    CancellingFileChooser m_files;
+    MonkeyFileChooser m_files;
+    QString m_sites; // the folder the site files are saved in and opened from
     int m_runs = 0;
 };
 
@@ -403,6 +426,21 @@ QString TestMonkey::act()
         return QStringLiteral("write Sav.txt \"%1\"")
             .arg(QString::fromLatin1(contents[which].toPercentEncoding()));
     }
+    if (kind < 98 && window == m_window.get()) {
+        // Save, Save As or Open through the File menu's commands, on the files of the folder.
+        FileCommands* files = m_window->fileCommands();
+        const int command = m_random.bounded(3);
+        if (command == 0)
+            files->save();
+        else if (command == 1)
+            files->saveAs();
+        else
+            files->open();
+        return QStringLiteral("%1 %2").arg(command == 0   ? QStringLiteral("save")
+                                           : command == 1 ? QStringLiteral("save as")
+                                                          : QStringLiteral("open"),
+                                           m_files.last);
+    }
     if (QWidget* form2 = dialog(); form2 && m_random.bounded(2) == 0) {
         form2->close();
         return QStringLiteral("close the Customize window");
@@ -484,15 +522,25 @@ void TestMonkey::randomUse()
     m_path = dir.filePath(QStringLiteral("Sav.txt"));
     FakeMessageBoxes messages;
     int shownInAction = 0;
+    m_window = std::make_unique<MainWindow>(
+        messages, [] { return QDate(2020, 6, 15); }, m_path, kEnglish);
+    m_window->commands()->setPrinterChooser(&m_chooser);
+    QTemporaryDir sites;
+    QVERIFY(sites.isValid());
+    m_sites = sites.path();
+    QVERIFY(
+        QFile::link(QStringLiteral("a.ombrelix"), sites.filePath(QStringLiteral("link.ombrelix"))));
+    m_files.random = &m_random;
+    m_files.folder = m_sites;
+    m_window->setFileChooser(&m_files);
+    // Open answers whether to save the changes at random too.
     messages.whileShown = [&](const FakeMessageBoxes::Shown& shown) {
         ++shownInAction;
         if (shown.kind == FakeMessageBoxes::Kind::Question)
             messages.answers.append(m_random.bounded(2) == 0);
+        if (shown.kind == FakeMessageBoxes::Kind::SaveChanges)
+            messages.saveAnswers.append(UnsavedAnswer(m_random.bounded(3)));
     };
-    m_window = std::make_unique<MainWindow>(
-        messages, [] { return QDate(2020, 6, 15); }, m_path, kEnglish);
-    m_window->commands()->setPrinterChooser(&m_chooser);
-    m_window->setFileChooser(&m_files);
     connect(m_window->resultsPage(), &ResultsPage::runRequested, this, &TestMonkey::checkRun);
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
@@ -527,6 +575,20 @@ void TestMonkey::randomUse()
                             messages.texts().join(QStringLiteral(" | "))));
         QVERIFY2(m_failures.isEmpty(), qPrintable(context(i, what) + QStringLiteral(": ") +
                                                   m_failures.join(QStringLiteral(" | "))));
+        // Every site file is whole, the link stays a link, and no temporary file is left.
+        for (const QFileInfo& entry : QDir(m_sites).entryInfoList(
+                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            QVERIFY2(
+                !entry.fileName().startsWith(u'.'),
+                qPrintable(context(i, what) + QStringLiteral(": left behind ") + entry.fileName()));
+            if (entry.isSymLink() || !entry.isFile())
+                continue;
+            QFile site(entry.filePath());
+            QVERIFY(site.open(QIODevice::ReadOnly));
+            QVERIFY2(!QJsonDocument::fromJson(site.readAll()).isNull(),
+                     qPrintable(context(i, what) + QStringLiteral(": torn ") + entry.fileName()));
+        }
+        QVERIFY(QFileInfo(sites.filePath(QStringLiteral("link.ombrelix"))).isSymLink());
     }
     qInfo("monkey: %d actions, %d runs, %d prints cancelled, slowest action %d ms", actions, m_runs,
           m_chooser.asked, slowest);

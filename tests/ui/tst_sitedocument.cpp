@@ -4,6 +4,8 @@
 #include "tests/report/pdfreader.h"
 #include "tests/support/sitefileschema.h"
 #include "tests/ui/pagesfixture.h"
+#include "ui/dialogs/helpwindow.h"
+#include "ui/shell/evidencecommands.h"
 #include "ui/shell/filechooser.h"
 #include "ui/shell/filecommands.h"
 #include "ui/shell/menubar.h"
@@ -20,7 +22,11 @@
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 // The site as a document: saved, reopened, asked about before anything unsaved is lost, and bad
 // files refused with the window left as it was. Driven through the real window, offscreen.
@@ -294,6 +300,9 @@ private slots:
     void hostileFilesRefused_data();
     void hostileFilesRefused();
     void failedSaveKeepsEverything();
+    void saveTargetsThatAreNoFile_data();
+    void saveTargetsThatAreNoFile();
+    void saveThroughALink();
     void titleNamesTheSite();
     void resultsOnlyWhileCurrent();
     void plumePlacementKept();
@@ -332,6 +341,10 @@ void TestSiteDocument::menus_data()
                            << "";
     QTest::newRow("Plume Charts") << "actionPlumeCharts"
                                   << "Ctrl+G";
+    QTest::newRow("Import Monitoring Data") << "actionImportMonitoringData"
+                                            << "";
+    QTest::newRow("Evidence") << "actionEvidence"
+                              << "Ctrl+E";
     QTest::newRow("RUN") << "actionRun"
                          << "F5";
 }
@@ -351,6 +364,7 @@ void TestSiteDocument::menus()
     const QList<QAction*> view = top[1]->menu()->actions();
     QCOMPARE(view.value(0), f.window->plumeChartsAction());
     QVERIFY(view.contains(f.window->findChild<QMenu*>("menuUnits")->menuAction()));
+    QVERIFY(view.contains(f.window->evidenceCommands()->evidenceAction()));
     QCOMPARE(top[2]->text(), QString("&Help"));
     // A menu added later goes before Help.
     f.window->insertMenu("&Tools");
@@ -705,6 +719,66 @@ void TestSiteDocument::hostileFilesRefused()
     QCOMPARE(f.recent.files().first(), f.file("good.ombrelix"));
 }
 
+void TestSiteDocument::saveTargetsThatAreNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a character device made here") << "device";
+    QTest::newRow("a link to a FIFO") << "link";
+}
+
+// Save As onto something that is no regular file is refused with a message: the thing stays
+// what it was and the window keeps its data.
+void TestSiteDocument::saveTargetsThatAreNoFile()
+{
+    QFETCH(QString, kind);
+    DocumentFixture f;
+    f.clickTab(AdminTab);
+    f.enter("Text1", "Kept");
+    const QByteArray node = QFile::encodeName(f.file("node"));
+    if (kind == "device") {
+        if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here (needs root)");
+    } else {
+        QVERIFY(::mkfifo(node.constData(), 0600) == 0);
+    }
+    const QString name = kind == "link" ? QStringLiteral("link.ombrelix") : QStringLiteral("node");
+    if (kind == "link")
+        QVERIFY(QFile::link(f.file("node"), f.file(name)));
+    f.messages.clear();
+    QVERIFY(!f.save(name));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.texts()[0].contains("not a regular file"),
+             qPrintable(f.messages.texts()[0]));
+    struct stat st;
+    QVERIFY(::lstat(node.constData(), &st) == 0);
+    QVERIFY(kind == "device" ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
+    QVERIFY(f.window->isWindowModified());
+    QCOMPARE(f.text("Text1"), QString("Kept"));
+    QCOMPARE(f.files().filePath(), QString());
+}
+
+// A site file reached through a link is written in place of its target: the link stays, and
+// the file keeps its mode.
+void TestSiteDocument::saveThroughALink()
+{
+    DocumentFixture f;
+    TypeExampleSite(f, false);
+    QVERIFY(QDir(f.dir.path()).mkdir("shared"));
+    f.writeFile("shared/site.ombrelix", "{}");
+    QVERIFY(QFile::setPermissions(f.file("shared/site.ombrelix"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(f.file("shared/site.ombrelix"), f.file("site.ombrelix")));
+    QVERIFY(f.save("site.ombrelix"));
+    QVERIFY(QFileInfo(f.file("site.ombrelix")).isSymLink());
+    QVERIFY(f.readFile("shared/site.ombrelix").contains("ombrelix-site"));
+    QCOMPARE(QFileInfo(f.file("shared/site.ombrelix")).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    QCOMPARE(QDir(f.file("shared")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"site.ombrelix"});
+}
+
 void TestSiteDocument::failedSaveKeepsEverything()
 {
     DocumentFixture f;
@@ -1019,6 +1093,17 @@ void TestSiteDocument::exportPdf()
     f.window->menus().exportPdf->trigger();
     QCOMPARE(f.messages.shown.size(), 2);
     QVERIFY(f.messages.texts()[1].contains("could not be written"));
+
+    // A full disk is said in the system's words, not passed over: /dev/full refuses every write.
+    if (QFileInfo::exists("/dev/full")) {
+        f.messages.clear();
+        f.messages.threeWayAnswers = {MessageBoxes::Answer::No};
+        f.chooser.pdfs << QStringLiteral("/dev/full");
+        f.window->menus().exportPdf->trigger();
+        QCOMPARE(f.messages.shown.size(), 2);
+        QVERIFY2(f.messages.texts()[1].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(f.messages.texts()[1]));
+    }
 }
 
 void TestSiteDocument::f5RunsWithTheTextTyped()
@@ -1048,8 +1133,13 @@ void TestSiteDocument::f5RunsWithTheTextTyped()
 void TestSiteDocument::helpMenu()
 {
     DocumentFixture f;
+    // The guide opens in a window of its own, at the section of the page in front, which stays.
+    f.clickTab(HydroTab);
     f.window->menus().userGuide->trigger();
-    QCOMPARE(f.currentTab(), int(BackgroundTab));
+    QCOMPARE(f.currentTab(), int(HydroTab));
+    QCOMPARE(HelpWindow::instance().section(), QString("hydro-page"));
+    QVERIFY(HelpWindow::instance().isVisible());
+    HelpWindow::instance().close();
     f.window->menus().about->trigger();
     QCOMPARE(f.messages.shown.size(), 1);
     const QString about = f.messages.texts()[0];

@@ -115,7 +115,9 @@ void TestUnitsView::metricReachesThePlumeWindowOnly()
 
     us->trigger();
     QVERIFY(figures->text().contains("708 x 283 ft"));
-    QCOMPARE(plume->view(PlumeWindow::Which::Plan)->chart().x.unit, QString("ft"));
+    // With the azimuth known the view is north up in the system's own unit; the flow-aligned
+    // plan view, kept for the curves, follows the units.
+    QCOMPARE(plume->charts()->plan.x.unit, QString("ft"));
     QVERIFY(f.messages.shown.isEmpty());
 }
 

@@ -1,6 +1,9 @@
 #include "ui/charts/plumewindow.h"
 
 #include "geo/metricproperties.h"
+#include "geo/northup.h"
+#include "geo/plumemap.h"
+#include "geo/shapefile.h"
 #include "geo/sitemap.h"
 #include "model/filing.h"
 #include "model/text/textnumbers.h"
@@ -9,8 +12,10 @@
 #include "settings/unitchoice.h"
 #include "ui/base/theme.h"
 #include "ui/charts/chartview.h"
+#include "ui/dialogs/helpwindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -28,7 +33,9 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace ombrelix::ui {
 
@@ -110,6 +117,14 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
     setMinimumSize(kMinimumSize);
     resize(kPreferredSize);
 
+    // F1: the guide's section on this window.
+    auto* help = new QAction(tr("User Guide"), this);
+    help->setObjectName(QStringLiteral("actionPlumeHelp"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [] { ShowUserGuide(QStringLiteral("plume-window")); });
+    addAction(help);
+
     auto* close = new QAction(tr("Close"), this);
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -165,8 +180,9 @@ PlumeWindow::~PlumeWindow()
 {
     // The box loses the focus while the children are destroyed, after this window's own part is
     // gone: its editingFinished must not reach azimuthEdited then.
-    for (QObject* sender : std::initializer_list<QObject*>{m_azimuth, m_latitude, m_longitude,
-                                                           m_well, m_plan, m_centre})
+    for (QObject* sender : std::initializer_list<QObject*>{
+             m_azimuth, m_latitude, m_longitude, m_startDate, m_depth, m_positionFirst,
+             m_positionSecond, m_well, m_plan, m_centre})
         sender->disconnect(this);
 }
 
@@ -182,56 +198,21 @@ QWidget* PlumeWindow::buildSidePanel()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(6, 0, 0, 0);
 
-    auto* figures = new QGroupBox(tr("Figures"), panel);
+    auto* tabs = new QTabWidget(panel);
+    tabs->setObjectName(QStringLiteral("PlumeSideTabs"));
+    tabs->addTab(buildMapTab(), tr("&Map and filing"));
+
+    auto* figures = new QWidget(tabs);
     auto* figuresLayout = new QVBoxLayout(figures);
     m_figuresText = new QLabel(figures);
     m_figuresText->setObjectName(QStringLiteral("PlumeFigures"));
     m_figuresText->setWordWrap(true);
     m_figuresText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    figuresLayout->addWidget(m_figuresText);
-    column->addWidget(figures);
+    m_figuresText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    figuresLayout->addWidget(m_figuresText, 1);
+    tabs->addTab(figures, tr("&Figures"));
 
-    auto* map = new QGroupBox(tr("Map"), panel);
-    auto* form = new QFormLayout(map);
-    m_azimuth = new QLineEdit(map);
-    m_azimuth->setObjectName(QStringLiteral("FlowAzimuthBox"));
-    m_azimuth->setPlaceholderText(tr("0 to 360"));
-    m_azimuth->setAccessibleName(tr("Flow azimuth, degrees clockwise from north"));
-    connect(m_azimuth, &QLineEdit::editingFinished, this, &PlumeWindow::azimuthEdited);
-    form->addRow(tr("Flow azimuth (degrees from north):"), m_azimuth);
-    m_azimuthProblem = new QLabel(map);
-    m_azimuthProblem->setObjectName(QStringLiteral("FlowAzimuthProblem"));
-    m_azimuthProblem->setWordWrap(true);
-    SetDesignedTextColour(m_azimuthProblem, QColor(0xb0, 0x00, 0x00));
-    m_azimuthProblem->hide();
-    form->addRow(m_azimuthProblem);
-    m_latitude = new QComboBox(map);
-    m_latitude->setObjectName(QStringLiteral("LatitudeHemisphereBox"));
-    m_latitude->addItems({tr("North"), tr("South")});
-    m_latitude->setAccessibleName(tr("Latitude hemisphere"));
-    form->addRow(tr("Latitude:"), m_latitude);
-    m_longitude = new QComboBox(map);
-    m_longitude->setObjectName(QStringLiteral("LongitudeHemisphereBox"));
-    m_longitude->addItems({tr("West"), tr("East")});
-    m_longitude->setAccessibleName(tr("Longitude hemisphere"));
-    form->addRow(tr("Longitude:"), m_longitude);
-    auto hemispheres = [this] {
-        model::PlumePlacement p = m_placement;
-        p.latitude =
-            m_latitude->currentIndex() == 1 ? LatitudeHemisphere::South : LatitudeHemisphere::North;
-        p.longitude = m_longitude->currentIndex() == 1 ? LongitudeHemisphere::East
-                                                       : LongitudeHemisphere::West;
-        if (p == m_placement)
-            return;
-        m_placement = p;
-        emit placementChanged(m_placement);
-    };
-    // activated: the user's choice only, not the program's own setPlacement.
-    connect(m_latitude, &QComboBox::activated, this, hemispheres);
-    connect(m_longitude, &QComboBox::activated, this, hemispheres);
-    column->addWidget(map);
-
-    auto* exports = new QGroupBox(tr("Export"), panel);
+    auto* exports = new QWidget(tabs);
     auto* exportLayout = new QVBoxLayout(exports);
     auto* chartRow = new QHBoxLayout;
     m_exportChoice = new QComboBox(exports);
@@ -255,26 +236,198 @@ QWidget* PlumeWindow::buildSidePanel()
     auto* csv = new QPushButton(tr("Curves CSV..."), exports);
     csv->setObjectName(QStringLiteral("ExportCsvButton"));
     connect(csv, &QPushButton::clicked, this, &PlumeWindow::exportCurvesAs);
-    auto* geojson = new QPushButton(tr("Map GeoJSON..."), exports);
-    geojson->setObjectName(QStringLiteral("ExportGeoJsonButton"));
-    connect(geojson, &QPushButton::clicked, this, &PlumeWindow::exportGeoJsonAs);
     auto* print = new QPushButton(tr("Print..."), exports);
     print->setObjectName(QStringLiteral("PrintChartsButton"));
     connect(print, &QPushButton::clicked, this, &PlumeWindow::printCharts);
     dataRow->addWidget(csv);
-    dataRow->addWidget(geojson);
     dataRow->addWidget(print);
     dataRow->addStretch(1);
     exportLayout->addLayout(dataRow);
-    column->addWidget(exports);
+    exportLayout->addStretch(1);
+    tabs->addTab(exports, tr("&Export"));
+    column->addWidget(tabs, 1);
 
     m_readout = new QLabel(panel);
     m_readout->setObjectName(QStringLiteral("PlumeReadout"));
     m_readout->setWordWrap(true);
     m_readout->setMinimumHeight(m_readout->fontMetrics().height() * 2);
     column->addWidget(m_readout);
-    column->addStretch(1);
     return panel;
+}
+
+// The map panel: the flow azimuth with the CEA's start date and depth beside it, the
+// hemispheres and the source's position, the coordinate system and the boundary, the view and
+// the map files.
+QWidget* PlumeWindow::buildMapTab()
+{
+    auto* map = new QWidget;
+    auto* grid = new QGridLayout(map);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    auto label = [map](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, map);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto problemLabel = [map](const char* name) {
+        auto* l = new QLabel(map);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setWordWrap(true);
+        SetDesignedTextColour(l, QColor(0xb0, 0x00, 0x00));
+        l->hide();
+        return l;
+    };
+
+    m_azimuth = new QLineEdit(map);
+    m_azimuth->setObjectName(QStringLiteral("FlowAzimuthBox"));
+    m_azimuth->setPlaceholderText(tr("0 to 360"));
+    m_azimuth->setAccessibleName(tr("Flow azimuth, degrees clockwise from north"));
+    connect(m_azimuth, &QLineEdit::editingFinished, this, &PlumeWindow::azimuthEdited);
+    m_startDate = new QLineEdit(map);
+    m_startDate->setObjectName(QStringLiteral("CeaStartDateBox"));
+    m_startDate->setAccessibleName(tr("CEA start date"));
+    m_startDate->setPlaceholderText(tr("the run's day"));
+    connect(m_startDate, &QLineEdit::editingFinished, this, &PlumeWindow::startDateEdited);
+    m_depth = new QLineEdit(map);
+    m_depth->setObjectName(QStringLiteral("CeaDepthBox"));
+    m_depth->setAccessibleName(tr("CEA depth, feet"));
+    m_depth->setPlaceholderText(tr("not given"));
+    connect(m_depth, &QLineEdit::editingFinished, this, &PlumeWindow::depthEdited);
+    m_azimuth->setToolTip(tr("The direction the ground water flows, in degrees clockwise from "
+                             "true north."));
+    grid->addWidget(label(tr("Flow &azimuth (\u00B0):"), m_azimuth), 0, 0);
+    grid->addWidget(m_azimuth, 0, 1);
+    grid->addWidget(label(tr("CEA &start date:"), m_startDate), 0, 2);
+    grid->addWidget(m_startDate, 0, 3);
+    grid->addWidget(label(tr("CEA &depth (ft):"), m_depth), 1, 2);
+    grid->addWidget(m_depth, 1, 3);
+
+    m_latitude = new QComboBox(map);
+    m_latitude->setObjectName(QStringLiteral("LatitudeHemisphereBox"));
+    m_latitude->addItems({tr("North"), tr("South")});
+    m_latitude->setAccessibleName(tr("Latitude hemisphere"));
+    m_longitude = new QComboBox(map);
+    m_longitude->setObjectName(QStringLiteral("LongitudeHemisphereBox"));
+    m_longitude->addItems({tr("West"), tr("East")});
+    m_longitude->setAccessibleName(tr("Longitude hemisphere"));
+    auto* hemispheres = new QHBoxLayout;
+    hemispheres->addWidget(m_latitude);
+    hemispheres->addWidget(m_longitude);
+    grid->addWidget(label(tr("&Latitude, longitude:"), m_latitude), 1, 0);
+    grid->addLayout(hemispheres, 1, 1);
+    auto hemisphereChosen = [this] {
+        model::PlumePlacement p = m_placement;
+        p.latitude =
+            m_latitude->currentIndex() == 1 ? LatitudeHemisphere::South : LatitudeHemisphere::North;
+        p.longitude = m_longitude->currentIndex() == 1 ? LongitudeHemisphere::East
+                                                       : LongitudeHemisphere::West;
+        // A typed position carries its own signs; a hemisphere chosen after it flips it.
+        if (p.sourceLatDeg && (p.latitude == LatitudeHemisphere::South) != (*p.sourceLatDeg < 0))
+            p.sourceLatDeg = -*p.sourceLatDeg;
+        if (p.sourceLonDeg && (p.longitude == LongitudeHemisphere::West) != (*p.sourceLonDeg < 0))
+            p.sourceLonDeg = -*p.sourceLonDeg;
+        changePlacement(p);
+    };
+    // activated: the user's choice only, not the program's own setPlacement.
+    connect(m_latitude, &QComboBox::activated, this, hemisphereChosen);
+    connect(m_longitude, &QComboBox::activated, this, hemisphereChosen);
+    m_azimuthProblem = problemLabel("FlowAzimuthProblem");
+    m_filingProblem = problemLabel("CeaFilingProblem");
+    grid->addWidget(m_azimuthProblem, 2, 0, 1, 2);
+    grid->addWidget(m_filingProblem, 2, 2, 1, 2);
+
+    m_positionKind = new QComboBox(map);
+    m_positionKind->setObjectName(QStringLiteral("SourcePositionKindBox"));
+    m_positionKind->addItems({tr("Admin page's"), tr("Decimal degrees"), tr("Easting, northing")});
+    m_positionKind->setToolTip(tr("The Admin page's degrees, minutes and seconds; or the "
+                                  "latitude and longitude in signed decimal degrees; or the "
+                                  "easting and northing in the coordinate system chosen below."));
+    m_positionKind->setAccessibleName(tr("How the source's position is given"));
+    m_positionFirst = new QLineEdit(map);
+    m_positionFirst->setObjectName(QStringLiteral("SourcePositionFirstBox"));
+    m_positionSecond = new QLineEdit(map);
+    m_positionSecond->setObjectName(QStringLiteral("SourcePositionSecondBox"));
+    connect(m_positionKind, &QComboBox::activated, this, &PlumeWindow::showPositionBoxes);
+    connect(m_positionFirst, &QLineEdit::editingFinished, this, &PlumeWindow::positionEdited);
+    connect(m_positionSecond, &QLineEdit::editingFinished, this, &PlumeWindow::positionEdited);
+    auto* position = new QHBoxLayout;
+    position->addWidget(m_positionKind, 2);
+    position->addWidget(m_positionFirst, 1);
+    position->addWidget(m_positionSecond, 1);
+    grid->addWidget(label(tr("Source &position:"), m_positionKind), 3, 0);
+    grid->addLayout(position, 3, 1, 1, 3);
+    m_positionProblem = problemLabel("SourcePositionProblem");
+    grid->addWidget(m_positionProblem, 4, 0, 1, 4);
+
+    m_crs = new QComboBox(map);
+    m_crs->setObjectName(QStringLiteral("CoordinateSystemBox"));
+    m_crs->setAccessibleName(tr("Coordinate system"));
+    m_crs->addItem(tr("New Jersey State Plane"), njStatePlane());
+    m_crs->addItem(tr("UTM, the site's zone"), utm());
+    m_crs->addItem(tr("WGS84"), wgs84());
+    m_crs->setItemData(0, tr("NAD83 / New Jersey (ftUS), EPSG:3424"), Qt::ToolTipRole);
+    m_crs->setItemData(1, tr("WGS84 / UTM, the zone and hemisphere of the source"),
+                       Qt::ToolTipRole);
+    m_crs->setItemData(2, tr("WGS84 longitude and latitude, EPSG:4326"), Qt::ToolTipRole);
+    connect(m_crs, &QComboBox::activated, this, [this] {
+        model::PlumePlacement p = m_placement;
+        p.crs = m_crs->currentData().toString();
+        changePlacement(p);
+    });
+    m_boundary = new QComboBox(map);
+    m_boundary->setObjectName(QStringLiteral("CeaBoundaryBox"));
+    m_boundary->setAccessibleName(tr("CEA boundary"));
+    m_boundary->addItem(tr("Rectangle holding both"), int(CeaBoundary::Cea));
+    m_boundary->addItem(tr("Model envelope"), int(CeaBoundary::Envelope));
+    m_boundary->addItem(tr("Reported rectangle"), int(CeaBoundary::Reported));
+    connect(m_boundary, &QComboBox::activated, this, [this] {
+        model::PlumePlacement p = m_placement;
+        p.ceaBoundary = CeaBoundary(m_boundary->currentData().toInt());
+        changePlacement(p);
+    });
+    grid->addWidget(label(tr("Coordinate s&ystem:"), m_crs), 5, 0);
+    grid->addWidget(m_crs, 5, 1);
+    grid->addWidget(label(tr("CEA &boundary:"), m_boundary), 6, 0);
+    grid->addWidget(m_boundary, 6, 1);
+
+    m_northUp = new QCheckBox(tr("&North up"), map);
+    m_northUp->setObjectName(QStringLiteral("NorthUpBox"));
+    m_northUp->setToolTip(tr("Unchecked, the plan view is drawn along the flow, the source at "
+                             "the left."));
+    m_northUp->setChecked(true);
+    connect(m_northUp, &QCheckBox::toggled, this, [this] {
+        if (m_figures)
+            rebuildCharts();
+    });
+    m_allShapes = new QCheckBox(tr("All s&hapes"), map);
+    m_allShapes->setObjectName(QStringLiteral("AllShapesBox"));
+    m_allShapes->setToolTip(tr("The map files hold the model envelope and the reported "
+                               "rectangle besides the CEA boundary."));
+    connect(m_allShapes, &QCheckBox::clicked, this, [this](bool checked) {
+        model::PlumePlacement p = m_placement;
+        p.allShapes = checked;
+        changePlacement(p);
+    });
+    grid->addWidget(m_northUp, 5, 2, 1, 2);
+    grid->addWidget(m_allShapes, 6, 2, 1, 2);
+    auto* files = new QHBoxLayout;
+    files->addWidget(new QLabel(tr("Map files:"), map));
+    for (auto [text, name, slot] :
+         {std::tuple{tr("Shapefile..."), "ExportShapefileButton", &PlumeWindow::exportShapefileAs},
+          std::tuple{tr("KML..."), "ExportKmlButton", &PlumeWindow::exportKmlAs},
+          std::tuple{tr("GeoJSON..."), "ExportGeoJsonButton", &PlumeWindow::exportGeoJsonAs}}) {
+        auto* button = new QPushButton(text, map);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, slot);
+        files->addWidget(button);
+    }
+    files->addStretch(1);
+    grid->addLayout(files, 7, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(8, 1);
+    showPositionBoxes();
+    return map;
 }
 
 void PlumeWindow::showFigures(const model::PlumeFigures& figures)
@@ -282,6 +435,13 @@ void PlumeWindow::showFigures(const model::PlumeFigures& figures)
     m_figures = figures;
     rebuildCharts();
     m_stack->setCurrentIndex(1);
+}
+
+void PlumeWindow::setWellSamples(plot::WellSamples samples)
+{
+    m_samples = std::move(samples);
+    if (m_figures)
+        rebuildCharts();
 }
 
 void PlumeWindow::showMessage(const QString& text)
@@ -309,10 +469,204 @@ void PlumeWindow::setPlacement(const model::PlumePlacement& placement)
                            ? m_locale.toString(*placement.flowAzimuthDeg, 'g', 10)
                            : QString());
     m_azimuthProblem->hide();
-    m_latitude->setCurrentIndex(placement.latitude == LatitudeHemisphere::South ? 1 : 0);
-    m_longitude->setCurrentIndex(placement.longitude == LongitudeHemisphere::East ? 1 : 0);
+    m_filingProblem->hide();
+    m_positionProblem->hide();
+    showPlacementChoices();
     if (m_figures)
         rebuildCharts();
+}
+
+// The panel's boxes and lists from the placement, as the program's own change.
+void PlumeWindow::showPlacementChoices()
+{
+    const model::PlumePlacement& p = m_placement;
+    m_latitude->setCurrentIndex(p.latitude == LatitudeHemisphere::South ? 1 : 0);
+    m_longitude->setCurrentIndex(p.longitude == LongitudeHemisphere::East ? 1 : 0);
+    m_startDate->setText(p.ceaStartDate
+                             ? ShortDateText(p.ceaStartDate->toString(Qt::ISODate), m_locale)
+                             : QString());
+    m_depth->setText(p.ceaDepthFt ? m_locale.toString(*p.ceaDepthFt, 'g', 10) : QString());
+    m_boundary->setCurrentIndex(int(p.ceaBoundary.value_or(CeaBoundary::Cea)));
+    const QString crs = p.crs.value_or(wgs84());
+    int index = m_crs->findData(crs, Qt::UserRole, Qt::MatchFixedString);
+    if (index < 0) {
+        // A system chosen on the command line or in the file, offered by its code.
+        m_crs->addItem(crs, crs);
+        index = m_crs->count() - 1;
+    }
+    m_crs->setCurrentIndex(index);
+    m_allShapes->setChecked(p.allShapes.value_or(false));
+    if (p.sourceLatDeg && p.sourceLonDeg && m_positionKind->currentIndex() == 0)
+        m_positionKind->setCurrentIndex(1);
+    else if (!(p.sourceLatDeg && p.sourceLonDeg))
+        m_positionKind->setCurrentIndex(0);
+    showPositionBoxes();
+}
+
+// The two boxes say what they take; a typed position is shown in the way chosen.
+void PlumeWindow::showPositionBoxes()
+{
+    const int kind = m_positionKind->currentIndex();
+    m_positionFirst->setEnabled(kind != 0);
+    m_positionSecond->setEnabled(kind != 0);
+    m_positionProblem->hide();
+    const model::PlumePlacement& p = m_placement;
+    if (kind == 1) {
+        m_positionFirst->setPlaceholderText(tr("latitude, + north"));
+        m_positionSecond->setPlaceholderText(tr("longitude, + east"));
+        m_positionFirst->setAccessibleName(tr("Source latitude, decimal degrees, north positive"));
+        m_positionSecond->setAccessibleName(tr("Source longitude, decimal degrees, east positive"));
+        m_positionFirst->setText(p.sourceLatDeg ? m_locale.toString(*p.sourceLatDeg, 'f', 7)
+                                                : QString());
+        m_positionSecond->setText(p.sourceLonDeg ? m_locale.toString(*p.sourceLonDeg, 'f', 7)
+                                                 : QString());
+    } else if (kind == 2) {
+        m_positionFirst->setPlaceholderText(tr("easting"));
+        m_positionSecond->setPlaceholderText(tr("northing"));
+        m_positionFirst->setAccessibleName(tr("Source easting in the coordinate system"));
+        m_positionSecond->setAccessibleName(tr("Source northing in the coordinate system"));
+        QString first, second;
+        QString error;
+        if (const std::optional<MapPlacement> at = mapPlacement(&error)) {
+            const NorthUpResult frame = NorthUpFrame(at->latitudeDeg, at->longitudeDeg, 0,
+                                                     m_placement.crs.value_or(QString()));
+            if (frame.frame && !frame.frame->geographic) {
+                const QPointF en = frame.frame->fromPlume({0, 0});
+                first = m_locale.toString(en.x(), 'f', 3);
+                second = m_locale.toString(en.y(), 'f', 3);
+            }
+        }
+        m_positionFirst->setText(first);
+        m_positionSecond->setText(second);
+    } else {
+        m_positionFirst->setPlaceholderText(QString());
+        m_positionSecond->setPlaceholderText(QString());
+        m_positionFirst->clear();
+        m_positionSecond->clear();
+    }
+}
+
+void PlumeWindow::changePlacement(const model::PlumePlacement& placement)
+{
+    if (placement == m_placement)
+        return;
+    m_placement = placement;
+    emit placementChanged(m_placement);
+    if (m_figures)
+        rebuildCharts();
+}
+
+void PlumeWindow::problem(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+void PlumeWindow::startDateEdited()
+{
+    const QString text = m_startDate->text().trimmed();
+    std::optional<QDate> date;
+    if (!text.isEmpty()) {
+        date = ReadDate(text, m_locale);
+        if (!date) {
+            problem(m_filingProblem,
+                    tr("\"%1\" is not a date %2.").arg(text, DateHintText(m_locale)));
+            return;
+        }
+    }
+    problem(m_filingProblem, {});
+    model::PlumePlacement p = m_placement;
+    p.ceaStartDate = date;
+    changePlacement(p);
+}
+
+void PlumeWindow::depthEdited()
+{
+    const QString text = m_depth->text().trimmed();
+    std::optional<double> depth;
+    if (!text.isEmpty()) {
+        if (IsNumberText(text, m_locale))
+            depth = TextToNumber(text, m_locale);
+        if (!depth || !std::isfinite(*depth) || *depth < 0) {
+            problem(m_filingProblem, tr("\"%1\" is not a depth in feet.").arg(text));
+            return;
+        }
+    }
+    problem(m_filingProblem, {});
+    model::PlumePlacement p = m_placement;
+    p.ceaDepthFt = depth;
+    changePlacement(p);
+}
+
+// Read once both boxes hold a number; the position is kept at full precision and the Admin
+// page is told, to show it rounded.
+void PlumeWindow::positionEdited()
+{
+    const int kind = m_positionKind->currentIndex();
+    const QString a = m_positionFirst->text().trimmed();
+    const QString b = m_positionSecond->text().trimmed();
+    if (kind == 0 || a.isEmpty() || b.isEmpty())
+        return;
+    if (!IsNumberText(a, m_locale) || !IsNumberText(b, m_locale)) {
+        problem(m_positionProblem, tr("The position needs two numbers."));
+        return;
+    }
+    const double x = TextToNumber(a, m_locale);
+    const double y = TextToNumber(b, m_locale);
+    double lat = x, lon = y;
+    if (kind == 2) {
+        // Near the Admin page's position when there is one, for the UTM zone.
+        QString ignored;
+        const std::optional<MapPlacement> near = mapPlacement(&ignored);
+        const PositionResult at =
+            Wgs84OfProjected(x, y, m_placement.crs.value_or(QString()),
+                             near ? near->longitudeDeg : 0, near ? near->latitudeDeg : 0);
+        if (!at.lonLat) {
+            problem(m_positionProblem, at.error);
+            return;
+        }
+        lon = at.lonLat->x();
+        lat = at.lonLat->y();
+    }
+    if (!(std::abs(lat) <= 90) || !(std::abs(lon) <= 180)) {
+        problem(m_positionProblem,
+                tr("A latitude is from -90 to 90 degrees and a longitude from -180 to 180."));
+        return;
+    }
+    problem(m_positionProblem, {});
+    model::PlumePlacement p = m_placement;
+    p.sourceLatDeg = lat;
+    p.sourceLonDeg = lon;
+    p.latitude = lat < 0 ? LatitudeHemisphere::South : LatitudeHemisphere::North;
+    p.longitude = lon < 0 ? LongitudeHemisphere::West : LongitudeHemisphere::East;
+    if (p == m_placement)
+        return;
+    m_latitude->setCurrentIndex(p.latitude == LatitudeHemisphere::South ? 1 : 0);
+    m_longitude->setCurrentIndex(p.longitude == LongitudeHemisphere::East ? 1 : 0);
+    changePlacement(p);
+    emit sourcePositionTyped(lat, lon);
+}
+
+std::optional<geo::MapPlacement> PlumeWindow::mapPlacement(QString* error) const
+{
+    const geo::CoordinateTexts coordinates =
+        m_coordinates ? m_coordinates() : geo::CoordinateTexts{};
+    const PlacementResult placed = ReadMapPlacement(coordinates, m_placement, m_locale);
+    if (!placed.placement)
+        *error = placed.error;
+    return placed.placement;
+}
+
+const plot::Chart* PlumeWindow::shownPlan() const
+{
+    if (m_northUpPlan)
+        return &*m_northUpPlan;
+    return m_charts ? &m_charts->plan : nullptr;
+}
+
+bool PlumeWindow::showsNorthUp() const
+{
+    return m_northUpPlan.has_value();
 }
 
 void PlumeWindow::setCoordinates(std::function<geo::CoordinateTexts()> source)
@@ -354,22 +708,40 @@ void PlumeWindow::azimuthEdited()
         }
     }
     m_azimuthProblem->hide();
-    if (azimuth == m_placement.flowAzimuthDeg)
-        return;
-    m_placement.flowAzimuthDeg = azimuth;
-    emit placementChanged(m_placement);
-    if (m_figures)
-        rebuildCharts();
+    model::PlumePlacement p = m_placement;
+    p.flowAzimuthDeg = azimuth;
+    changePlacement(p);
 }
 
 void PlumeWindow::rebuildCharts()
 {
     const model::PlumeFigures& f = *m_figures;
     const model::Measures m = settings::ChosenMeasures(m_locale);
-    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m.system());
+    m_charts = plot::BuildPlumeCharts(f, m_placement, m_locale, m.system(), m_samples);
     m_well->setChart(m_charts->well);
-    m_plan->setChart(m_charts->plan);
     m_centre->setChart(m_charts->centreLine);
+    // North up once the azimuth is known: in the chosen system when the source is placed, else
+    // in feet east and north of it, with the reason said.
+    m_northUpPlan.reset();
+    m_mapProblem.clear();
+    m_northUp->setEnabled(m_placement.flowAzimuthDeg.has_value());
+    if (m_placement.flowAzimuthDeg && m_northUp->isChecked()) {
+        QString error;
+        std::optional<model::MapFrame> frame;
+        if (const std::optional<MapPlacement> at = mapPlacement(&error)) {
+            NorthUpResult placed =
+                NorthUpFrame(at->latitudeDeg, at->longitudeDeg, at->flowAzimuthDeg,
+                             m_placement.crs.value_or(QString()));
+            frame = std::move(placed.frame);
+            error = placed.error;
+        }
+        if (!frame) {
+            m_mapProblem = error;
+            frame = model::LocalNorthUpFrame(*m_placement.flowAzimuthDeg);
+        }
+        m_northUpPlan = plot::PlanChart(f, m_placement, m_locale, m.system(), &*frame);
+    }
+    m_plan->setChart(m_northUpPlan ? *m_northUpPlan : m_charts->plan);
 
     const Envelope& env = f.envelope;
     QStringList lines;
@@ -437,7 +809,7 @@ bool PlumeWindow::exportChart(Which which, plot::ChartFormat format, const QStri
     if (!m_charts)
         return false;
     const plot::Chart& chart = which == Which::Well   ? m_charts->well
-                               : which == Which::Plan ? m_charts->plan
+                               : which == Which::Plan ? *shownPlan()
                                                       : m_charts->centreLine;
     return write(path, plot::ChartBytes(chart, format));
 }
@@ -453,16 +825,15 @@ bool PlumeWindow::exportGeoJson(const QString& path)
 {
     if (!m_figures)
         return false;
-    const geo::CoordinateTexts coordinates =
-        m_coordinates ? m_coordinates() : geo::CoordinateTexts{};
-    const PlacementResult placed = ReadMapPlacement(coordinates, m_placement, m_locale);
-    if (!placed.placement) {
-        m_messages.Warn(placed.error);
+    QString error;
+    const std::optional<MapPlacement> placed = mapPlacement(&error);
+    if (!placed) {
+        m_messages.Warn(error);
         return false;
     }
     const geo::SiteMap map = geo::PlaceFigures(
-        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()),
-        *placed.placement, QString(), {});
+        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
+        QString(), {});
     if (!map.map) {
         m_messages.Warn(map.error);
         return false;
@@ -500,17 +871,101 @@ void PlumeWindow::exportGeoJsonAs()
     if (!m_figures)
         return;
     // Refused before a file is asked for, so the user learns first what the map lacks.
-    const geo::CoordinateTexts coordinates =
-        m_coordinates ? m_coordinates() : geo::CoordinateTexts{};
-    const PlacementResult placed = ReadMapPlacement(coordinates, m_placement, m_locale);
-    if (!placed.placement) {
-        m_messages.Warn(placed.error);
+    QString error;
+    if (!mapPlacement(&error)) {
+        m_messages.Warn(error);
         return;
     }
     const QString path = ask(tr("Export Map"), QStringLiteral("plume.geojson"),
                              tr("GeoJSON files (*.geojson *.json)"));
     if (!path.isEmpty())
         exportGeoJson(path);
+}
+
+} // namespace ombrelix::ui
+
+namespace ombrelix::ui {
+
+// The run's shapes placed by the geo layer as the panel chooses them; nothing, with the reason
+// said, when they cannot be.
+std::optional<geo::SiteMap> PlumeWindow::placedMap()
+{
+    if (!m_figures)
+        return std::nullopt;
+    QString error;
+    const std::optional<MapPlacement> placed = mapPlacement(&error);
+    if (!placed) {
+        m_messages.Warn(error);
+        return std::nullopt;
+    }
+    geo::MapRequest request;
+    request.allShapes = m_placement.allShapes.value_or(false);
+    request.crs = m_placement.crs.value_or(QString());
+    geo::SiteMap map = geo::PlaceFigures(
+        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
+        QString(), request);
+    if (!map.map) {
+        m_messages.Warn(map.error);
+        return std::nullopt;
+    }
+    return map;
+}
+
+bool PlumeWindow::exportShapefile(const QString& path)
+{
+    if (const std::optional<QString> problem = geo::ShapefileNameProblem(path)) {
+        m_messages.Warn(*problem);
+        return false;
+    }
+    const std::optional<geo::SiteMap> map = placedMap();
+    if (!map)
+        return false;
+    const geo::ShapefileResult files = geo::ShapefileBytes(*map->map, map->facts);
+    // The file dialog has asked before replacing the .shp; its companions go with it.
+    const std::optional<QString> failed =
+        files.files ? geo::WriteShapefile(path, *files.files, true) : files.error;
+    if (failed) {
+        m_messages.Warn(QStringLiteral("Could not write \"%1\": %2. No file was written.")
+                            .arg(QDir::toNativeSeparators(path), *failed));
+        return false;
+    }
+    return true;
+}
+
+bool PlumeWindow::exportKml(const QString& path)
+{
+    const std::optional<geo::SiteMap> map = placedMap();
+    return map && write(path, geo::PlumeKml(*map->map, map->facts));
+}
+
+void PlumeWindow::exportShapefileAs()
+{
+    if (!m_figures)
+        return;
+    QString error;
+    if (!mapPlacement(&error)) {
+        m_messages.Warn(error);
+        return;
+    }
+    const QString path =
+        ask(tr("Export Shapefile"), QStringLiteral("cea-boundary.shp"), tr("Shapefiles (*.shp)"));
+    if (!path.isEmpty())
+        exportShapefile(path);
+}
+
+void PlumeWindow::exportKmlAs()
+{
+    if (!m_figures)
+        return;
+    QString error;
+    if (!mapPlacement(&error)) {
+        m_messages.Warn(error);
+        return;
+    }
+    const QString path =
+        ask(tr("Export KML"), QStringLiteral("cea-boundary.kml"), tr("KML files (*.kml)"));
+    if (!path.isEmpty())
+        exportKml(path);
 }
 
 } // namespace ombrelix::ui

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "geo/plumemap.h"
+#include "geo/placement.h"
+#include "geo/sitemap.h"
 #include "model/base/placement.h"
 #include "model/plumefigures.h"
 #include "plot/chartfiles.h"
@@ -14,9 +15,11 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStackedWidget;
 
 namespace ombrelix::ui {
@@ -46,6 +49,8 @@ public:
 
     // After a RUN that computed: draws its charts.
     void showFigures(const model::PlumeFigures& figures);
+    // The calibration well's samples the At-the-well chart shows beside the model.
+    void setWellSamples(plot::WellSamples samples);
     // Instead of the charts: before a RUN, or while the solutions are out of date.
     void showMessage(const QString& text);
     bool showsCharts() const;
@@ -62,7 +67,14 @@ public:
         std::function<QString(const QString& caption, const QString& name, const QString& filter)>;
     void setFileChooser(FileChooser chooser);
 
+    // The charts along the flow (the curves' CSV is theirs), and the plan view as shown: north up
+    // in the chosen system once the azimuth is known, unless the flow-aligned view is chosen.
     const std::optional<plot::PlumeCharts>& charts() const { return m_charts; }
+    const plot::Chart* shownPlan() const;
+    bool showsNorthUp() const;
+    // Why the plan view is not north up in the chosen system (no position, a system PROJ
+    // cannot reach); empty when it is or when no azimuth is known.
+    QString mapProblem() const { return m_mapProblem; }
     ChartView* view(Which which) const;
 
     // The exports; each warns and returns false when it cannot write.
@@ -78,9 +90,23 @@ public:
     void exportCurvesAs();
     void exportGeoJsonAs();
 
+    // The map files of the CEA boundary through the geo layer; each warns and returns false when
+    // it cannot write.
+    bool exportShapefile(const QString& path);
+    bool exportKml(const QString& path);
+    void exportShapefileAs();
+    void exportKmlAs();
+
+    // The coordinate systems the panel offers by name, as kept in the site file.
+    static QString njStatePlane() { return QStringLiteral("EPSG:3424"); }
+    static QString utm() { return QStringLiteral("utm"); }
+    static QString wgs84() { return QStringLiteral("EPSG:4326"); }
+
 signals:
-    // The user changed the azimuth or a hemisphere; the site keeps it.
+    // The user changed the map panel's choices; the site keeps them.
     void placementChanged(const model::PlumePlacement& placement);
+    // The user typed the source's position; the Admin page's boxes show it rounded.
+    void sourcePositionTyped(double latitudeDeg, double longitudeDeg);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,8 +114,19 @@ protected:
 private:
     void fitToScreen();
     QWidget* buildSidePanel();
+    QWidget* buildMapTab();
     void rebuildCharts();
     void azimuthEdited();
+    void startDateEdited();
+    void depthEdited();
+    void positionEdited();
+    void showPlacementChoices();
+    void showPositionBoxes();
+    void changePlacement(const model::PlumePlacement& placement);
+    // The source's WGS84 position: the typed one, else the Admin page's; the reason otherwise.
+    std::optional<geo::MapPlacement> mapPlacement(QString* error) const;
+    std::optional<geo::SiteMap> placedMap();
+    void problem(QLabel* label, const QString& text);
     bool write(const QString& path, const QByteArray& bytes);
     QString ask(const QString& caption, const QString& name, const QString& filter);
 
@@ -97,6 +134,7 @@ private:
     QLocale m_locale;
     std::optional<model::PlumeFigures> m_figures;
     std::optional<plot::PlumeCharts> m_charts;
+    plot::WellSamples m_samples;
     model::PlumePlacement m_placement;
     std::function<geo::CoordinateTexts()> m_coordinates;
     FileChooser m_chooser;
@@ -114,6 +152,20 @@ private:
     QComboBox* m_latitude = nullptr;
     QComboBox* m_longitude = nullptr;
     QComboBox* m_exportChoice = nullptr;
+
+    std::optional<plot::Chart> m_northUpPlan;
+    QString m_mapProblem;
+    QCheckBox* m_northUp = nullptr;
+    QLineEdit* m_startDate = nullptr;
+    QLineEdit* m_depth = nullptr;
+    QLabel* m_filingProblem = nullptr;
+    QComboBox* m_boundary = nullptr;
+    QComboBox* m_crs = nullptr;
+    QComboBox* m_positionKind = nullptr;
+    QLineEdit* m_positionFirst = nullptr;
+    QLineEdit* m_positionSecond = nullptr;
+    QLabel* m_positionProblem = nullptr;
+    QCheckBox* m_allShapes = nullptr;
     bool m_fitted = false;
 };
 

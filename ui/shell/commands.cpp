@@ -65,6 +65,16 @@ void Commands::ShowSolutionsState()
         markSolutionsCurrent();
     else
         markSolutionsOutOfDate(ResultsPage::staleNoticeText());
+    emit solutionsStateShown();
+}
+
+void Commands::setWellSamples(plot::WellSamples samples)
+{
+    if (samples == m_wellSamples)
+        return;
+    m_wellSamples = std::move(samples);
+    if (m_plume)
+        m_plume->setWellSamples(m_wellSamples);
 }
 
 bool Commands::ConfirmSolutionsForReport()
@@ -212,7 +222,9 @@ void Commands::OpenPlumeCharts()
     if (!m_plume) {
         m_plume = new PlumeWindow(m_context.messages, m_context.locale);
         m_plume->setPlacement(m_placement);
+        m_plume->setWellSamples(m_wellSamples);
         m_plume->setCoordinates([this] { return geo::CoordinatesOf(m_context.site.texts()); });
+        connect(m_plume, &PlumeWindow::sourcePositionTyped, this, &Commands::sourcePositionTyped);
         connect(m_plume, &PlumeWindow::placementChanged, this,
                 [this](const model::PlumePlacement& p) {
                     m_placement = p;

@@ -3,6 +3,7 @@
 #include "model/base/fields.h"
 #include "model/base/placement.h"
 #include "model/plumefigures.h"
+#include "plot/plumecharts.h"
 #include "ui/dialogs/printcommand.h"
 
 #include <QObject>
@@ -54,9 +55,17 @@ public:
     const model::PlumePlacement& plumePlacement() const { return m_placement; }
     void setPlumePlacement(const model::PlumePlacement& placement);
 
+    // The well's samples the At-the-well chart shows.
+    void setWellSamples(plot::WellSamples samples);
+    const plot::WellSamples& wellSamples() const { return m_wellSamples; }
+
 signals:
     // The user changed the placement in the plume window.
     void plumePlacementChanged(const model::PlumePlacement& placement);
+    // The solutions were shown as current or out of date (after a RUN, an edit).
+    void solutionsStateShown();
+    // The user typed the source's position in the plume window.
+    void sourcePositionTyped(double latitudeDeg, double longitudeDeg);
 
 public:
     // The open dialog, if any.
@@ -93,6 +102,7 @@ private:
     QString m_plumeMessage;
     std::optional<QString> m_outOfDate; // the words shown while the solutions are out of date
     model::PlumePlacement m_placement;
+    plot::WellSamples m_wellSamples;
 
     void showPlumeState();
 };

@@ -47,4 +47,10 @@ std::optional<QString> DialogFileChooser::savePdf(QWidget* parent, const QString
                {QStringLiteral("PDF files (*.pdf)")}, QStringLiteral("pdf"));
 }
 
+std::optional<QString> DialogFileChooser::openMonitoringData(QWidget* parent, const QString& folder)
+{
+    return Ask(parent, QStringLiteral("Import Monitoring Data"), folder, QFileDialog::AcceptOpen,
+               {QStringLiteral("Monitoring data (*.csv *.txt)"), AllFilter}, QString());
+}
+
 } // namespace ombrelix::ui

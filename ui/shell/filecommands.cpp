@@ -47,6 +47,7 @@ FileCommands::FileCommands(DocumentWindow& window, MessageBoxes& messages, Windo
     connect(m_menus.save, &QAction::triggered, this, &FileCommands::save);
     connect(m_menus.saveAs, &QAction::triggered, this, &FileCommands::saveAs);
     connect(m_menus.exportPdf, &QAction::triggered, this, &FileCommands::exportPdf);
+    connect(m_menus.exportFilingPdf, &QAction::triggered, this, &FileCommands::exportFilingPdf);
     connect(m_menus.printPreview, &QAction::triggered, this, &FileCommands::printPreview);
     // Open Recent is read from the settings when the File menu opens, not at start.
     connect(m_menus.file, &QMenu::aboutToShow, this, &FileCommands::fillRecentMenu);
@@ -226,6 +227,22 @@ void FileCommands::exportPdf()
 {
     if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
         return;
+    writePdf([this] { return m_window.exportedReport(); });
+}
+
+void FileCommands::exportFilingPdf()
+{
+    if (!m_window.leaveFocusedBox() || !m_window.confirmReport())
+        return;
+    if (const QString problem = m_window.filingProblem(); !problem.isEmpty()) {
+        m_messages.Warn(problem);
+        return;
+    }
+    writePdf([this] { return m_window.filingReport(); });
+}
+
+void FileCommands::writePdf(const std::function<report::ReportDocument()>& document)
+{
     const std::optional<QString> chosen =
         m_chooser->savePdf(m_window.documentWidget(), suggestedPath(QStringLiteral("pdf")));
     if (!chosen)
@@ -234,9 +251,8 @@ void FileCommands::exportPdf()
     // Drawn in memory on the locale's paper, as PRINT offers it, then written whole or not at
     // all: a failed export never replaces an older report nor poses as one.
     QString reason;
-    const std::optional<QByteArray> pdf =
-        report::RenderPdf(m_window.exportedReport(),
-                          report::ReportPageLayout(report::ReportPaper(QLocale())), &reason);
+    const std::optional<QByteArray> pdf = report::RenderPdf(
+        document(), report::ReportPageLayout(report::ReportPaper(QLocale())), &reason);
     if (!pdf || !settings::WriteFileAtomically(path, *pdf, &reason))
         m_messages.Warn(QStringLiteral("The report could not be written to \"%1\": %2. No file "
                                        "was written.")

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -40,6 +41,11 @@ public:
     // The report as "Export Report as PDF..." writes it: the one page, and a window that has
     // charts of current solutions adds them on a second page.
     virtual report::ReportDocument exportedReport() = 0;
+    // Why the filing report cannot be made now (no current RUN, no position or azimuth, a
+    // system PROJ cannot place the site in); empty when it can.
+    virtual QString filingProblem() { return QStringLiteral("This window makes no filing."); }
+    // The filing report: the summary report, then the filing's pages.
+    virtual report::ReportDocument filingReport() { return {}; }
 };
 
 // The File menu's commands and the document's state: its file, whether it has unsaved changes,
@@ -53,6 +59,7 @@ public:
 
     // Tests answer the file dialogs; the program shows them.
     void setFileChooser(FileChooser* chooser);
+    FileChooser& fileChooser() const { return *m_chooser; }
     // Where the recent files are kept; without it the list is empty and nothing is kept.
     void setRecentFiles(RecentFiles* recent);
 
@@ -72,6 +79,8 @@ public:
     bool save();
     bool saveAs();
     void exportPdf();
+    // "Export Filing Report as PDF...": refused with the reason before a file is asked for.
+    void exportFilingPdf();
     void printPreview();
     // Save, Discard or Cancel when there are unsaved changes; true when the caller may go on.
     bool maybeKeepChanges();
@@ -83,6 +92,8 @@ signals:
 
 private:
     bool saveTo(const QString& path);
+    // Asks for a PDF file and writes the document there, drawn in memory and written whole.
+    void writePdf(const std::function<report::ReportDocument()>& document);
     void fillRecentMenu();
     QString suggestedPath(const QString& suffix) const;
     QString displayName() const;

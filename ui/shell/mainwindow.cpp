@@ -1,8 +1,12 @@
 #include "ui/shell/mainwindow.h"
 
+#include "geo/northup.h"
+#include "geo/sitemap.h"
+#include "model/files/historyopen.h"
 #include "ombrelix/version.h"
 #include "plot/plumecharts.h"
 #include "report/chartspage.h"
+#include "report/filingreport.h"
 #include "report/pagecanvas.h"
 #include "report/pdfdocument.h"
 #include "report/report.h"
@@ -11,7 +15,9 @@
 #include "ui/base/messages.h"
 #include "ui/base/tabcontrol.h"
 #include "ui/base/twips.h"
+#include "ui/charts/plumewindow.h"
 #include "ui/charts/uncertaintywindow.h"
+#include "ui/dialogs/helpwindow.h"
 #include "ui/dialogs/printcommand.h"
 #include "ui/dialogs/printercanvas.h"
 #include "ui/entry/enterkey.h"
@@ -27,6 +33,7 @@
 #include "ui/pages/welldatapage.h"
 #include "ui/pictures/pictures.h"
 #include "ui/shell/commands.h"
+#include "ui/shell/evidencecommands.h"
 #include "ui/shell/unitsmenu.h"
 
 #include <QAbstractButton>
@@ -47,6 +54,26 @@
 #include <QTimer>
 
 namespace ombrelix::ui {
+
+QString GuideSectionOfTab(int tab)
+{
+    switch (tab) {
+    case IntroTab:
+        return QStringLiteral("getting-started");
+    case BackgroundTab:
+        return QStringLiteral("model");
+    case AdminTab:
+        return QStringLiteral("admin-page");
+    case HydroTab:
+        return QStringLiteral("hydro-page");
+    case WellDataTab:
+        return QStringLiteral("well-data-page");
+    case ResultsTab:
+        return QStringLiteral("results-page");
+    default:
+        return {};
+    }
+}
 
 namespace {
 
@@ -202,7 +229,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     connect(m_menus.print, &QAction::triggered, this, &MainWindow::printFromKeyboard);
     connect(m_menus.run, &QAction::triggered, this, &MainWindow::runFromKeyboard);
     connect(m_menus.userGuide, &QAction::triggered, this,
-            [this] { m_tabs->setCurrentIndex(BackgroundTab); });
+            [this] { ShowUserGuide(GuideSectionOfTab(m_tabs->currentIndex())); });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     m_files->updateTitle();
 
@@ -220,7 +247,12 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
         buildPages();
         m_commands->OpenPlumeCharts();
     });
-    m_uncertaintyAction = new QAction(QStringLiteral("Unc&ertainty..."), this);
+    // The monitoring history: File > Import Monitoring Data..., View > Evidence (Ctrl+E).
+    m_evidence = new EvidenceCommands(*this, messages, this);
+    view->addAction(m_evidence->evidenceAction());
+    connect(m_menus.importHistory, &QAction::triggered, m_evidence,
+            &EvidenceCommands::importMonitoringData);
+    m_uncertaintyAction = new QAction(QStringLiteral("Unce&rtainty..."), this);
     m_uncertaintyAction->setObjectName(QStringLiteral("actionUncertainty"));
     m_uncertaintyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     m_uncertaintyAction->setShortcutContext(Qt::WindowShortcut);
@@ -291,6 +323,8 @@ void MainWindow::buildPages()
         if (m_uncertaintyWindow)
             m_uncertaintyWindow->inputsChanged();
     };
+    connect(m_commands, &Commands::solutionsStateShown, m_evidence, &EvidenceCommands::refresh);
+    m_evidence->watchCalibrationBoxes();
     // The ranges follow the velocity's and the conductivity's unit lists.
     for (QComboBox* list : {static_cast<QComboBox*>(hydro.velocityUnit),
                             static_cast<QComboBox*>(hydro.conductivityUnit)})
@@ -345,6 +379,21 @@ void MainWindow::buildPages()
 
     // The plume window's edits of the placement are edits of the site.
     connect(m_commands, &Commands::plumePlacementChanged, m_files, &FileCommands::markModified);
+    // A position typed there shows rounded here; typing in a coordinate box here gives the
+    // position back to the Admin page's boxes.
+    connect(m_commands, &Commands::sourcePositionTyped, this, &MainWindow::showSourcePosition);
+    for (model::Field field : {model::Field::LatitudeDegrees, model::Field::LatitudeMinutes,
+                               model::Field::LatitudeSeconds, model::Field::LongitudeDegrees,
+                               model::Field::LongitudeMinutes, model::Field::LongitudeSeconds}) {
+        connect(m_admin->box(field), &QLineEdit::textEdited, this, [this] {
+            model::PlumePlacement p = plumePlacement();
+            if (!p.sourceLatDeg && !p.sourceLonDeg)
+                return;
+            p.sourceLatDeg.reset();
+            p.sourceLonDeg.reset();
+            setPlumePlacement(p);
+        });
+    }
     watchEdits();
 
     StartUp();
@@ -522,8 +571,10 @@ model::SiteDocument MainWindow::document() const
 QStringList MainWindow::showDocument(const model::SiteDocument& document)
 {
     buildPages();
-    const model::FilledSite filled =
+    model::FilledSite filled =
         model::OpenSiteDocument(document, m_context.locale, m_site.actionLevels());
+    for (model::FieldMessage& m : model::TypeCalibrationFromHistory(filled.site, document))
+        filled.messages.push_back(std::move(m));
     showSite(filled.site);
     m_commands->setPlumePlacement(document.plume);
     m_history = document.history;
@@ -541,6 +592,7 @@ QStringList MainWindow::showDocument(const model::SiteDocument& document)
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         said << FieldName(m.field) + QStringLiteral(": ") + text;
     }
+    m_evidence->refresh();
     return said;
 }
 
@@ -582,6 +634,83 @@ report::ReportDocument MainWindow::exportedReport()
             document.addPage(report::ChartsPage(std::move(*charts)));
     }
     return document;
+}
+
+namespace {
+
+// What the filing report is made of for a site after its RUN, or why it cannot be made.
+struct FilingParts {
+    std::optional<model::PlumeFigures> figures;
+    std::optional<geo::MapPlacement> placed;
+    std::optional<model::MapFrame> frame;
+    QString problem;
+};
+
+FilingParts FilingPartsOf(const model::Site& site, const model::PlumePlacement& placement)
+{
+    FilingParts parts;
+    if (!site.solutionsCurrent() || !site.currentRun()) {
+        parts.problem = QStringLiteral("The filing report needs the solutions of the inputs "
+                                       "shown: press RUN first.");
+        return parts;
+    }
+    parts.figures = model::ComputePlumeFigures(site);
+    if (!parts.figures) {
+        parts.problem = QStringLiteral("This RUN gives no plume to file.");
+        return parts;
+    }
+    const geo::PlacementResult placed =
+        geo::ReadMapPlacement(geo::CoordinatesOf(site.texts()), placement, site.locale());
+    if (!placed.placement) {
+        parts.problem = placed.error;
+        return parts;
+    }
+    parts.placed = placed.placement;
+    geo::NorthUpResult frame =
+        geo::NorthUpFrame(placed.placement->latitudeDeg, placed.placement->longitudeDeg,
+                          placed.placement->flowAzimuthDeg, placement.crs.value_or(QString()));
+    if (!frame.frame)
+        parts.problem = QStringLiteral("The filing report cannot be made: %1.").arg(frame.error);
+    parts.frame = std::move(frame.frame);
+    return parts;
+}
+
+} // namespace
+
+void MainWindow::showSourcePosition(double latitudeDeg, double longitudeDeg)
+{
+    buildPages();
+    const auto show = [this](double degrees, model::Field d, model::Field m, model::Field s) {
+        // Whole hundredths of a second, so that rounding never shows 60 seconds.
+        const qint64 hundredths = qRound64(std::abs(degrees) * 360000.0);
+        m_admin->box(d)->setText(QString::number(hundredths / 360000));
+        m_admin->box(m)->setText(QString::number(hundredths / 6000 % 60));
+        m_admin->box(s)->setText(m_context.locale.toString((hundredths % 6000) / 100.0, 'f', 2));
+    };
+    show(latitudeDeg, model::Field::LatitudeDegrees, model::Field::LatitudeMinutes,
+         model::Field::LatitudeSeconds);
+    show(longitudeDeg, model::Field::LongitudeDegrees, model::Field::LongitudeMinutes,
+         model::Field::LongitudeSeconds);
+}
+
+QString MainWindow::filingProblem()
+{
+    buildPages();
+    return FilingPartsOf(m_site, m_commands->plumePlacement()).problem;
+}
+
+report::ReportDocument MainWindow::filingReport()
+{
+    buildPages();
+    const FilingParts parts = FilingPartsOf(m_site, m_commands->plumePlacement());
+    if (!parts.problem.isEmpty())
+        return {};
+    const QDate prepared = m_site.currentRun()->asOf.value_or(QDate::currentDate());
+    const report::FilingReport filing = report::FilingReportOf(
+        m_site, *parts.figures, m_commands->plumePlacement(), prepared,
+        {parts.placed->latitudeDeg, parts.placed->longitudeDeg, parts.placed->flowAzimuthDeg},
+        *parts.frame);
+    return report::FilingDocument(report::ComposeReport(report::ReportInputsOf(m_site)), filing);
 }
 
 void MainWindow::watchEdits()

@@ -24,9 +24,13 @@ class QTabWidget;
 
 namespace ombrelix::ui {
 
+// The user guide's section about a tab of the window, which F1 opens.
+QString GuideSectionOfTab(int tab);
+
 class AdminPage;
 class BackgroundPage;
 class Commands;
+class EvidenceCommands;
 class HydroPage;
 class IntroPage;
 class FileChooser;
@@ -68,6 +72,8 @@ public:
     model::Site& site() { return m_site; }
     PageContext& context() { return m_context; }
     Commands* commands() const { return m_commands; }
+    // The monitoring history's commands: import, the Evidence window, Use for Calibration.
+    EvidenceCommands* evidenceCommands() const { return m_evidence; }
 
     IntroPage* introPage() const { return m_intro; }
     BackgroundPage* backgroundPage() const { return m_background; }
@@ -110,6 +116,10 @@ public:
     QStringList showDocument(const model::SiteDocument& document) override;
     bool paintReport(QPrinter& printer) override;
     report::ReportDocument exportedReport() override;
+    QString filingProblem() override;
+    report::ReportDocument filingReport() override;
+    // A position typed in the plume window, rounded into the Admin page's coordinate boxes.
+    void showSourcePosition(double latitudeDeg, double longitudeDeg);
     bool leaveFocusedBox() override;
     bool confirmReport() override;
 
@@ -142,6 +152,7 @@ private:
     WellDataPage* m_wellData = nullptr;
     ResultsPage* m_results = nullptr;
     Commands* m_commands = nullptr;
+    EvidenceCommands* m_evidence = nullptr;
     QAction* m_plumeChartsAction = nullptr;
     QAction* m_uncertaintyAction = nullptr;
     QPointer<UncertaintyWindow> m_uncertaintyWindow;

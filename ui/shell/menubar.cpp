@@ -46,12 +46,16 @@ WindowMenus BuildWindowMenus(QWidget* window)
     m.open = AddAction(m.file, "actionOpen", QStringLiteral("&Open..."), QKeySequence::Open);
     m.recent = m.file->addMenu(QStringLiteral("Open &Recent"));
     m.recent->setObjectName(QStringLiteral("menuRecent"));
+    m.importHistory = AddAction(m.file, "actionImportMonitoringData",
+                                QStringLiteral("&Import Monitoring Data..."));
     m.file->addSeparator();
     m.save = AddAction(m.file, "actionSave", QStringLiteral("&Save"), QKeySequence::Save);
     m.saveAs = AddAction(m.file, "actionSaveAs", QStringLiteral("Save &As..."),
                          QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     m.file->addSeparator();
     m.exportPdf = AddAction(m.file, "actionExportPdf", QStringLiteral("&Export Report as PDF..."));
+    m.exportFilingPdf = AddAction(m.file, "actionExportFilingPdf",
+                                  QStringLiteral("Export &Filing Report as PDF..."));
     m.printPreview = AddAction(m.file, "actionPrintPreview", QStringLiteral("Print Pre&view..."));
     m.print = AddAction(m.file, "actionPrint", QStringLiteral("&Print..."), QKeySequence::Print);
     m.file->addSeparator();
@@ -71,8 +75,9 @@ WindowMenus BuildWindowMenus(QWidget* window)
     window->addAction(m.run);
 
     // Menu shortcuts work wherever the focus is in the window, the bar's menus closed.
-    for (QAction* action : {m.newSite, m.open, m.save, m.saveAs, m.exportPdf, m.printPreview,
-                            m.print, m.quit, m.userGuide, m.about, m.run})
+    for (QAction* action :
+         {m.newSite, m.open, m.importHistory, m.save, m.saveAs, m.exportPdf, m.exportFilingPdf,
+          m.printPreview, m.print, m.quit, m.userGuide, m.about, m.run})
         action->setShortcutContext(Qt::WindowShortcut);
     return m;
 }

@@ -14,17 +14,19 @@ struct WindowMenus {
     QMenu* recent = nullptr; // Open Recent, filled each time the File menu opens
     QMenu* help = nullptr;
 
-    QAction* newSite = nullptr;      // actionNew, Ctrl+N
-    QAction* open = nullptr;         // actionOpen, Ctrl+O
-    QAction* save = nullptr;         // actionSave, Ctrl+S
-    QAction* saveAs = nullptr;       // actionSaveAs, Ctrl+Shift+S
-    QAction* exportPdf = nullptr;    // actionExportPdf
-    QAction* printPreview = nullptr; // actionPrintPreview
-    QAction* print = nullptr;        // actionPrint, Ctrl+P: the PRINT command
-    QAction* quit = nullptr;         // actionQuit, Ctrl+Q
-    QAction* userGuide = nullptr;    // actionUserGuide, F1: the Background pages
-    QAction* about = nullptr;        // actionAbout
-    QAction* run = nullptr;          // actionRun, F5: the RUN command (in no menu)
+    QAction* newSite = nullptr;         // actionNew, Ctrl+N
+    QAction* open = nullptr;            // actionOpen, Ctrl+O
+    QAction* importHistory = nullptr;   // actionImportMonitoringData
+    QAction* save = nullptr;            // actionSave, Ctrl+S
+    QAction* saveAs = nullptr;          // actionSaveAs, Ctrl+Shift+S
+    QAction* exportPdf = nullptr;       // actionExportPdf
+    QAction* exportFilingPdf = nullptr; // actionExportFilingPdf
+    QAction* printPreview = nullptr;    // actionPrintPreview
+    QAction* print = nullptr;           // actionPrint, Ctrl+P: the PRINT command
+    QAction* quit = nullptr;            // actionQuit, Ctrl+Q
+    QAction* userGuide = nullptr;       // actionUserGuide, F1: the user guide at the page shown
+    QAction* about = nullptr;           // actionAbout
+    QAction* run = nullptr;             // actionRun, F5: the RUN command (in no menu)
 };
 
 // Builds the bar with its File and Help menus as a child of window, whose shortcuts they are.
