@@ -12,7 +12,8 @@
 namespace ombrelix::cli {
 
 std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const QString& path,
-                                      bool replace, const plot::PlumeCharts* charts)
+                                      bool replace, const plot::PlumeCharts* charts,
+                                      const report::EvidencePageInputs* evidence)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return QStringLiteral("cannot write %1: the report needs a Gui application").arg(path);
@@ -26,6 +27,11 @@ std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const 
     document.items = report::ComposeReport(inputs);
     if (charts)
         document.addPage(report::ChartsPage(*charts));
+    if (evidence) {
+        for (const report::PagePainter& page :
+             report::EvidencePages(*evidence, report::ReportAreaPoints()))
+            document.addPage(page);
+    }
     QString reason;
     // The report's layout was made for an upright US Letter page.
     const std::optional<QByteArray> pdf = report::RenderPdf(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/evidencepage.h"
 #include "report/filingpages.h"
 #include "report/report.h"
 
@@ -16,8 +17,10 @@ namespace ombrelix::cli {
 // Letter page, and the plume charts as a second page when given. The PDF is drawn in memory and
 // written whole through the atomic writer; an existing file is replaced only when asked. Needs a
 // Gui application (the offscreen platform will do). The reason of a failure, or nothing.
+// A site's history adds its evidence pages after them when given.
 std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const QString& path,
-                                      bool replace, const plot::PlumeCharts* charts = nullptr);
+                                      bool replace, const plot::PlumeCharts* charts = nullptr,
+                                      const report::EvidencePageInputs* evidence = nullptr);
 
 // Writes the filing report as a PDF file: the summary report as page 1, then the filing's pages,
 // drawn in memory and written whole as the report is.

@@ -14,6 +14,7 @@
 #include "model/site.h"
 #include "model/text/textnumbers.h"
 #include "plot/plumecharts.h"
+#include "report/evidencepage.h"
 #include "report/filingreport.h"
 #include "report/report.h"
 
@@ -192,6 +193,21 @@ SiteResult::Evidence EvidenceOf(const model::SiteDocument& document, const model
     return evidence;
 }
 
+// The calibration well's samples for the At-the-well chart, the rounds used marked.
+plot::WellSamples SamplesOf(const model::SiteDocument* document, const model::Site& site)
+{
+    plot::WellSamples shown;
+    if (!document)
+        return shown;
+    const std::optional<report::EvidencePageInputs> evidence =
+        report::EvidenceOfSite(document->history, document->calibration, site, nullptr, {});
+    if (evidence) {
+        shown.samples = evidence->samples;
+        shown.calibrationDates = evidence->calibrationDates;
+    }
+    return shown;
+}
+
 // Runs a filled site and gathers what the window would show: the rules' messages, then RUN's.
 model::ActionLevelValues LevelsOf(const RunSettings& settings);
 
@@ -255,16 +271,22 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
                                                     "computed no plume to draw")
                                          .arg(name);
         else if (outputs.charts || !outputs.curvesCsv.isEmpty())
-            charts =
-                plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale(), settings.units);
+            charts = plot::BuildPlumeCharts(*figures, outputs.placement, ToolLocale(),
+                                            settings.units, SamplesOf(document, filled.site));
     }
+    // With the charts, a site's history adds its evidence to the report.
+    std::optional<report::EvidencePageInputs> evidence;
+    if (document && outputs.charts)
+        evidence = report::EvidenceOfSite(document->history, document->calibration, filled.site,
+                                          figures ? &*figures : nullptr,
+                                          charts ? std::optional(charts->well) : std::nullopt);
     if (!outputs.pdf.isEmpty() && outputs.filing) {
         if (const auto failed = WriteFiling(filled.site, figures, name, settings, outputs))
             result.outputFailures << *failed;
     } else if (!outputs.pdf.isEmpty()) {
-        if (const auto failed =
-                WriteReportPdf(report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace,
-                               outputs.charts && charts ? &*charts : nullptr))
+        if (const auto failed = WriteReportPdf(
+                report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace,
+                outputs.charts && charts ? &*charts : nullptr, evidence ? &*evidence : nullptr))
             result.outputFailures << *failed;
     }
     if (!outputs.curvesCsv.isEmpty() && charts) {

@@ -509,13 +509,14 @@ PlumeCharts BuildPlumeCharts(const PlumeFigures& figures, const model::PlumePlac
             CentreLineChart(figures, locale, units)};
 }
 
-std::optional<PlumeCharts>
-BuildPlumeCharts(const model::Site& site, const model::PlumePlacement& placement, UnitSystem units)
+std::optional<PlumeCharts> BuildPlumeCharts(const model::Site& site,
+                                            const model::PlumePlacement& placement,
+                                            UnitSystem units, const WellSamples& samples)
 {
     const std::optional<PlumeFigures> figures = model::ComputePlumeFigures(site);
     if (!figures)
         return std::nullopt;
-    return BuildPlumeCharts(*figures, placement, site.locale(), units);
+    return BuildPlumeCharts(*figures, placement, site.locale(), units, samples);
 }
 
 namespace {

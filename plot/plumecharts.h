@@ -52,7 +52,8 @@ PlumeCharts BuildPlumeCharts(const model::PlumeFigures& figures,
 // The charts of a site after its RUN, in its locale; nothing when it holds no plume to draw.
 std::optional<PlumeCharts>
 BuildPlumeCharts(const model::Site& site, const model::PlumePlacement& placement,
-                 model::UnitSystem units = model::UnitSystem::UsCustomary);
+                 model::UnitSystem units = model::UnitSystem::UsCustomary,
+                 const WellSamples& samples = {});
 
 // Every drawn point of the three charts as CSV with the header chart,series,x,y: x an ISO date on
 // the time axis, else a length in the charts' unit (feet or metres); y a concentration (ppb or

@@ -847,6 +847,17 @@ void TestTool::runAddsTheHistorysEvidence()
                      "21 months are needed)"));
     QVERIFY(checks[3]["text"].toString().startsWith("the model is within a factor "));
 
+    // With the charts, the report adds the evidence: its page and one page of samples.
+    const QString pdf = tool.dir.filePath("history.pdf");
+    QCOMPARE(tool({"run", site, "--pdf", pdf, "--charts"}).status, cli::ExitOk);
+    const PdfPages pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.count, 4);
+    QStringList evidence;
+    for (const PdfWord& w : pages.words[2])
+        evidence << w.text;
+    QVERIFY2(evidence.join(' ').contains("Evidence from the monitoring history"),
+             qPrintable(evidence.join(' ')));
+
     // A version 1 site has no history to speak of.
     const Outcome plain =
         tool({"run", tool.write("plain.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352))),

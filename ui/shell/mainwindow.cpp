@@ -6,6 +6,7 @@
 #include "ombrelix/version.h"
 #include "plot/plumecharts.h"
 #include "report/chartspage.h"
+#include "report/evidencepage.h"
 #include "report/filingreport.h"
 #include "report/pagecanvas.h"
 #include "report/pdfdocument.h"
@@ -628,10 +629,21 @@ report::ReportDocument MainWindow::exportedReport()
     report::ReportDocument document;
     document.items = report::ComposeReport(report::ReportInputsOf(m_site));
     // The charts go with the report only while they belong to the inputs it shows.
+    std::optional<plot::PlumeCharts> charts;
     if (m_site.solutionsCurrent()) {
-        if (std::optional<plot::PlumeCharts> charts = plot::BuildPlumeCharts(
-                m_site, m_commands->plumePlacement(), settings::ChosenUnitSystem()))
-            document.addPage(report::ChartsPage(std::move(*charts)));
+        charts = plot::BuildPlumeCharts(m_site, m_commands->plumePlacement(),
+                                        settings::ChosenUnitSystem(), m_evidence->wellSamples());
+        if (charts)
+            document.addPage(report::ChartsPage(*charts));
+    }
+    // The evidence of the history follows, with the model beside the samples while it belongs.
+    const std::optional<model::PlumeFigures>& figures = m_commands->plumeFigures();
+    if (const std::optional<report::EvidencePageInputs> evidence = report::EvidenceOfSite(
+            m_history, m_calibration, m_site, charts && figures ? &*figures : nullptr,
+            charts ? std::optional(charts->well) : std::nullopt)) {
+        for (const report::PagePainter& page :
+             report::EvidencePages(*evidence, report::ReportAreaPoints()))
+            document.addPage(page);
     }
     return document;
 }
