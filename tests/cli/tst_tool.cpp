@@ -127,6 +127,7 @@ private slots:
     void pdfReports();
     void twoIdsOnePdfName();
     void plumeChartsMapAndCurves();
+    void filingReport();
     void realProgramWithStandardStreams();
     void readmeSampleHoldsTrue();
     void runAddsTheHistorysEvidence();
@@ -466,6 +467,10 @@ void TestTool::usageErrors_data()
     QTest::newRow("unknown option")
         << QStringList{"run", "a.ombrelix", "--fast"} << "unknown option --fast";
     QTest::newRow("run without a file") << QStringList{"run"} << "at least one site file";
+    QTest::newRow("filing without a report")
+        << QStringList{"run", "a.ombrelix", "--filing"} << "--filing makes the report a filing";
+    QTest::newRow("filing in a batch")
+        << QStringList{"batch", "a.csv", "--filing"} << "--filing is not an option of batch";
     QTest::newRow("validate without a file") << QStringList{"validate"} << "at least one file";
     QTest::newRow("batch of two files")
         << QStringList{"batch", "a.csv", "b.csv"} << "batch reads one CSV file";
@@ -727,6 +732,52 @@ void TestTool::plumeChartsMapAndCurves()
     QCOMPARE(tool({"run", site, "--charts"}).status, cli::ExitUsage);
     QCOMPARE(tool({"run", site, unplaced, "--geojson", map}).status, cli::ExitUsage);
     QCOMPARE(tool({"batch", "-", "--charts"}).status, cli::ExitUsage);
+}
+
+// run --pdf --filing: the summary report, then the headed pages from the fact sheet to the
+// method, with the system --crs names; refused, with the reason and no file, for a site the map
+// cannot place.
+void TestTool::filingReport()
+{
+    Tool tool;
+    model::SiteDocument d = ExampleSite(0.0000352);
+    d.siteName = QStringLiteral("Corner Service Station");
+    d.caseNumber = QStringLiteral("98-03-11-1342");
+    d.plume.flowAzimuthDeg = 135;
+    d.plume.sourceLatDeg = 40.7083333;
+    d.plume.sourceLonDeg = -74.3208333;
+    const QString site = tool.write("filing.ombrelix", model::SiteFileBytes(d));
+    const QString pdf = tool.dir.filePath("filing.pdf");
+    const Outcome o =
+        tool({"run", site, "--pdf", pdf, "--filing", "--shapefile", tool.dir.filePath("cea.shp"),
+              "--crs", "EPSG:3424", "--today", "2024-01-01"});
+    QVERIFY2(o.status == cli::ExitOk, o.err.constData());
+    const PdfPages pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.count, 5);
+    auto text = [&](int page) {
+        QStringList words;
+        for (const PdfWord& w : pages.words[page])
+            words << w.text;
+        return words.join(u' ');
+    };
+    QVERIFY(!text(0).contains("Page"));
+    for (int n = 2; n <= 5; ++n) {
+        QVERIFY2(text(n - 1).contains(QStringLiteral("Page %1 of 5").arg(n)),
+                 qPrintable(text(n - 1)));
+        QVERIFY(text(n - 1).contains("Prepared Jan. 1, 2024"));
+        QVERIFY(text(n - 1).contains("Case No. 98-03-11-1342"));
+    }
+    QVERIFY(text(1).contains("CEA fact sheet"));
+    QVERIFY(text(1).contains("NAD83 / New Jersey (ftUS) (EPSG:3424)"));
+    QVERIFY(text(4).contains("Method and assumptions"));
+
+    const QString unplaced =
+        tool.write("unplaced.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352)));
+    const QString none = tool.dir.filePath("none.pdf");
+    const Outcome refused = tool({"run", unplaced, "--pdf", none, "--filing"});
+    QCOMPARE(refused.status, cli::ExitSiteFailed);
+    QVERIFY2(refused.errText().contains("no filing report"), qPrintable(refused.errText()));
+    QVERIFY(!QFile::exists(none));
 }
 
 void TestTool::realProgramWithStandardStreams()

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -183,6 +185,86 @@ private slots:
             QVERIFY2(!child->geometry().intersects(charts), qPrintable(child->objectName()));
         }
         QCOMPARE(page->chartsButton()->focusPolicy(), Qt::ClickFocus);
+    }
+
+    // A position typed in the plume window shows rounded to hundredths of a second on the Admin
+    // page and is saved at full precision; typing in an Admin coordinate box gives the position
+    // back to the Admin page's boxes.
+    void typedPositionAndTheAdminPage()
+    {
+        PagesFixture f;
+        f.window->commands()->OpenPlumeCharts();
+        PlumeWindow* plume = f.window->commands()->plumeWindow();
+        auto* kind = plume->findChild<QComboBox*>(QStringLiteral("SourcePositionKindBox"));
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        auto* first = plume->findChild<QLineEdit*>(QStringLiteral("SourcePositionFirstBox"));
+        auto* second = plume->findChild<QLineEdit*>(QStringLiteral("SourcePositionSecondBox"));
+        // 40 deg 42 min 29.999 s and 74 deg 19 min 14.996 s.
+        first->setText(QStringLiteral("40.708333055"));
+        emit first->editingFinished();
+        second->setText(QStringLiteral("-74.320832222"));
+        emit second->editingFinished();
+        QCOMPARE(f.text("Text9"), QStringLiteral("40"));
+        QCOMPARE(f.text("Text10"), QStringLiteral("42"));
+        QCOMPARE(f.text("Text11"), QStringLiteral("30.00"));
+        QCOMPARE(f.text("Text20"), QStringLiteral("74"));
+        QCOMPARE(f.text("Text12"), QStringLiteral("19"));
+        QCOMPARE(f.text("Text13"), QStringLiteral("15.00"));
+        QCOMPARE(f.window->document().plume.sourceLatDeg, 40.708333055);
+        QCOMPARE(f.window->document().plume.longitude, LongitudeHemisphere::West);
+        QVERIFY(f.window->isWindowModified());
+
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.clickTab(AdminTab);
+        f.typeInto("Text11", "31");
+        QVERIFY(!f.window->document().plume.sourceLatDeg);
+        QVERIFY(!f.window->document().plume.sourceLonDeg);
+        QVERIFY(!plume->placement().sourceLatDeg);
+    }
+
+    // File > Export Filing Report as PDF... says what the filing lacks before asking for a file;
+    // with a RUN, a position and an azimuth the report has the summary and the filing's pages.
+    void filingReportFromTheWindow()
+    {
+        PagesFixture f;
+        QAction* action = f.window->findChild<QAction*>(QStringLiteral("actionExportFilingPdf"));
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("Export &Filing Report as PDF..."));
+        QVERIFY(f.window->filingProblem().contains(QStringLiteral("RUN")));
+        TypeExampleAndRun(f);
+        QVERIFY(f.window->filingProblem().contains(QStringLiteral("latitude")));
+        f.messages.clear();
+        action->trigger();
+        QCOMPARE(f.messages.texts().size(), 1);
+        QVERIFY(f.messages.texts().front().contains(QStringLiteral("latitude")));
+        PlumePlacement p;
+        p.flowAzimuthDeg = 135;
+        p.crs = QStringLiteral("EPSG:3424");
+        p.sourceLatDeg = 40.7083333;
+        p.sourceLonDeg = -74.3208333;
+        f.window->setPlumePlacement(p);
+        QVERIFY(f.window->filingProblem().isEmpty());
+        const std::optional<QByteArray> pdf = ombrelix::report::RenderPdf(
+            f.window->filingReport(),
+            ombrelix::report::ReportPageLayout(QPageSize(QPageSize::Letter)), nullptr, 300);
+        QVERIFY(pdf);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("filing.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*pdf) == pdf->size());
+        file.close();
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+        if (!tool.waitForStarted(10000))
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        tool.waitForFinished(30000);
+        const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+        QCOMPARE(text.count(QChar(u'\f')), 5);
+        QVERIFY(text.section(QChar(u'\f'), 1, 1).contains(QStringLiteral("CEA fact sheet")));
+        QVERIFY(text.section(QChar(u'\f'), 1, 1).contains(QStringLiteral("Page 2 of 5")));
+        QVERIFY(
+            text.section(QChar(u'\f'), 4, 4).contains(QStringLiteral("Method and assumptions")));
     }
 
     void placementComesAndGoes()

@@ -1,11 +1,13 @@
 // The plume window on its own: what it shows before and after a run, the map's fields, the
 // readout and the exports, with the message boxes recorded.
+#include "geo/northup.h"
 #include "model/plumefigures.h"
 #include "tests/support/examplerun.h"
 #include "tests/support/fakemessageboxes.h"
 #include "ui/charts/chartview.h"
 #include "ui/charts/plumewindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -196,6 +198,167 @@ private slots:
                  1);
         QVERIFY(azimuth->text().isEmpty());
         QVERIFY(!w.charts()->plan.northDeg.has_value());
+    }
+
+    // Each choice of the map panel is the user's change of the site's placement; a text that is
+    // no date or depth is said beside its box and changes nothing.
+    void mapPanelChoices()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QSignalSpy changed(&w, &PlumeWindow::placementChanged);
+        auto choose = [&](const char* name, int index) {
+            auto* box = w.findChild<QComboBox*>(QLatin1String(name));
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+        };
+        choose("CeaBoundaryBox", 2);
+        QCOMPARE(w.placement().ceaBoundary, CeaBoundary::Reported);
+        choose("CoordinateSystemBox", 0);
+        QCOMPARE(w.placement().crs, QStringLiteral("EPSG:3424"));
+        QCOMPARE(changed.count(), 2);
+
+        auto* start = w.findChild<QLineEdit*>(QStringLiteral("CeaStartDateBox"));
+        auto* depth = w.findChild<QLineEdit*>(QStringLiteral("CeaDepthBox"));
+        auto* problem = w.findChild<QLabel*>(QStringLiteral("CeaFilingProblem"));
+        TypeAndLeave(start, QStringLiteral("2/24/2004"));
+        QCOMPARE(w.placement().ceaStartDate, QDate(2004, 2, 24));
+        TypeAndLeave(depth, QStringLiteral("25.5"));
+        QCOMPARE(w.placement().ceaDepthFt, 25.5);
+        QCOMPARE(changed.count(), 4);
+        TypeAndLeave(start, QStringLiteral("2/30/2004"));
+        QVERIFY(problem->isVisible());
+        TypeAndLeave(depth, QStringLiteral("-3"));
+        QVERIFY(problem->text().contains(QStringLiteral("\"-3\"")));
+        QCOMPARE(w.placement().ceaStartDate, QDate(2004, 2, 24));
+        QCOMPARE(w.placement().ceaDepthFt, 25.5);
+        depth->clear();
+        QTest::keyClick(depth, Qt::Key_Return);
+        QVERIFY(!problem->isVisible());
+        QVERIFY(!w.placement().ceaDepthFt);
+
+        w.findChild<QCheckBox*>(QStringLiteral("AllShapesBox"))->click();
+        QCOMPARE(w.placement().allShapes, true);
+        QVERIFY(boxes.shown.isEmpty());
+
+        // The program's own setting shows the choices and is no user change.
+        const int before = changed.count();
+        PlumePlacement p;
+        p.crs = QStringLiteral("EPSG:32618");
+        w.setPlacement(p);
+        QCOMPARE(changed.count(), before);
+        auto* crs = w.findChild<QComboBox*>(QStringLiteral("CoordinateSystemBox"));
+        QCOMPARE(crs->currentData().toString(), QStringLiteral("EPSG:32618"));
+        QVERIFY(start->text().isEmpty());
+        QVERIFY(!w.findChild<QCheckBox*>(QStringLiteral("AllShapesBox"))->isChecked());
+    }
+
+    // A position typed as decimal degrees or as an easting and northing is kept at full
+    // precision, signs giving the hemispheres, and told to the Admin page; once the azimuth is
+    // known the plan view is north up in the chosen system, and the flow-aligned one a click
+    // away.
+    void positionAndNorthUp()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        PlumePlacement p;
+        p.crs = QStringLiteral("EPSG:3424");
+        w.setPlacement(p);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.showsNorthUp());
+        QSignalSpy typed(&w, &PlumeWindow::sourcePositionTyped);
+
+        auto* kind = w.findChild<QComboBox*>(QStringLiteral("SourcePositionKindBox"));
+        auto* first = w.findChild<QLineEdit*>(QStringLiteral("SourcePositionFirstBox"));
+        auto* second = w.findChild<QLineEdit*>(QStringLiteral("SourcePositionSecondBox"));
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        TypeAndLeave(first, QStringLiteral("-33.8688123"));
+        TypeAndLeave(second, QStringLiteral("151.2093456"));
+        QCOMPARE(w.placement().sourceLatDeg, -33.8688123);
+        QCOMPARE(w.placement().sourceLonDeg, 151.2093456);
+        QCOMPARE(w.placement().latitude, LatitudeHemisphere::South);
+        QCOMPARE(w.placement().longitude, LongitudeHemisphere::East);
+        QCOMPARE(typed.count(), 1);
+        QCOMPARE(typed.front().at(0).toDouble(), -33.8688123);
+
+        // Easting and northing of the New Jersey grid, from the grid's own transformation.
+        const geo::NorthUpResult nj =
+            geo::NorthUpFrame(40.7083333, -74.3208333, 0, QStringLiteral("EPSG:3424"));
+        QVERIFY(nj.frame);
+        const QPointF en = nj.frame->fromPlume({0, 0});
+        kind->setCurrentIndex(2);
+        emit kind->activated(2);
+        TypeAndLeave(first, kUs.toString(en.x(), 'f', 4));
+        TypeAndLeave(second, kUs.toString(en.y(), 'f', 4));
+        QVERIFY(std::abs(*w.placement().sourceLatDeg - 40.7083333) < 1e-8);
+        QVERIFY(std::abs(*w.placement().sourceLonDeg + 74.3208333) < 1e-8);
+        QCOMPARE(w.placement().longitude, LongitudeHemisphere::West);
+        QCOMPARE(typed.count(), 2);
+
+        auto* azimuth = w.findChild<QLineEdit*>(QStringLiteral("FlowAzimuthBox"));
+        TypeAndLeave(azimuth, QStringLiteral("135"));
+        QVERIFY(w.showsNorthUp());
+        QVERIFY(w.mapProblem().isEmpty());
+        QCOMPARE(w.shownPlan()->title,
+                 QStringLiteral("Plan view, north up: NAD83 / New Jersey (ftUS)"));
+        QCOMPARE(w.view(PlumeWindow::Which::Plan)->chart().title, w.shownPlan()->title);
+        auto* northUp = w.findChild<QCheckBox*>(QStringLiteral("NorthUpBox"));
+        northUp->click();
+        QVERIFY(!w.showsNorthUp());
+        QCOMPARE(w.view(PlumeWindow::Which::Plan)->chart().title, QStringLiteral("Plan view"));
+        northUp->click();
+        QVERIFY(w.showsNorthUp());
+
+        // Without a position the view is north up around the source, and says why.
+        w.setPlacement([] {
+            PlumePlacement q;
+            q.flowAzimuthDeg = 135;
+            return q;
+        }());
+        QVERIFY(w.showsNorthUp());
+        QCOMPARE(w.shownPlan()->x.label, QStringLiteral("East of the source"));
+        QVERIFY(w.mapProblem().contains(QStringLiteral("latitude")));
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("MapNotice"))->text().contains(w.mapProblem()));
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    // The Shapefile and KML buttons write the placed boundary through the geo layer.
+    void mapFiles()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        QTemporaryDir dir;
+        QVERIFY(!w.exportShapefile(dir.filePath(QStringLiteral("cea.shp"))));
+        QVERIFY(boxes.texts().front().contains(QStringLiteral("latitude")));
+        boxes.clear();
+        PlumePlacement p;
+        p.flowAzimuthDeg = 135;
+        p.crs = QStringLiteral("EPSG:3424");
+        p.sourceLatDeg = 40.7083333;
+        p.sourceLonDeg = -74.3208333;
+        w.setPlacement(p);
+        QVERIFY(!w.exportShapefile(dir.filePath(QStringLiteral("cea.txt"))));
+        boxes.clear();
+        QVERIFY2(w.exportShapefile(dir.filePath(QStringLiteral("cea.shp"))),
+                 qPrintable(boxes.texts().join('|')));
+        for (const char* suffix : {"shp", "shx", "dbf", "prj", "cpg"})
+            QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("cea.") + QLatin1String(suffix))),
+                     suffix);
+        QFile prj(dir.filePath(QStringLiteral("cea.prj")));
+        QVERIFY(prj.open(QIODevice::ReadOnly));
+        QVERIFY(prj.readAll().contains("New_Jersey"));
+        QVERIFY(w.exportKml(dir.filePath(QStringLiteral("cea.kml"))));
+        QFile kml(dir.filePath(QStringLiteral("cea.kml")));
+        QVERIFY(kml.open(QIODevice::ReadOnly));
+        QVERIFY(kml.readAll().contains("CEA boundary"));
+        QVERIFY(boxes.shown.isEmpty());
     }
 
     void exports()

@@ -423,9 +423,15 @@ QWidget* PlumeWindow::buildMapTab()
     }
     files->addStretch(1);
     grid->addLayout(files, 7, 0, 1, 4);
+    // Why the plan view is north up around the source only, in the panel's own words.
+    m_mapNotice = new QLabel(map);
+    m_mapNotice->setObjectName(QStringLiteral("MapNotice"));
+    m_mapNotice->setWordWrap(true);
+    m_mapNotice->hide();
+    grid->addWidget(m_mapNotice, 8, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(8, 1);
+    grid->setRowStretch(9, 1);
     showPositionBoxes();
     return map;
 }
@@ -742,6 +748,10 @@ void PlumeWindow::rebuildCharts()
         m_northUpPlan = plot::PlanChart(f, m_placement, m_locale, m.system(), &*frame);
     }
     m_plan->setChart(m_northUpPlan ? *m_northUpPlan : m_charts->plan);
+    problem(m_mapNotice,
+            m_mapProblem.isEmpty()
+                ? QString()
+                : tr("The plan view is north up in feet around the source: %1").arg(m_mapProblem));
 
     const Envelope& env = f.envelope;
     QStringList lines;

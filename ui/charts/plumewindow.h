@@ -166,6 +166,7 @@ private:
     QLineEdit* m_positionSecond = nullptr;
     QLabel* m_positionProblem = nullptr;
     QCheckBox* m_allShapes = nullptr;
+    QLabel* m_mapNotice = nullptr;
     bool m_fitted = false;
 };
 
