@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -99,8 +100,12 @@ void WriteObject(const Members& members, int depth, QByteArray& out)
             out += "[]";
         } else if (m.lines) {
             out += "[\n";
-            for (std::size_t j = 0; j < m.lines->size(); ++j)
-                out += indent + "    " + (*m.lines)[j] + (j + 1 < m.lines->size() ? ",\n" : "\n");
+            for (std::size_t j = 0; j < m.lines->size(); ++j) {
+                out += indent;
+                out += "    ";
+                out += (*m.lines)[j];
+                out += j + 1 < m.lines->size() ? ",\n" : "\n";
+            }
             out += indent + ']';
         } else {
             out += ScalarJson(m.value);
@@ -110,17 +115,39 @@ void WriteObject(const Members& members, int depth, QByteArray& out)
     out += QByteArray(depth * 4, ' ') + '}';
 }
 
-// An object on one line, as a history's samples are written so that a long history stays
-// readable and within the size limit.
-QByteArray OneLineObject(const Members& members)
+// A text as ScalarJson writes it; one of printable ASCII without quotes or backslashes, the
+// common case of a long history's well names, without building a document for it.
+void AppendText(QByteArray& out, const QString& text)
 {
-    QByteArray out = "{";
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        out += ScalarJson(members[i].key) + ": " + ScalarJson(members[i].value);
-        if (i + 1 < members.size())
-            out += ", ";
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'"' && c != u'\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text.toLatin1();
+        out += '"';
+    } else {
+        out += ScalarJson(text);
     }
-    return out + '}';
+}
+
+// One sample on one line, so that a long history stays readable and within the size limit.
+QByteArray SampleLine(const HistorySample& s)
+{
+    QByteArray out;
+    out.reserve(112);
+    out += "{\"well\": ";
+    AppendText(out, s.well);
+    out += s.contaminant == Contaminant::Tba ? ", \"contaminant\": \"TBA\", \"date\": "
+                                             : ", \"contaminant\": \"MTBE\", \"date\": ";
+    if (s.date.isValid())
+        AppendText(out, IsoDate(s.date));
+    else
+        out += "null";
+    out += ", \"ppb\": ";
+    out += ScalarJson(OptionalNumber(s.ppb));
+    out += s.detected ? ", \"detected\": true}" : ", \"detected\": false}";
+    return out;
 }
 
 // Reads one object's members into the document; the first wrong value stops everything with a
@@ -714,15 +741,8 @@ void AddVersion2Members(const SiteDocument& d, Members& root)
 
     std::vector<QByteArray> samples;
     samples.reserve(d.history.size());
-    for (const HistorySample& s : d.history) {
-        samples.push_back(OneLineObject({
-            {"well", s.well},
-            {"contaminant", ContaminantName(s.contaminant)},
-            {"date", s.date.isValid() ? QJsonValue(IsoDate(s.date)) : QJsonValue::Null},
-            {"ppb", OptionalNumber(s.ppb)},
-            {"detected", s.detected},
-        }));
-    }
+    for (const HistorySample& s : d.history)
+        samples.push_back(SampleLine(s));
     root.push_back({"history", std::move(samples)});
 }
 
