@@ -119,6 +119,14 @@ QPen SeriesPen(const Series& s, double unit)
     return QPen(s.color, width, s.style, Qt::FlatCap, Qt::BevelJoin);
 }
 
+// A marker is filled with its fill, else its colour, unless it is drawn open.
+QBrush MarkerBrush(const Series& s)
+{
+    if (s.openMarkers)
+        return Qt::NoBrush;
+    return s.fill == Qt::transparent ? QBrush(s.color) : QBrush(s.fill);
+}
+
 void DrawMarker(QPainter& p, Marker marker, QPointF c, double r)
 {
     switch (marker) {
@@ -245,8 +253,8 @@ void DrawSwatch(QPainter& p, const Series& s, const QRectF& box, double unit)
         break;
     }
     if (s.marker != Marker::None) {
-        p.setPen(QPen(s.color, 1.2 * unit));
-        p.setBrush(s.fill == Qt::transparent ? QBrush(s.color) : QBrush(s.fill));
+        p.setPen(QPen(s.color, 1.2 * unit * (s.openMarkers ? s.width : 1)));
+        p.setBrush(MarkerBrush(s));
         DrawMarker(p, s.marker, mid, 3.5 * unit);
     }
 }
@@ -445,8 +453,8 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
         }
         if (s.marker != Marker::None && s.kind != Series::Kind::VerticalLine &&
             s.kind != Series::Kind::HorizontalLine) {
-            p.setPen(QPen(s.color, 1.2 * u));
-            p.setBrush(s.fill == Qt::transparent ? QBrush(s.color) : QBrush(s.fill));
+            p.setPen(QPen(s.color, 1.2 * u * (s.openMarkers ? s.width : 1)));
+            p.setBrush(MarkerBrush(s));
             for (const QPolygonF& run : PixelRuns(layout, s.points))
                 for (const QPointF& c : run)
                     DrawMarker(p, s.marker, c, 4 * u);

@@ -43,6 +43,8 @@ struct Series {
     Qt::PenStyle style = Qt::SolidLine;
     QColor fill = Qt::transparent;
     Marker marker = Marker::None;
+    // The markers are outlines only, their pen width times the series' width.
+    bool openMarkers = false;
     // The readout gives this line's value under the pointer (the first such line).
     bool readout = false;
 };

@@ -179,13 +179,15 @@ void AddSamples(Chart& c, const WellSamples& samples)
     if (!limits.empty()) {
         Series s = Dot(QStringLiteral("Non-detects at their limit"), {}, Marker::Circle, kSamples);
         s.points = std::move(limits);
+        s.openMarkers = true;
         c.series.push_back(std::move(s));
     }
     if (!used.empty()) {
         Series s =
             Dot(QStringLiteral("Rounds used for calibration"), {}, Marker::Diamond, kCalibration);
         s.points = std::move(used);
-        s.width = 2;
+        s.openMarkers = true;
+        s.width = 1.6;
         c.series.push_back(std::move(s));
     }
 }

@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(limits->points,
                  (std::vector<QPointF>{QPointF(QDate(1996, 2, 1).toJulianDay(), 2),
                                        QPointF(QDate(1998, 1, 5).toJulianDay(), 3)}));
-        QCOMPARE(limits->fill, QColor(Qt::transparent));
+        QVERIFY(limits->openMarkers && !detected->openMarkers);
         QCOMPARE(used->points,
                  (std::vector<QPointF>{QPointF(QDate(1995, 1, 15).toJulianDay(), 5000),
                                        QPointF(QDate(1997, 6, 15).toJulianDay(), 1000)}));

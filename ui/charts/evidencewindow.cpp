@@ -28,6 +28,8 @@ QTableWidget* Table(const QString& name, const QStringList& headers, QWidget* pa
     table->setTabKeyNavigation(false);
     table->setWordWrap(true);
     table->verticalHeader()->hide();
+    // Rows follow their wrapped text as the columns take the window's width.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(int(headers.size()) - 1, QHeaderView::Stretch);
@@ -40,7 +42,6 @@ void Fill(QTableWidget* table, const std::vector<QStringList>& rows)
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(rows[r].size()); ++c)
             table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    table->resizeRowsToContents();
 }
 
 QGroupBox* Group(const QString& title, const QString& name, QWidget* content, QWidget* parent,
@@ -135,7 +136,7 @@ EvidenceWindow::EvidenceWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_checksNote->setWordWrap(true);
     layout->addWidget(Group(tr("Checks of the model's preconditions, from the highest result on"),
                             QStringLiteral("EvidenceChecksGroup"), m_checks, page, m_checksNote),
-                      2);
+                      1);
 
     auto* buttons = new QHBoxLayout;
     m_use = new QPushButton(tr("&Use for Calibration"), page);
