@@ -95,8 +95,8 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
 // azimuth, or a system PROJ cannot place it in.
 std::optional<QString> WriteFiling(const model::Site& site,
                                    const std::optional<model::PlumeFigures>& figures,
-                                   const QString& name, const RunSettings& settings,
-                                   const SiteOutputs& outputs)
+                                   const model::SiteDocument* document, const QString& name,
+                                   const RunSettings& settings, const SiteOutputs& outputs)
 {
     if (!figures)
         return std::nullopt; // said once for every output that needs the plume
@@ -118,9 +118,18 @@ std::optional<QString> WriteFiling(const model::Site& site,
                           placement.crs.value_or(QString()));
     if (!frame.frame)
         return QStringLiteral("%1: no filing report: %2").arg(name, frame.error);
-    return WriteFilingPdf(
-        report::ReportInputsOf(site), outputs.pdf, outputs.replace,
-        report::FilingReportOf(site, *figures, placement, settings.today, position, *frame.frame));
+    report::FilingReport filing =
+        report::FilingReportOf(site, *figures, placement, settings.today, position, *frame.frame);
+    // A site's history adds its evidence after the charts, below the filing's header.
+    if (document) {
+        if (const std::optional<report::EvidencePageInputs> evidence = report::EvidenceOfSite(
+                document->history, document->calibration, site, &*figures, filing.charts.well)) {
+            for (const report::PagePainter& page : report::EvidencePages(
+                     *evidence, report::FilingBodyPoints(report::ReportAreaPoints())))
+                filing.extraPages.push_back({QString(), page});
+        }
+    }
+    return WriteFilingPdf(report::ReportInputsOf(site), outputs.pdf, outputs.replace, filing);
 }
 
 // How a site's fields are named in its messages: by the site file's keys or the batch's columns.
@@ -281,7 +290,8 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
                                           figures ? &*figures : nullptr,
                                           charts ? std::optional(charts->well) : std::nullopt);
     if (!outputs.pdf.isEmpty() && outputs.filing) {
-        if (const auto failed = WriteFiling(filled.site, figures, name, settings, outputs))
+        if (const auto failed =
+                WriteFiling(filled.site, figures, document, name, settings, outputs))
             result.outputFailures << *failed;
     } else if (!outputs.pdf.isEmpty()) {
         if (const auto failed = WriteReportPdf(

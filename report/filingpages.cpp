@@ -196,6 +196,11 @@ QStringList MethodParagraphs(const QString& version)
     };
 }
 
+QSizeF FilingBodyPoints(QSizeF areaPoints)
+{
+    return {areaPoints.width(), areaPoints.height() - kFilingHeaderPoints};
+}
+
 int FilingPageCount(const FilingReport& report)
 {
     // The summary report, the fact sheet, the map, the charts, the extra pages, the method.
@@ -292,7 +297,7 @@ QList<PagePainter> FilingPages(const FilingReport& report)
             painter.restore();
             const double pt = painter.device()->logicalDpiY() / 72.0;
             painter.save();
-            body(painter, area.adjusted(0, 40 * pt, 0, 0));
+            body(painter, area.adjusted(0, kFilingHeaderPoints * pt, 0, 0));
             painter.restore();
             return painter.isActive();
         });
@@ -314,7 +319,7 @@ QList<PagePainter> FilingPages(const FilingReport& report)
             PaintFilingHeader(painter, area, shared->header, number, count, shared->locale);
             painter.restore();
             const double pt = painter.device()->logicalDpiY() / 72.0;
-            const QRectF body = area.adjusted(0, 40 * pt, 0, 0);
+            const QRectF body = area.adjusted(0, kFilingHeaderPoints * pt, 0, 0);
             painter.save();
             const QRectF inner =
                 extra.title.isEmpty() ? body : PaintTitle(painter, body, extra.title);

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -80,6 +81,11 @@ struct FilingReport {
     std::vector<FilingExtraPage> extraPages; // in their order, after the charts
     QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates);
 };
+
+// The height of the header above every filing page's body, in points; a page painted below it
+// by another part is laid out for the printable area less this.
+inline constexpr double kFilingHeaderPoints = 40;
+QSizeF FilingBodyPoints(QSizeF areaPoints);
 
 // The number of pages of the filing, the summary report's page included.
 int FilingPageCount(const FilingReport& report);

@@ -771,6 +771,32 @@ void TestTool::filingReport()
     QVERIFY(text(1).contains("NAD83 / New Jersey (ftUS) (EPSG:3424)"));
     QVERIFY(text(4).contains("Method and assumptions"));
 
+    // A site with a monitoring history of its well has the evidence before the method, headed
+    // and counted like every other page.
+    d.wellName = QStringLiteral("MW-2");
+    for (const auto& [date, ppb] : {std::pair{QDate(1994, 6, 1), 800.0},
+                                    {QDate(1995, 1, 15), 5000.0},
+                                    {QDate(1996, 3, 1), 2500.0},
+                                    {QDate(1997, 6, 15), 1000.0}})
+        d.history.push_back({QStringLiteral("MW-2"), model::Contaminant::Mtbe, date, ppb, true});
+    const QString withHistory = tool.write("history.ombrelix", model::SiteFileBytes(d));
+    const QString evidencePdf = tool.dir.filePath("evidence.pdf");
+    const Outcome e =
+        tool({"run", withHistory, "--pdf", evidencePdf, "--filing", "--today", "2024-01-01"});
+    QVERIFY2(e.status == cli::ExitOk, e.err.constData());
+    const PdfPages withEvidence = ReadPdfWords(evidencePdf);
+    QVERIFY2(withEvidence.count > 5, qPrintable(QString::number(withEvidence.count)));
+    const int last = withEvidence.count;
+    for (int n = 2; n <= last; ++n) {
+        QStringList words;
+        for (const PdfWord& w : withEvidence.words[n - 1])
+            words << w.text;
+        QVERIFY2(words.join(u' ').contains(QStringLiteral("Page %1 of %2").arg(n).arg(last)),
+                 qPrintable(words.join(u' ')));
+        if (n == last)
+            QVERIFY(words.join(u' ').contains("Method and assumptions"));
+    }
+
     const QString unplaced =
         tool.write("unplaced.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352)));
     const QString none = tool.dir.filePath("none.pdf");

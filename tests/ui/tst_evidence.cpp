@@ -199,6 +199,10 @@ void TestEvidence::importSaysEachProblemAndKeepsOtherWells()
     QVERIFY(commands->evidenceWindow()->isVisible());
     QCOMPARE(Column(commands->evidenceWindow()->samplesTable(), 1),
              (QStringList{"5000 ppb", "1000 ppb"}));
+    // Calibrating on it names the well the page left unnamed.
+    QVERIFY(commands->useForCalibration());
+    QCOMPARE(f.text("WellName"), QString("MW-2"));
+    QCOMPARE(WellBoxes(f), (QStringList{"5,000.00", "1/15/1995", "1,000.00", "6/15/1997"}));
 
     // The short layout without a contaminant column: the site's, here TBA.
     f.clickTab(ResultsTab);

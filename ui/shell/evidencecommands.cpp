@@ -146,7 +146,21 @@ void EvidenceCommands::refresh()
 {
     if (!m_main.pagesBuilt())
         return;
-    m_main.commands()->setWellSamples(wellSamples());
+    // Every key typed comes here: the chart's samples are gathered again only when the history,
+    // the calibration or the well and contaminant they depend on changed.
+    const model::SiteTexts& texts = m_main.site().texts();
+    const std::optional<model::CalibrationSource>& source = m_main.calibration();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(quintptr(m_main.history().data()))
+                            .arg(m_main.history().size())
+                            .arg(int(texts.contaminant))
+                            .arg(source ? source->well : QStringLiteral("-"))
+                            .arg(source && source->fromHistory)
+                            .arg(texts.wellName);
+    if (key != m_samplesKey) {
+        m_samplesKey = key;
+        m_main.commands()->setWellSamples(wellSamples());
+    }
     if (!m_window || !m_window->isVisible())
         return;
     const QStringList wells = wellsOfContaminant();
@@ -179,7 +193,6 @@ void EvidenceCommands::refresh()
                              "compared with it.")
                               .arg(calibrationWell);
 
-    const std::optional<model::CalibrationSource>& source = m_main.calibration();
     std::optional<model::CalibrationRounds> used;
     if (source && source->fromHistory && view.well == calibrationWell)
         used = model::CalibrationRoundsOf(rounds);
@@ -217,6 +230,9 @@ bool EvidenceCommands::useForCalibration()
     const std::vector<model::FieldMessage> said =
         model::TypeCalibration(site, model::CalibrationTextsOf(*pair, site.locale()));
     m_main.wellDataPage()->showSiteTexts();
+    // A well not yet named takes the name of the one calibrated on, for the report.
+    if (QLineEdit* name = m_main.wellDataPage()->controls().wellName; name->text().isEmpty())
+        name->setText(well);
     m_typing = false;
     m_main.setCalibration(model::CalibrationSource{well, true});
     m_chosenWell.clear();

@@ -63,6 +63,7 @@ private:
     QPointer<EvidenceWindow> m_window;
     QAction* m_evidenceAction = nullptr;
     QString m_chosenWell;  // a well chosen in the Evidence window, else empty
+    QString m_samplesKey;  // what the chart's samples were last gathered from
     QString m_folder;      // where the last history was imported from
     bool m_typing = false; // the calibration is being typed: no box counts as edited
 };

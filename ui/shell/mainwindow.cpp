@@ -718,10 +718,17 @@ report::ReportDocument MainWindow::filingReport()
     if (!parts.problem.isEmpty())
         return {};
     const QDate prepared = m_site.currentRun()->asOf.value_or(QDate::currentDate());
-    const report::FilingReport filing = report::FilingReportOf(
+    report::FilingReport filing = report::FilingReportOf(
         m_site, *parts.figures, m_commands->plumePlacement(), prepared,
         {parts.placed->latitudeDeg, parts.placed->longitudeDeg, parts.placed->flowAzimuthDeg},
         *parts.frame);
+    // The evidence of the history follows the charts, below the filing's header.
+    if (const std::optional<report::EvidencePageInputs> evidence = report::EvidenceOfSite(
+            m_history, m_calibration, m_site, &*parts.figures, filing.charts.well)) {
+        for (const report::PagePainter& page :
+             report::EvidencePages(*evidence, report::FilingBodyPoints(report::ReportAreaPoints())))
+            filing.extraPages.push_back({QString(), page});
+    }
     return report::FilingDocument(report::ComposeReport(report::ReportInputsOf(m_site)), filing);
 }
 
