@@ -2,6 +2,7 @@
 
 #include "cli/textout.h"
 #include "cli/trendjson.h"
+#include "model/history/evidencetexts.h"
 
 namespace ombrelix::cli {
 
@@ -227,6 +228,14 @@ QByteArray TextBlock(const SiteResult& r)
     }
     for (const SiteResult::Message& m : r.messages)
         text += KindText(m.kind) + QStringLiteral(": ") + WithLineFeeds(m.text) + u'\n';
+    if (r.evidence && r.evidence->trend) {
+        text +=
+            model::TrendSummaryText(r.evidence->well, r.evidence->contaminant, *r.evidence->trend,
+                                    QLocale(QLocale::English, QLocale::UnitedStates)) +
+            u'\n' + model::TrendVerdictSentence(*r.evidence->trend) + u'\n';
+        for (const model::HistoryCheck& check : r.evidence->checks)
+            text += model::CheckResultText(check) + QStringLiteral(": ") + check.text + u'\n';
+    }
     return text.toUtf8();
 }
 

@@ -130,8 +130,15 @@ NorthUpResult NorthUpFrame(double latitudeDeg, double longitudeDeg, double flowA
                             QLatin1String("Inverse of the azimuthal equidistant projection at the "
                                           "source"));
     const double accuracy = proj_coordoperation_get_accuracy(proj->ctx, normal);
-    if (accuracy >= 0)
+    if (accuracy >= 0) {
         frame.accuracyM = accuracy;
+    } else {
+        // Projections on WGS84 itself involve no change of datum: the conversion is exact.
+        PjPtr datum(proj_crs_get_datum_forced(proj->ctx, target.get()));
+        const char* name = datum ? proj_get_name(datum.get()) : nullptr;
+        if (name && QString::fromUtf8(name).startsWith(QLatin1String("World Geodetic System 1984")))
+            frame.accuracyM = 0;
+    }
 
     const model::MapFrame flow = model::LocalNorthUpFrame(flowAzimuthDeg);
     auto toSystem = [proj](QPointF eastNorthFt) {

@@ -149,8 +149,9 @@ std::vector<std::pair<QString, QString>> FactSheetLines(const CeaFacts& f, const
                                             .arg(locale.toString(f.flowAzimuthDeg, 'g', 6)));
     add(QStringLiteral("Transformation"), f.operation);
     add(QStringLiteral("Its accuracy"),
-        f.accuracyM ? QStringLiteral("%1 m").arg(locale.toString(*f.accuracyM, 'g', 4))
-                    : QStringLiteral("not known to PROJ"));
+        !f.accuracyM          ? QStringLiteral("not known to PROJ")
+        : *f.accuracyM == 0.0 ? QStringLiteral("exact (no change of datum)")
+                              : QStringLiteral("%1 m").arg(locale.toString(*f.accuracyM, 'g', 4)));
     return lines;
 }
 

@@ -208,13 +208,17 @@ private slots:
             d.latitudeDegrees = QStringLiteral("90");
             d.latitudeMinutes = d.latitudeSeconds = QStringLiteral("0");
         }
-        const Outcome o = tool(QStringList{"run", tool.site(d), "--shapefile", tool.path("o.shp"),
-                                           "--kml", tool.path("o.kml")} +
-                               extra);
+        const Outcome o =
+            tool(QStringList{"run", tool.site(d), "--shapefile", tool.path("o.shp"), "--kml",
+                             tool.path("o.kml"), "--geojson", tool.path("o.geojson")} +
+                 extra);
         QCOMPARE(o.status, cli::ExitSiteFailed);
         QVERIFY2(o.err.contains(QStringLiteral("no map: ")) && o.err.contains(message),
                  qPrintable(o.err));
-        QCOMPARE(QDir(tool.dir.path()).entryList(QDir::Files).size(), 1);
+        // UTM limits the shapefile alone: the GeoJSON, in WGS 84, is written.
+        const QStringList left =
+            what == 2 ? QStringList{"o.geojson", "site.ombrelix"} : QStringList{"site.ombrelix"};
+        QCOMPARE(QDir(tool.dir.path()).entryList(QDir::Files), left);
     }
 
     // A source outside the system's area is mapped with a warning; the status stays ok.

@@ -924,6 +924,12 @@ void TestTool::runAddsTheHistorysEvidence()
                      "21 months are needed)"));
     QVERIFY(checks[3]["text"].toString().startsWith("the model is within a factor "));
 
+    // The text says the same in words.
+    const Outcome text = tool({"run", site});
+    QVERIFY2(text.out.contains("Trend over the whole record: decreasing\nMet: 9 rounds from the "
+                               "highest result on (at least 4 are needed)\n"),
+             text.out.constData());
+
     // With the charts, the report adds the evidence: its page and one page of samples.
     const QString pdf = tool.dir.filePath("history.pdf");
     QCOMPARE(tool({"run", site, "--pdf", pdf, "--charts"}).status, cli::ExitOk);

@@ -123,6 +123,13 @@ private slots:
             QVERIFY2(std::abs(r.frame->feetPerUnitY - feetPerUsFoot / 0.9999) < 1e-6,
                      qPrintable(QString::number(r.frame->feetPerUnitY, 'g', 12)));
         }
+        // UTM is on WGS84 (exact); New Jersey's NAD83 takes a datum change PROJ rates.
+        QVERIFY(r.frame->accuracyM.has_value());
+        if (crs == QLatin1String("utm"))
+            QCOMPARE(*r.frame->accuracyM, 0.0);
+        else
+            QVERIFY(*r.frame->accuracyM > 0);
+        QVERIFY(!r.frame->operation.isEmpty());
         // The source's grid position taken back gives the source.
         const QPointF en = r.frame->fromPlume({0, 0});
         const geo::PositionResult back = geo::Wgs84OfProjected(en.x(), en.y(), crs, lon, lat);
@@ -144,6 +151,8 @@ private slots:
         const double feetPerDegree = MeridionalRadius(lat) * kDeg / 0.3048;
         QVERIFY(std::abs(r.frame->feetPerUnitY / feetPerDegree - 1) < 1e-6);
         QCOMPARE(r.frame->trueNorthDeg, 90.0);
+        // On WGS84 itself nothing changes datum: the operation is exact.
+        QCOMPARE(r.frame->accuracyM, std::optional<double>(0.0));
     }
 
     void systemsRefused_data()
