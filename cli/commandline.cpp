@@ -952,7 +952,7 @@ QString UsageText()
         ".cpg) in the system --crs names (an EPSG code, or utm for the source's UTM zone; the\n"
         "site's own choice, else WGS 84), --kml as KML; --boundary chooses the shape filed (cea:\n"
         "the rectangle holding both others, the default; envelope; reported) and --all-shapes\n"
-        "adds the other two. Existing map files are kept unless --force is given.\n"
+        "adds the other two. An existing shapefile is kept unless --force is given.\n"
         "--spreadsheet-safe puts an apostrophe before every text cell of a CSV result (ids,\n"
         "names, messages; never numbers) that starts with =, +, -, @, a tab or a carriage\n"
         "return, so that a spreadsheet opening it runs no formula; off by default, as it\n"

@@ -182,7 +182,16 @@ PositionResult Wgs84OfProjected(double easting, double northing, const QString& 
         return result;
     }
     Proj proj;
-    PjPtr raw(proj_create_crs_to_crs(proj.ctx, code->toLatin1().constData(), "EPSG:4326", nullptr));
+    PjPtr system(proj_create(proj.ctx, code->toLatin1().constData()));
+    if (!system || proj_get_type(system.get()) != PJ_TYPE_PROJECTED_CRS) {
+        result.error = QStringLiteral("an easting and northing need a projected system; %1 is none")
+                           .arg(*code);
+        return result;
+    }
+    PjPtr wgs84(proj_create(proj.ctx, "EPSG:4326"));
+    PjPtr raw(wgs84 ? proj_create_crs_to_crs_from_pj(proj.ctx, system.get(), wgs84.get(), nullptr,
+                                                     nullptr)
+                    : nullptr);
     PjPtr normal(raw ? proj_normalize_for_visualization(proj.ctx, raw.get()) : nullptr);
     if (!normal) {
         result.error = QStringLiteral("PROJ cannot transform from %1: %2").arg(*code, proj.error());

@@ -174,6 +174,16 @@ private slots:
         QVERIFY(!r.error.isEmpty());
     }
 
+    // An easting and northing belong to a projected system; in longitude and latitude they are
+    // refused rather than read as degrees.
+    void eastingAndNorthingNeedAProjectedSystem()
+    {
+        const geo::PositionResult r =
+            geo::Wgs84OfProjected(-74.3, 40.7, QStringLiteral("EPSG:4326"), -74.3, 40.7);
+        QVERIFY(!r.lonLat);
+        QVERIFY(r.error.contains(QStringLiteral("projected")));
+    }
+
     void utmZones_data()
     {
         QTest::addColumn<double>("lat");

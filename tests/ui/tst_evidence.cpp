@@ -74,7 +74,12 @@ EvidenceWindow* OpenEvidence(PagesFixture& f)
 void TestEvidence::withoutHistory()
 {
     PagesFixture f;
-    EvidenceWindow* window = OpenEvidence(f);
+    // Its shortcut reaches it from a box too, which keeps Ctrl+E for its own end of line.
+    f.clickTab(WellDataTab);
+    f.typeInto("DistanceBox", "80");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EvidenceWindow* window = f.window->evidenceCommands()->evidenceWindow();
     QVERIFY(window && window->isVisible());
     QVERIFY(!window->showsEvidence());
     QCOMPARE(window->findChild<QLabel*>("EvidenceMessage")->text(),

@@ -344,7 +344,7 @@ void TestSiteDocument::menus_data()
     QTest::newRow("Import Monitoring Data") << "actionImportMonitoringData"
                                             << "";
     QTest::newRow("Evidence") << "actionEvidence"
-                              << "Ctrl+E";
+                              << "Ctrl+Shift+E";
     QTest::newRow("RUN") << "actionRun"
                          << "F5";
 }

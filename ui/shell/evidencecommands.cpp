@@ -45,7 +45,7 @@ EvidenceCommands::EvidenceCommands(MainWindow& window, MessageBoxes& messages, Q
 {
     m_evidenceAction = new QAction(QStringLiteral("&Evidence"), &window);
     m_evidenceAction->setObjectName(QStringLiteral("actionEvidence"));
-    m_evidenceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_evidenceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     m_evidenceAction->setShortcutContext(Qt::WindowShortcut);
     window.addAction(m_evidenceAction);
     connect(m_evidenceAction, &QAction::triggered, this, &EvidenceCommands::openEvidence);

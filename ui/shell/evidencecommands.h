@@ -26,7 +26,8 @@ public:
     EvidenceCommands(MainWindow& window, MessageBoxes& messages, QObject* parent = nullptr);
     ~EvidenceCommands() override;
 
-    // View > Evidence, Ctrl+E: opens the Evidence window, or brings it to the front.
+    // View > Evidence, Ctrl+Shift+E (Ctrl+E moves to the end of a box): opens the Evidence window,
+    // or brings it to the front.
     QAction* evidenceAction() const { return m_evidenceAction; }
     void openEvidence();
     EvidenceWindow* evidenceWindow() const;

@@ -248,7 +248,7 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
         buildPages();
         m_commands->OpenPlumeCharts();
     });
-    // The monitoring history: File > Import Monitoring Data..., View > Evidence (Ctrl+E).
+    // The monitoring history: File > Import Monitoring Data..., View > Evidence (Ctrl+Shift+E).
     m_evidence = new EvidenceCommands(*this, messages, this);
     view->addAction(m_evidence->evidenceAction());
     connect(m_menus.importHistory, &QAction::triggered, m_evidence,
