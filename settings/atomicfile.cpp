@@ -331,12 +331,16 @@ bool AtomicFile::open()
         m_device = std::make_unique<Device>(m_fd);
         return true;
     case OutputTarget::Kind::Stream: {
-        m_fd = ::open(Native(m_target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        // Without waiting, a FIFO nobody reads is refused at once (ENXIO) instead of blocking.
+        m_fd = ::open(Native(m_target.path).constData(),
+                      O_WRONLY | O_NOCTTY | O_CLOEXEC | (m_waitForReader ? 0 : O_NONBLOCK));
         if (m_fd < 0) {
             m_reason = SystemWords(errno);
             return false;
         }
         m_ownsFd = true;
+        if (!m_waitForReader)
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
         // What was opened is still a device or a FIFO, not a file put there meanwhile.
         struct stat st;
         if (::fstat(m_fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
@@ -486,9 +490,10 @@ void RefuseUnnamedTemporariesForTesting(bool refuse)
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason,
-                         AtomicFile::Existing existing, bool* refused)
+                         AtomicFile::Existing existing, bool* refused, bool waitForReader)
 {
     AtomicFile file(path, existing);
+    file.setWaitForReader(waitForReader);
     const bool written = file.open() && file.device().write(bytes) == bytes.size() && file.commit();
     if (!written) {
         if (reason)

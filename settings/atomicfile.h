@@ -54,6 +54,9 @@ public:
 
     const QString& reason() const { return m_reason; }
     bool refused() const { return m_refused; }
+    // Whether opening a FIFO waits for a reader, as a command-line tool does (the default), or
+    // fails at once when there is none, as a window that must not freeze does.
+    void setWaitForReader(bool wait) { m_waitForReader = wait; }
     bool taken() const { return m_taken; }
     const OutputTarget& target() const { return m_target; }
 
@@ -75,13 +78,20 @@ private:
     QString m_reason;
     bool m_refused = false;
     bool m_taken = false;
+    bool m_waitForReader = true;
 };
 
 // Writes bytes to path through AtomicFile. False with the reason (and *refused when the target
 // is of a kind never written).
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr,
                          AtomicFile::Existing existing = AtomicFile::Existing::Replace,
-                         bool* refused = nullptr);
+                         bool* refused = nullptr, bool waitForReader = true);
+
+// The window's writes: never waiting for a reader of a FIFO.
+inline bool WriteFileFromWindow(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    return WriteFileAtomically(path, bytes, reason, AtomicFile::Existing::Replace, nullptr, false);
+}
 
 // Makes every AtomicFile take the named hidden file, as on a file system that has no unnamed
 // ones; for tests.

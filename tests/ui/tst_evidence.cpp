@@ -164,6 +164,10 @@ void TestEvidence::fileCalibratedFromItsHistory()
     QVERIFY(f.window->fileCommands()->openFile(path));
     QCOMPARE(WellBoxes(f), (QStringList{"5,000.00", "1/15/1995", "1,000.00", "6/15/1997"}));
     QCOMPARE(f.window->calibration(), std::optional(CalibrationSource{"MW-2", true}));
+    QVERIFY(!f.window->fileCommands()->isModified());
+    // Typed again from the history by the button, the site counts as changed.
+    QVERIFY(f.window->evidenceCommands()->useForCalibration());
+    QVERIFY(f.window->fileCommands()->isModified());
     f.clickTab(ResultsTab);
     f.click("BtnRun");
     QCOMPARE(f.text("FinalDistance"), QString("708"));

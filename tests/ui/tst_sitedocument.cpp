@@ -1104,6 +1104,19 @@ void TestSiteDocument::exportPdf()
         QVERIFY2(f.messages.texts()[1].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
                  qPrintable(f.messages.texts()[1]));
     }
+
+    // A FIFO nothing reads never freezes the window: refused at once, left a FIFO.
+    const QByteArray fifo = QFile::encodeName(f.file("pipe.pdf"));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    f.messages.clear();
+    f.messages.threeWayAnswers = {MessageBoxes::Answer::No};
+    f.chooser.pdfs << f.file("pipe.pdf");
+    f.window->menus().exportPdf->trigger();
+    QCOMPARE(f.messages.shown.size(), 2);
+    QVERIFY2(f.messages.texts()[1].contains(QString::fromLocal8Bit(std::strerror(ENXIO))),
+             qPrintable(f.messages.texts()[1]));
+    struct stat st;
+    QVERIFY(::lstat(fifo.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 void TestSiteDocument::f5RunsWithTheTextTyped()

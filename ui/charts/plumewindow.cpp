@@ -790,7 +790,7 @@ QString PlumeWindow::ask(const QString& caption, const QString& name, const QStr
 bool PlumeWindow::write(const QString& path, const QByteArray& bytes)
 {
     QString reason;
-    if (bytes.isEmpty() || !settings::WriteFileAtomically(path, bytes, &reason)) {
+    if (bytes.isEmpty() || !settings::WriteFileFromWindow(path, bytes, &reason)) {
         m_messages.Warn(QStringLiteral("Could not write \"%1\"%2. No file was written.")
                             .arg(QDir::toNativeSeparators(path),
                                  reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));

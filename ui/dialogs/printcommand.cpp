@@ -137,7 +137,7 @@ PrintResult PrintDocument(QWidget& window, const report::ReportDocument& documen
     if (aside) {
         // Written first where the test says, then named.
         const QString first = aside(pdfFile);
-        if (first.isEmpty() || !settings::WriteFileAtomically(first, *pdf, &reason))
+        if (first.isEmpty() || !settings::WriteFileFromWindow(first, *pdf, &reason))
             return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile, reason)};
         if (std::rename(QFile::encodeName(first).constData(),
                         QFile::encodeName(pdfFile).constData()) != 0)
@@ -145,7 +145,7 @@ PrintResult PrintDocument(QWidget& window, const report::ReportDocument& documen
                     PdfNotWrittenMessage(pdfFile, QString::fromLocal8Bit(std::strerror(errno)))};
         return {PrintOutcome::Printed, {}};
     }
-    if (!settings::WriteFileAtomically(pdfFile, *pdf, &reason))
+    if (!settings::WriteFileFromWindow(pdfFile, *pdf, &reason))
         return {PrintOutcome::Failed, PdfNotWrittenMessage(pdfFile, reason)};
     return {PrintOutcome::Printed, {}};
 }

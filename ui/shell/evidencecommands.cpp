@@ -235,6 +235,8 @@ bool EvidenceCommands::useForCalibration()
         name->setText(well);
     m_typing = false;
     m_main.setCalibration(model::CalibrationSource{well, true});
+    // The boxes were typed by the program, which no edit watch sees: the site has changed.
+    m_main.fileCommands()->markModified();
     m_chosenWell.clear();
     if (m_main.context().bringTabToFront)
         m_main.context().bringTabToFront(WellDataTab);

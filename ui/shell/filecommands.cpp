@@ -203,7 +203,7 @@ bool FileCommands::saveTo(const QString& path)
     }
     const QByteArray bytes = model::SiteFileBytes(m_window.document());
     QString error;
-    if (!settings::WriteFileAtomically(path, bytes, &error)) {
+    if (!settings::WriteFileFromWindow(path, bytes, &error)) {
         m_messages.Warn(QStringLiteral("The site could not be saved to \"%1\": %2.\n\nThe window "
                                        "keeps its data and the file is as it was.")
                             .arg(QDir::toNativeSeparators(path), error));
@@ -253,7 +253,7 @@ void FileCommands::writePdf(const std::function<report::ReportDocument()>& docum
     QString reason;
     const std::optional<QByteArray> pdf = report::RenderPdf(
         document(), report::ReportPageLayout(report::ReportPaper(QLocale())), &reason);
-    if (!pdf || !settings::WriteFileAtomically(path, *pdf, &reason))
+    if (!pdf || !settings::WriteFileFromWindow(path, *pdf, &reason))
         m_messages.Warn(QStringLiteral("The report could not be written to \"%1\": %2. No file "
                                        "was written.")
                             .arg(QDir::toNativeSeparators(path), reason));
