@@ -170,6 +170,10 @@ int main(int argc, char* argv[])
            RunProgram(program, QStringList{"batch", header, "-o", dir.filePath("h.csv")} + fixed));
     Report("batch, CSV output", rows,
            RunProgram(program, QStringList{"batch", csv, "-o", dir.filePath("out.csv")} + fixed));
+    Report("batch, CSV, spreadsheet-safe", rows,
+           RunProgram(program, QStringList{"batch", csv, "-o", dir.filePath("safe.csv"),
+                                           "--spreadsheet-safe"} +
+                                   fixed));
     Report("batch, JSON Lines output", rows,
            RunProgram(program, QStringList{"batch", csv, "--format", "json", "-o",
                                            dir.filePath("out.jsonl")} +
