@@ -432,6 +432,12 @@ QWidget* PlumeWindow::buildMapTab()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(9, 1);
+    // Tab reads the panel row by row, as it is laid out.
+    QWidget* order[] = {m_azimuth, m_startDate,    m_latitude,      m_longitude,
+                        m_depth,   m_positionKind, m_positionFirst, m_positionSecond,
+                        m_crs,     m_northUp,      m_boundary,      m_allShapes};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     showPositionBoxes();
     return map;
 }
