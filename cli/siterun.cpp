@@ -118,8 +118,8 @@ std::optional<QString> WriteFiling(const model::Site& site,
                           placement.crs.value_or(QString()));
     if (!frame.frame)
         return QStringLiteral("%1: no filing report: %2").arg(name, frame.error);
-    report::FilingReport filing =
-        report::FilingReportOf(site, *figures, placement, settings.today, position, *frame.frame);
+    report::FilingReport filing = report::FilingReportOf(site, *figures, placement, settings.today,
+                                                         position, *frame.frame, settings.units);
     // A site's history adds its evidence after the charts, below the filing's header.
     if (document) {
         if (const std::optional<report::EvidencePageInputs> evidence = report::EvidenceOfSite(

@@ -102,23 +102,35 @@ QString LongitudeText(double degrees, const QLocale& locale)
            (degrees < 0 ? QStringLiteral("W") : QStringLiteral("E"));
 }
 
-std::vector<std::pair<QString, QString>> FactSheetLines(const CeaFacts& f, const QLocale& locale)
+std::vector<std::pair<QString, QString>> FactSheetLines(const CeaFacts& f, const QLocale& locale,
+                                                        model::UnitSystem units)
 {
+    // Under metric units a length or an area is stated in metres or hectares, with the feet or
+    // acres the state takes beside it.
+    const model::Measures m(units, locale);
+    const auto length = [&](double feet) {
+        return m.metric() ? m.lengthText(feet) + QStringLiteral(" (") + Feet(feet, locale) + u')'
+                          : Feet(feet, locale);
+    };
+    const auto concentration = [&](double ppb) {
+        return m.metric() ? m.concentrationText(ppb) : Ppb(ppb, locale);
+    };
     std::vector<std::pair<QString, QString>> lines;
     auto add = [&lines](const QString& label, const QString& value) {
         lines.emplace_back(label, value);
     };
     add(QStringLiteral("Contaminant"), f.contaminant);
-    add(QStringLiteral("Highest concentration"), Ppb(f.highestPpb, locale));
-    add(QStringLiteral("Action level"), Ppb(f.actionLevelPpb, locale));
+    add(QStringLiteral("Highest concentration"), concentration(f.highestPpb));
+    add(QStringLiteral("Action level"), concentration(f.actionLevelPpb));
     add(QStringLiteral("CEA boundary"), BoundaryName(f.boundary));
-    add(QStringLiteral("Length"), Feet(f.lengthFt, locale));
-    add(QStringLiteral("Width"), Feet(f.widthFt, locale));
-    add(QStringLiteral("Area"),
+    add(QStringLiteral("Length"), length(f.lengthFt));
+    add(QStringLiteral("Width"), length(f.widthFt));
+    const QString acres =
         QStringLiteral("%1 acres (%2 sq ft)")
-            .arg(Number(f.areaAcres, 3, locale), Number(f.areaAcres * 43560.0, 0, locale)));
-    add(QStringLiteral("Depth"),
-        f.depthFt ? Feet(*f.depthFt, locale) : QStringLiteral("not given"));
+            .arg(Number(f.areaAcres, 3, locale), Number(f.areaAcres * 43560.0, 0, locale));
+    add(QStringLiteral("Area"),
+        m.metric() ? m.areaText(f.areaAcres, 3) + QStringLiteral(" (") + acres + u')' : acres);
+    add(QStringLiteral("Depth"), f.depthFt ? length(*f.depthFt) : QStringLiteral("not given"));
     add(QStringLiteral("Start date"), model::LongDateText(f.startDate, locale));
     add(QStringLiteral("Expiration date"),
         f.expiration ? model::LongDateText(*f.expiration, locale) : QStringLiteral("none"));
@@ -243,7 +255,7 @@ void PaintFilingHeader(QPainter& painter, const QRectF& area, const FilingHeader
 }
 
 void PaintFactSheet(QPainter& painter, const QRectF& area, const CeaFacts& facts,
-                    const QLocale& locale)
+                    const QLocale& locale, model::UnitSystem units)
 {
     QRectF rest = PaintTitle(painter, area, kFactSheetTitle);
     const double used = PaintParagraphs(
@@ -257,7 +269,7 @@ void PaintFactSheet(QPainter& painter, const QRectF& area, const CeaFacts& facts
     const QFont bold = ReportFont(QString::fromLatin1(ReportTypeface), 10, true);
     const QFont plain = ReportFont(QString::fromLatin1(ReportTypeface), 10, false);
     const QFontMetricsF fm(plain, painter.device());
-    const auto lines = FactSheetLines(facts, locale);
+    const auto lines = FactSheetLines(facts, locale, units);
     double labelWidth = 0;
     const QFontMetricsF bfm(bold, painter.device());
     for (const auto& [label, value] : lines)
@@ -304,7 +316,7 @@ QList<PagePainter> FilingPages(const FilingReport& report)
         });
     };
     page([shared](QPainter& p, const QRectF& body) {
-        PaintFactSheet(p, body, shared->facts, shared->locale);
+        PaintFactSheet(p, body, shared->facts, shared->locale, shared->units);
     });
     page([shared](QPainter& p, const QRectF& body) {
         plot::DrawChart(p, shared->northUpMap, PaintTitle(p, body, kMapTitle));

@@ -80,6 +80,8 @@ struct FilingReport {
     plot::PlumeCharts charts;
     std::vector<FilingExtraPage> extraPages; // in their order, after the charts
     QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    // The units the fact sheet and the charts are stated in; metric gives the feet beside.
+    model::UnitSystem units = model::UnitSystem::UsCustomary;
 };
 
 // The height of the header above every filing page's body, in points; a page painted below it
@@ -102,12 +104,14 @@ ReportDocument FilingDocument(const QList<ReportItem>& items, const FilingReport
 void PaintFilingHeader(QPainter& painter, const QRectF& area, const FilingHeader& header, int page,
                        int count, const QLocale& locale);
 void PaintFactSheet(QPainter& painter, const QRectF& area, const CeaFacts& facts,
-                    const QLocale& locale);
+                    const QLocale& locale,
+                    model::UnitSystem units = model::UnitSystem::UsCustomary);
 void PaintMethodPage(QPainter& painter, const QRectF& area, const QString& version);
 
 // The fact sheet's lines, label and value, as printed.
-std::vector<std::pair<QString, QString>> FactSheetLines(const CeaFacts& facts,
-                                                        const QLocale& locale);
+std::vector<std::pair<QString, QString>>
+FactSheetLines(const CeaFacts& facts, const QLocale& locale,
+               model::UnitSystem units = model::UnitSystem::UsCustomary);
 // The method page's paragraphs, as printed after its title.
 QStringList MethodParagraphs(const QString& version);
 

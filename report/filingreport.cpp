@@ -10,10 +10,12 @@ namespace ombrelix::report {
 
 FilingReport FilingReportOf(const model::Site& site, const model::PlumeFigures& f,
                             const model::PlumePlacement& placement, const QDate& prepared,
-                            const FilingPosition& position, const model::MapFrame& frame)
+                            const FilingPosition& position, const model::MapFrame& frame,
+                            model::UnitSystem units)
 {
     FilingReport report;
     report.locale = site.locale();
+    report.units = units;
     report.header.siteName = site.texts().siteName;
     report.header.caseNumber = site.texts().caseNumber;
     report.header.prepared = prepared;
@@ -66,10 +68,8 @@ FilingReport FilingReportOf(const model::Site& site, const model::PlumeFigures& 
     facts.operation = frame.operation;
     facts.accuracyM = frame.accuracyM;
 
-    report.charts = plot::BuildPlumeCharts(f, placement, report.locale);
-    // The filing states its figures in feet and acres, as the state takes them.
-    report.northUpMap =
-        plot::PlanChart(f, placement, report.locale, model::UnitSystem::UsCustomary, &frame);
+    report.charts = plot::BuildPlumeCharts(f, placement, report.locale, units);
+    report.northUpMap = plot::PlanChart(f, placement, report.locale, units, &frame);
     return report;
 }
 

@@ -21,8 +21,11 @@ struct FilingPosition {
 // The filing report's pages of a site after its RUN, prepared on the run's day: the fact sheet
 // from its figures and placement, the north-up map and the charts in the frame the geo layer set
 // up for the chosen system.
+// Its lengths, areas and concentrations are stated in the units given (metric with the feet and
+// acres beside them on the fact sheet).
 FilingReport FilingReportOf(const model::Site& site, const model::PlumeFigures& figures,
                             const model::PlumePlacement& placement, const QDate& prepared,
-                            const FilingPosition& position, const model::MapFrame& frame);
+                            const FilingPosition& position, const model::MapFrame& frame,
+                            model::UnitSystem units = model::UnitSystem::UsCustomary);
 
 } // namespace ombrelix::report

@@ -236,6 +236,26 @@ private slots:
         QTest::newRow("one year one month") << QDate(2011, 10, 3) << "1 year 1 month";
     }
 
+    void metricFactSheetGivesTheFeetBeside()
+    {
+        // 710.67 ft is 216.6 m, 299.34 ft 91.2 m; the envelope's 3.638 acres are 1.472 ha.
+        const FilingReport filing = ExampleFiling(NewJersey(CeaBoundary::Envelope));
+        const auto lines = FactSheetLines(filing.facts, kUs, model::UnitSystem::Metric);
+        QCOMPARE(LineValue(lines, QStringLiteral("Length")), QStringLiteral("216.6 m (710.7 ft)"));
+        QCOMPARE(LineValue(lines, QStringLiteral("Width")), QStringLiteral("91.2 m (299.3 ft)"));
+        QVERIFY2(LineValue(lines, QStringLiteral("Area"))
+                     .startsWith(QStringLiteral("1.472 ha (3.638 acres")),
+                 qPrintable(LineValue(lines, QStringLiteral("Area"))));
+        QCOMPARE(LineValue(lines, QStringLiteral("Highest concentration")),
+                 QStringLiteral("5,000 µg/L"));
+        QCOMPARE(LineValue(lines, QStringLiteral("Action level")), QStringLiteral("70 µg/L"));
+        // The other lines are as in US customary units.
+        const auto us = FactSheetLines(filing.facts, kUs);
+        QCOMPARE(LineValue(lines, QStringLiteral("Expiration date")),
+                 LineValue(us, QStringLiteral("Expiration date")));
+        QCOMPARE(lines.size(), us.size());
+    }
+
     void durationInYearsAndMonths()
     {
         QFETCH(QDate, start);

@@ -113,7 +113,15 @@ void TestUnitsView::metricReachesThePlumeWindowOnly()
                 1e-9);
     }
 
+    // The CEA depth is typed in metres and kept in feet: 3 m is 3 / 0.3048 ft.
+    auto* depth = plume->findChild<QLineEdit*>("CeaDepthBox");
+    QVERIFY(depth);
+    depth->setText("3");
+    emit depth->editingFinished();
+    QVERIFY(std::abs(plume->placement().ceaDepthFt.value_or(0) - 3 / 0.3048) < 1e-9);
+
     us->trigger();
+    QCOMPARE(depth->text(), QString("9.842519685"));
     QVERIFY(figures->text().contains("708 x 283 ft"));
     // With the azimuth known the view is north up in the system's own unit; the flow-aligned
     // plan view, kept for the curves, follows the units.

@@ -132,6 +132,8 @@ PlumeWindow::PlumeWindow(MessageBoxes& messages, const QLocale& locale, QWidget*
 
     // View > Units redraws the charts and the figures in the units chosen.
     connect(&settings::UnitChoice::instance(), &settings::UnitChoice::changed, this, [this] {
+        showDepthUnit();
+        showDepth();
         if (m_figures)
             rebuildCharts();
     });
@@ -299,7 +301,9 @@ QWidget* PlumeWindow::buildMapTab()
     grid->addWidget(m_azimuth, 0, 1);
     grid->addWidget(label(tr("CEA &start date:"), m_startDate), 0, 2);
     grid->addWidget(m_startDate, 0, 3);
-    grid->addWidget(label(tr("CEA &depth (ft):"), m_depth), 1, 2);
+    m_depthLabel = label(QString(), m_depth);
+    showDepthUnit();
+    grid->addWidget(m_depthLabel, 1, 2);
     grid->addWidget(m_depth, 1, 3);
 
     m_latitude = new QComboBox(map);
@@ -497,7 +501,7 @@ void PlumeWindow::showPlacementChoices()
     m_startDate->setText(p.ceaStartDate
                              ? ShortDateText(p.ceaStartDate->toString(Qt::ISODate), m_locale)
                              : QString());
-    m_depth->setText(p.ceaDepthFt ? m_locale.toString(*p.ceaDepthFt, 'g', 10) : QString());
+    showDepth();
     m_boundary->setCurrentIndex(int(p.ceaBoundary.value_or(CeaBoundary::Cea)));
     const QString crs = p.crs.value_or(wgs84());
     int index = m_crs->findData(crs, Qt::UserRole, Qt::MatchFixedString);
@@ -592,17 +596,47 @@ void PlumeWindow::startDateEdited()
     changePlacement(p);
 }
 
+void PlumeWindow::showDepthUnit()
+{
+    const bool metric = settings::ChosenUnitSystem() == model::UnitSystem::Metric;
+    m_depthLabel->setText(metric ? tr("CEA &depth (m):") : tr("CEA &depth (ft):"));
+    m_depth->setAccessibleName(metric ? tr("CEA depth, metres") : tr("CEA depth, feet"));
+}
+
+QString PlumeWindow::depthText() const
+{
+    const std::optional<double>& feet = m_placement.ceaDepthFt;
+    return feet ? m_locale.toString(settings::ChosenMeasures(m_locale).length(*feet), 'g', 10)
+                : QString();
+}
+
+void PlumeWindow::showDepth()
+{
+    m_depth->setText(depthText());
+}
+
 void PlumeWindow::depthEdited()
 {
     const QString text = m_depth->text().trimmed();
+    // The depth as shown, left alone: no rounding through metres changes the site's feet.
+    if (text == depthText()) {
+        problem(m_filingProblem, {});
+        return;
+    }
     std::optional<double> depth;
     if (!text.isEmpty()) {
         if (IsNumberText(text, m_locale))
             depth = TextToNumber(text, m_locale);
         if (!depth || !std::isfinite(*depth) || *depth < 0) {
-            problem(m_filingProblem, tr("\"%1\" is not a depth in feet.").arg(text));
+            problem(m_filingProblem, (settings::ChosenUnitSystem() == model::UnitSystem::Metric
+                                          ? tr("\"%1\" is not a depth in metres.")
+                                          : tr("\"%1\" is not a depth in feet."))
+                                         .arg(text));
             return;
         }
+        // Typed in the units shown; the site keeps feet.
+        if (settings::ChosenUnitSystem() == model::UnitSystem::Metric)
+            depth = *depth / model::kMetresPerFoot;
     }
     problem(m_filingProblem, {});
     model::PlumePlacement p = m_placement;

@@ -113,6 +113,10 @@ protected:
 
 private:
     void fitToScreen();
+    // The CEA depth box in the chosen units: its label, and the site's depth in it.
+    void showDepthUnit();
+    void showDepth();
+    QString depthText() const;
     QWidget* buildSidePanel();
     QWidget* buildMapTab();
     void rebuildCharts();
@@ -152,6 +156,7 @@ private:
     QComboBox* m_latitude = nullptr;
     QComboBox* m_longitude = nullptr;
     QComboBox* m_exportChoice = nullptr;
+    QLabel* m_depthLabel = nullptr;
 
     std::optional<plot::Chart> m_northUpPlan;
     QString m_mapProblem;

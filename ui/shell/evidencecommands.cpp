@@ -5,6 +5,7 @@
 #include "model/history/checks.h"
 #include "model/history/evidencetexts.h"
 #include "model/text/textnumbers.h"
+#include "settings/unitchoice.h"
 #include "ui/base/messages.h"
 #include "ui/base/tabindexes.h"
 #include "ui/charts/evidencewindow.h"
@@ -35,7 +36,9 @@ QString ResultText(const model::HistorySample& s, const QLocale& locale)
     QLocale plain = locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     const QString number = plain.toString(s.ppb, 'g', QLocale::FloatingPointShortest);
-    return (s.detected ? number : QStringLiteral("< ") + number) + QStringLiteral(" ppb");
+    // ppb, or the same number of µg/L under metric units.
+    return (s.detected ? number : QStringLiteral("< ") + number) + u' ' +
+           settings::ChosenMeasures(locale).concentrationUnit();
 }
 
 } // namespace

@@ -721,7 +721,7 @@ report::ReportDocument MainWindow::filingReport()
     report::FilingReport filing = report::FilingReportOf(
         m_site, *parts.figures, m_commands->plumePlacement(), prepared,
         {parts.placed->latitudeDeg, parts.placed->longitudeDeg, parts.placed->flowAzimuthDeg},
-        *parts.frame);
+        *parts.frame, settings::ChosenUnitSystem());
     // The evidence of the history follows the charts, below the filing's header.
     if (const std::optional<report::EvidencePageInputs> evidence = report::EvidenceOfSite(
             m_history, m_calibration, m_site, &*parts.figures, filing.charts.well)) {
