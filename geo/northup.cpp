@@ -141,10 +141,15 @@ NorthUpResult NorthUpFrame(double latitudeDeg, double longitudeDeg, double flowA
     }
 
     const model::MapFrame flow = model::LocalNorthUpFrame(flowAzimuthDeg);
-    auto toSystem = [proj](QPointF eastNorthFt) {
+    const bool geographic = frame.geographic;
+    auto toSystem = [proj, geographic, longitudeDeg](QPointF eastNorthFt) {
         const PJ_COORD out =
             proj_trans(proj->operation, PJ_FWD, proj_coord(eastNorthFt.x(), eastNorthFt.y(), 0, 0));
-        return QPointF(out.xy.x, out.xy.y);
+        // Longitudes stay within half a turn of the source's, so that a plume across the 180th
+        // meridian is drawn whole.
+        const double x =
+            geographic ? longitudeDeg + std::remainder(out.xy.x - longitudeDeg, 360.0) : out.xy.x;
+        return QPointF(x, out.xy.y);
     };
     frame.fromPlume = [toSystem, rotate = flow.fromPlume](QPointF p) {
         return toSystem(rotate(p));

@@ -313,6 +313,8 @@ void PlaceNorthUp(Chart& c, const model::MapFrame& frame, const Measures& m)
     for (Series& s : c.series) {
         for (QPointF& p : s.points) {
             p = frame.fromPlume(p);
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                continue; // a point the system cannot hold is left to the canvas's clipping
             minX = std::min(minX, p.x());
             maxX = std::max(maxX, p.x());
             minY = std::min(minY, p.y());

@@ -2,6 +2,7 @@
 // a full disk (a small tmpfs in a private mount namespace), device nodes, FIFOs, sockets and
 // folders as outputs, standard streams by name, links, outputs over inputs or over each other,
 // and kills while it renders or writes.
+#include "cli/quietqt.h"
 #include "model/files/sitefile.h"
 #include "tests/report/pdfreader.h"
 
@@ -198,6 +199,8 @@ private slots:
     void outputsNeverInputsNorEachOther();
     void killedWritesLeaveNothing();
     void aGoodRunIsQuiet();
+    void onlyNamedQtMessagesDropped_data();
+    void onlyNamedQtMessagesDropped();
 };
 
 void TestFaults::fullDisk_data()
@@ -530,6 +533,52 @@ void TestFaults::aGoodRunIsQuiet()
     QCOMPARE(o.status, 0);
     QCOMPARE(o.err, QByteArray());
     QVERIFY(o.out.contains("\"status\":\"ok\""));
+}
+
+void TestFaults::onlyNamedQtMessagesDropped_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no runtime folder")
+        << int(QtWarningMsg)
+        << "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'" << false;
+    QTest::newRow("runtime folder's permissions")
+        << int(QtWarningMsg)
+        << "QStandardPaths: wrong permissions on runtime directory /tmp, 01777 instead of 0700"
+        << false;
+    QTest::newRow("missing font family")
+        << int(QtWarningMsg)
+        << "Populating font family aliases took 120 ms. Replace uses of missing font family "
+           "\"Times New Roman\" with one that exists to avoid this cost."
+        << false;
+    QTest::newRow("a painter's warning")
+        << int(QtWarningMsg)
+        << "QPainter::begin: A paint device can only be painted by one "
+           "painter at a time."
+        << true;
+    QTest::newRow("another QStandardPaths warning")
+        << int(QtWarningMsg) << "QStandardPaths: the config folder cannot be written" << true;
+    QTest::newRow("a critical message naming the runtime folder")
+        << int(QtCriticalMsg) << "QStandardPaths: XDG_RUNTIME_DIR is broken" << true;
+}
+
+// The tool's filter drops only the messages it names; every other one reaches the handler that
+// was there before it, as stderr would.
+void TestFaults::onlyNamedQtMessagesDropped()
+{
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    QFETCH(bool, shown);
+    static QStringList seen;
+    seen.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { seen << text; });
+    ombrelix::cli::InstallQtMessageFilter();
+    const QMessageLogContext context;
+    qt_message_output(QtMsgType(type), context, message);
+    qInstallMessageHandler(before);
+    QCOMPARE(seen, shown ? QStringList{message} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -174,6 +174,17 @@ private slots:
         QVERIFY(!r.error.isEmpty());
     }
 
+    // A plume across the 180th meridian keeps its longitudes beside the source's.
+    void acrossTheDateLine()
+    {
+        const geo::NorthUpResult r =
+            geo::NorthUpFrame(-17.0, 179.999, 90, QStringLiteral("EPSG:4326"));
+        QVERIFY2(r.frame, qPrintable(r.error));
+        const QPointF east = r.frame->fromPlume({1000, 0}); // 1000 ft east, past the meridian
+        QVERIFY2(east.x() > 180 && east.x() < 180.01,
+                 qPrintable(QString::number(east.x(), 'g', 10)));
+    }
+
     // An easting and northing belong to a projected system; in longitude and latitude they are
     // refused rather than read as degrees.
     void eastingAndNorthingNeedAProjectedSystem()
