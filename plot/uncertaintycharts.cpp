@@ -69,6 +69,28 @@ Series Bars(std::vector<QPointF> ring, QString name)
     return s;
 }
 
+// An input's name short enough for a legend's entry.
+QString ShortName(model::RangedInput input)
+{
+    switch (input) {
+    case model::RangedInput::Velocity:
+        return QStringLiteral("Velocity");
+    case model::RangedInput::Conductivity:
+        return QStringLiteral("Conductivity");
+    case model::RangedInput::Gradient:
+        return QStringLiteral("Gradient");
+    case model::RangedInput::Porosity:
+        return QStringLiteral("Porosity");
+    case model::RangedInput::DistanceFt:
+        return QStringLiteral("Distance");
+    case model::RangedInput::HighestPpb:
+        return QStringLiteral("Highest");
+    case model::RangedInput::RecentPpb:
+        break;
+    }
+    return QStringLiteral("Recent");
+}
+
 // Axis ends a little beyond the values, so the outermost bars and marks stay inside.
 void Widen(Axis& axis, double lo, double hi)
 {
@@ -164,7 +186,7 @@ UncertaintyCharts BuildUncertaintyCharts(const model::UncertaintyResult& r,
                                      QColor(0x70, 0x50, 0x20)};
     Series lowEnds;
     lowEnds.kind = Series::Kind::Points;
-    lowEnds.name = QStringLiteral("At the input's low value");
+    lowEnds.name = QStringLiteral("At the low value");
     lowEnds.marker = Marker::Circle;
     lowEnds.color = Qt::black;
     lowEnds.fill = Qt::white;
@@ -180,7 +202,7 @@ UncertaintyCharts BuildUncertaintyCharts(const model::UncertaintyResult& r,
         Series s;
         s.kind = Series::Kind::Polygon;
         s.name = QStringLiteral("%1: %2 to %3 %4")
-                     .arg(model::InputName(bar.input), model::NumberText(bar.range.low, locale),
+                     .arg(ShortName(bar.input), model::NumberText(bar.range.low, locale),
                           model::NumberText(bar.range.high, locale), units[std::size_t(bar.input)]);
         s.points = {QPointF(from, y - 0.3), QPointF(to, y - 0.3), QPointF(to, y + 0.3),
                     QPointF(from, y + 0.3)};

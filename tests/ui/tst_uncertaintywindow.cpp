@@ -156,6 +156,24 @@ private slots:
                  NumberText(inFeet.low, f.window->context().locale));
     }
 
+    void exportedReportGetsTheUncertaintyPage()
+    {
+        PagesFixture f;
+        TypeExample(f);
+        f.clickTab(ResultsTab);
+        f.click("BtnRun");
+        const qsizetype without = f.window->exportedReport().pages.size();
+        UncertaintyRanges ranges;
+        ranges.velocity = InputRange{1e-5, 1e-4};
+        ranges.draws = 100;
+        f.window->setUncertainty(ranges);
+        QCOMPARE(f.window->exportedReport().pages.size(), without + 1);
+        // Not once the inputs changed since the RUN.
+        f.clickTab(WellDataTab);
+        f.enter("DistanceBox", "90");
+        QCOMPARE(f.window->exportedReport().pages.size(), 0);
+    }
+
     // OMBRELIX_UNCERTAINTY_SHOTS=<folder> keeps a picture of each tab, to look at.
     void pictures()
     {

@@ -11,6 +11,7 @@
 #include "report/pagecanvas.h"
 #include "report/pdfdocument.h"
 #include "report/report.h"
+#include "report/uncertaintypage.h"
 #include "settings/unitchoice.h"
 #include "ui/base/fonts.h"
 #include "ui/base/messages.h"
@@ -644,6 +645,19 @@ report::ReportDocument MainWindow::exportedReport()
         for (const report::PagePainter& page :
              report::EvidencePages(*evidence, report::ReportAreaPoints()))
             document.addPage(page);
+    }
+    // The uncertainty of the site's ranges, computed for the inputs the report shows.
+    if (m_uncertainty && m_site.solutionsCurrent()) {
+        const auto prepared = model::UncertaintyEngine::prepare(
+            model::TextsOfDocument(model::DocumentOfSite(m_site, {}, std::nullopt),
+                                   m_context.locale),
+            m_context.locale, m_site.actionLevels(),
+            m_context.today ? m_context.today() : QDate::currentDate(), *m_uncertainty);
+        if (const auto* engine = std::get_if<model::UncertaintyEngine>(&prepared))
+            document.addPage(report::UncertaintyPage(
+                report::UncertaintyPageOf(*engine, model::RunUncertainty(*engine),
+                                          m_context.locale),
+                report::ReportAreaPoints()));
     }
     return document;
 }
