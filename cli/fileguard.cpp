@@ -58,6 +58,15 @@ FileGuard::Identity FileGuard::IdentityOf(const QString& path, int descriptor)
     return identity;
 }
 
+QString FileGuard::KeyOf(const Identity& identity)
+{
+    if (!identity.known)
+        return {};
+    if (identity.exists)
+        return QStringLiteral("%1:%2").arg(quint64(identity.device)).arg(quint64(identity.inode));
+    return u'/' + identity.canonical;
+}
+
 void FileGuard::addInput(const QString& path, int stdinDescriptor)
 {
     m_inputs.push_back({Shown(path, true), {}, IdentityOf(path, stdinDescriptor)});
@@ -81,16 +90,20 @@ std::optional<QString> FileGuard::addOutput(const QString& path, const QString& 
                        : QStringLiteral("%1 is the input %2; not writing over it")
                              .arg(named, input.shown);
     }
-    for (const Entry& output : m_outputs) {
-        if (output.identity == entry.identity) {
+    // Looked up by key: a batch registers one report per row.
+    const QString key = KeyOf(entry.identity);
+    if (!key.isEmpty()) {
+        if (const auto found = m_outputKeys.constFind(key); found != m_outputKeys.constEnd()) {
+            const Entry& output = m_outputs[*found];
             const QString other = output.option.isEmpty()
                                       ? output.shown
                                       : QStringLiteral("%1 %2").arg(output.option, output.shown);
             return QStringLiteral("%1 is the same file as %2; one file cannot hold both")
                 .arg(named, other);
         }
+        m_outputKeys.insert(key, m_outputs.size());
+        m_outputs.push_back(std::move(entry));
     }
-    m_outputs.push_back(std::move(entry));
     return std::nullopt;
 }
 

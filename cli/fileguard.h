@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -39,9 +40,13 @@ private:
         Identity identity;
     };
     static Identity IdentityOf(const QString& path, int descriptor);
+    // A file that exists as "device:inode", a new one as "/" and its canonical path; empty for
+    // nothing to compare.
+    static QString KeyOf(const Identity& identity);
 
     QList<Entry> m_inputs;
     QList<Entry> m_outputs;
+    QHash<QString, qsizetype> m_outputKeys;
 };
 
 } // namespace ombrelix::cli

@@ -13,7 +13,8 @@ namespace ombrelix::cli {
 
 std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const QString& path,
                                       bool replace, const plot::PlumeCharts* charts,
-                                      const report::EvidencePageInputs* evidence)
+                                      const report::EvidencePageInputs* evidence,
+                                      const report::UncertaintyPageInputs* uncertainty)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return QStringLiteral("cannot write %1: the report needs a Gui application").arg(path);
@@ -32,6 +33,8 @@ std::optional<QString> WriteReportPdf(const report::ReportInputs& inputs, const 
              report::EvidencePages(*evidence, report::ReportAreaPoints()))
             document.addPage(page);
     }
+    if (uncertainty)
+        document.addPage(report::UncertaintyPage(*uncertainty, report::ReportAreaPoints()));
     QString reason;
     // The report's layout was made for an upright US Letter page.
     const std::optional<QByteArray> pdf = report::RenderPdf(

@@ -296,7 +296,9 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
     } else if (!outputs.pdf.isEmpty()) {
         if (const auto failed = WriteReportPdf(
                 report::ReportInputsOf(filled.site), outputs.pdf, outputs.replace,
-                outputs.charts && charts ? &*charts : nullptr, evidence ? &*evidence : nullptr))
+                outputs.charts && charts ? &*charts : nullptr, evidence ? &*evidence : nullptr,
+                result.uncertainty && result.uncertainty->page ? &*result.uncertainty->page
+                                                               : nullptr))
             result.outputFailures << *failed;
     }
     if (!outputs.curvesCsv.isEmpty() && charts) {

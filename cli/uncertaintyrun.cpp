@@ -144,6 +144,7 @@ UncertaintyOutcome RunSiteUncertainty(const model::SiteTexts& texts, const QLoca
     for (int i = 0; i < model::kRangedInputCount; ++i)
         outcome.units[std::size_t(i)] = engine.unitOf(RangedInput(i));
     outcome.result = model::RunUncertainty(engine);
+    outcome.page = report::UncertaintyPageOf(engine, *outcome.result, ToolLocale());
     return outcome;
 }
 

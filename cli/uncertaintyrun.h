@@ -3,6 +3,7 @@
 #include "cli/batchcolumns.h"
 #include "model/site.h"
 #include "model/uncertainty/engine.h"
+#include "report/uncertaintypage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,8 @@ struct UncertaintyOutcome {
     std::optional<model::UncertaintyResult> result;
     std::array<QString, model::kRangedInputCount> units; // each input's unit, by input
     QString refusal;
+    // The report's page of it.
+    std::optional<report::UncertaintyPageInputs> page;
 };
 
 // Runs the engine on a site's texts as they are typed (a site file's or a batch row's).

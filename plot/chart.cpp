@@ -580,9 +580,13 @@ ChartLayout DrawChart(QPainter& p, const Chart& chart, const QRectF& rect)
                                              layout.legendArea.width(), u, layout.legendFontPx)) {
         DrawSwatch(p, *item.series, item.box, u);
         p.setPen(Qt::black);
+        // A text that fits one line is drawn unwrapped: wrapping it at its own measured width
+        // may break it where the layout rounds differently.
+        const bool wrapped = item.box.height() > QFontMetricsF(p.font()).height() + 2.5 * u;
         p.drawText(QRectF(item.box.left() + (kSwatch + 4) * u, item.box.top(),
                           item.box.width() - (kSwatch + 4) * u, item.box.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, item.series->name);
+                   Qt::AlignLeft | Qt::AlignVCenter | (wrapped ? Qt::TextWordWrap : 0),
+                   item.series->name);
     }
     p.restore();
     return layout;

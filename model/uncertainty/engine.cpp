@@ -263,6 +263,13 @@ std::optional<UncertaintyRefusal> CheckRanges(const UncertaintyRanges& ranges, b
     return std::nullopt;
 }
 
+InputRange ConvertRange(const InputRange& range, RateUnit from, RateUnit to)
+{
+    const double perUnit = Vel1CmPerSec(1.0, to);
+    const auto convert = [&](double v) { return WrittenAndRead(Vel1CmPerSec(v, from) / perUnit); };
+    return {convert(range.low), convert(range.high)};
+}
+
 std::variant<UncertaintyEngine, UncertaintyRefusal>
 UncertaintyEngine::prepare(const SiteTexts& texts, const QLocale& locale, ActionLevelValues levels,
                            QDate today, const UncertaintyRanges& ranges)

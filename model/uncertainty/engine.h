@@ -5,6 +5,7 @@
 // for the text NumberText(x) typed into its box, so a draw computes exactly what Site::run
 // computes for those texts.
 
+#include "model/base/units.h"
 #include "model/runmodel.h"
 #include "model/site.h"
 #include "model/uncertainty/ranges.h"
@@ -91,6 +92,10 @@ struct UncertaintyRefusal {
 std::optional<UncertaintyRefusal> CheckRanges(const UncertaintyRanges& ranges, bool option1,
                                               const InputValues& likely);
 inline constexpr int MaxDraws = MaxUncertaintyDraws;
+
+// A velocity's or conductivity's range given in one rate unit, in another: the same rates,
+// written to 15 significant digits as the boxes write numbers (the unit list changed).
+InputRange ConvertRange(const InputRange& range, RateUnit from, RateUnit to);
 
 class UncertaintyEngine {
 public:

@@ -5,12 +5,14 @@
 #include "model/files/sitefile.h"
 #include "model/text/textnumbers.h"
 #include "model/uncertainty/engine.h"
+#include "tests/report/pdfreader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +115,7 @@ private slots:
     void runGivesTheEnginesFigures();
     void drawsAndSeedOverrideTheFile();
     void rangesThatDoNotFitAreAnError();
+    void reportGetsAnUncertaintyPage();
     void batchAppendsTheBandColumns();
     void batchRangeCellsAreChecked_data();
     void batchRangeCellsAreChecked();
@@ -205,6 +208,29 @@ void TestUncertaintyCli::rangesThatDoNotFitAreAnError()
         "The low ground water velocity must not be greater than its box's value, 3.52E-05.";
     QCOMPARE(o.json()["uncertainty"].toObject()["error"].toString(), message);
     QVERIFY(QString::fromUtf8(o.err).contains(message));
+}
+
+void TestUncertaintyCli::reportGetsAnUncertaintyPage()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Tool tool;
+    const QString site = tool.write("s.ombrelix", model::SiteFileBytes(ExampleSite()));
+    const QString pdf = tool.dir.filePath("r.pdf");
+    const Outcome o = tool({"run", site, "--pdf", pdf, "--charts", "--uncertainty"});
+    QCOMPARE(o.status, cli::ExitOk);
+    const PdfPages pages = ReadPdfWords(pdf);
+    QCOMPARE(pages.count, 3); // the report, the charts, the uncertainty
+    QStringList words;
+    for (const PdfWord& w : pages.words[2])
+        words << w.text;
+    const QString text = words.join(u' ');
+    QVERIFY2(text.contains("it is not a confidence in the model itself"), qPrintable(text));
+    QVERIFY(text.contains(model::LongDateText(EngineResult(ExampleRanges()).expiration->p50, kUs)));
+    // Without --uncertainty the report has no such page.
+    const QString plain = tool.dir.filePath("p.pdf");
+    QCOMPARE(tool({"run", site, "--pdf", plain, "--charts"}).status, cli::ExitOk);
+    QCOMPARE(ReadPdfWords(plain).count, 2);
 }
 
 void TestUncertaintyCli::batchAppendsTheBandColumns()
@@ -320,5 +346,5 @@ void TestUncertaintyCli::usageErrors()
              o.err.constData());
 }
 
-QTEST_GUILESS_MAIN(TestUncertaintyCli)
+QTEST_MAIN(TestUncertaintyCli)
 #include "tst_uncertaintycli.moc"

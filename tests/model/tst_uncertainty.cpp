@@ -33,6 +33,7 @@ private slots:
     void rangesThatDoNotFitAreRefused_data();
     void rangesThatDoNotFitAreRefused();
     void refusedBoxRefusesTheRun();
+    void rangesFollowTheUnitList();
 };
 
 namespace {
@@ -497,6 +498,23 @@ void TestUncertainty::refusedBoxRefusesTheRun()
     QCOMPARE(refused->field, Field::Velocity);
     QCOMPARE(refused->message, PlainRun(t).outcome.messages.front().text);
     QCOMPARE(refused->message, "The Ground Water Velocity Must Be a Number");
+}
+
+void TestUncertainty::rangesFollowTheUnitList()
+{
+    // 1 ft/day is 30.48 / 86400 cm/sec; 1 m/day is 100 / 86400 cm/sec.
+    const InputRange ftDay{1, 10};
+    const InputRange cms = ConvertRange(ftDay, RateUnit::FtPerDay, RateUnit::CmPerSec);
+    QCOMPARE(cms.low, 30.48 / 86400);
+    QCOMPARE(cms.high, 304.8 / 86400);
+    const InputRange mDay = ConvertRange(ftDay, RateUnit::FtPerDay, RateUnit::MPerDay);
+    QCOMPARE(mDay.low, 0.3048);
+    QCOMPARE(mDay.high, 3.048);
+    // Back again gives the numbers typed, to the 15 digits a box writes.
+    const InputRange back = ConvertRange(cms, RateUnit::CmPerSec, RateUnit::FtPerDay);
+    QCOMPARE(back.low, 1.0);
+    QCOMPARE(back.high, 10.0);
+    QCOMPARE(ConvertRange({3, 300}, RateUnit::FtPerYear, RateUnit::FtPerYear).high, 300.0);
 }
 
 QTEST_GUILESS_MAIN(TestUncertainty)

@@ -62,7 +62,8 @@ void TestChartTexts::textsStayInside_data()
 {
     QTest::addColumn<QString>("chart");
     QTest::addColumn<QSize>("size");
-    for (const char* chart : {"well", "plan", "centre line", "long texts"})
+    for (const char* chart : {"well", "plan", "centre line", "long texts", "metric well",
+                              "metric plan", "metric centre line"})
         for (QSize size : {QSize(300, 220), QSize(360, 260), QSize(560, 380), QSize(1000, 700)})
             QTest::addRow("%s at %dx%d", chart, size.width(), size.height()) << chart << size;
 }
@@ -71,12 +72,15 @@ void TestChartTexts::textsStayInside()
 {
     QFETCH(QString, chart);
     QFETCH(QSize, size);
+    const bool metric = chart.startsWith("metric ");
     const plot::PlumeCharts example =
-        BuildPlumeCharts(ExampleRunFigures(), model::PlumePlacement{}, kUs);
-    const Chart c = chart == "well"          ? example.well
-                    : chart == "plan"        ? example.plan
-                    : chart == "centre line" ? example.centreLine
-                                             : LongTexts();
+        BuildPlumeCharts(ExampleRunFigures(), model::PlumePlacement{}, kUs,
+                         metric ? model::UnitSystem::Metric : model::UnitSystem::UsCustomary);
+    const QString name = metric ? chart.mid(7) : chart;
+    const Chart c = name == "well"          ? example.well
+                    : name == "plan"        ? example.plan
+                    : name == "centre line" ? example.centreLine
+                                            : LongTexts();
     TextRecorder recorder(size);
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
     {

@@ -44,6 +44,14 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     m_browser->setAccessibleName(tr("User guide"));
     m_browser->setOpenExternalLinks(true);
+    // On a dark desktop the palette's own link colour may be a dark blue: a light one reads.
+    if (QPalette palette = m_browser->palette();
+        palette.color(QPalette::Base).lightness() < 128 &&
+        palette.color(QPalette::Link).lightness() < 160) {
+        palette.setColor(QPalette::Link, QColor(0x8a, 0xc4, 0xff));
+        palette.setColor(QPalette::LinkVisited, QColor(0xc0, 0xa0, 0xff));
+        m_browser->setPalette(palette);
+    }
     m_browser->setSource(QUrl(guideUrl()));
 
     auto* layout = new QVBoxLayout(this);

@@ -11,12 +11,14 @@
 #include "report/pagecanvas.h"
 #include "report/pdfdocument.h"
 #include "report/report.h"
+#include "report/uncertaintypage.h"
 #include "settings/unitchoice.h"
 #include "ui/base/fonts.h"
 #include "ui/base/messages.h"
 #include "ui/base/tabcontrol.h"
 #include "ui/base/twips.h"
 #include "ui/charts/plumewindow.h"
+#include "ui/charts/uncertaintywindow.h"
 #include "ui/dialogs/helpwindow.h"
 #include "ui/dialogs/printcommand.h"
 #include "ui/dialogs/printercanvas.h"
@@ -252,6 +254,13 @@ MainWindow::MainWindow(MessageBoxes& messages, std::function<QDate()> today,
     view->addAction(m_evidence->evidenceAction());
     connect(m_menus.importHistory, &QAction::triggered, m_evidence,
             &EvidenceCommands::importMonitoringData);
+    m_uncertaintyAction = new QAction(QStringLiteral("Unce&rtainty..."), this);
+    m_uncertaintyAction->setObjectName(QStringLiteral("actionUncertainty"));
+    m_uncertaintyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    m_uncertaintyAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_uncertaintyAction);
+    view->insertAction(view->actions().value(1), m_uncertaintyAction);
+    connect(m_uncertaintyAction, &QAction::triggered, this, &MainWindow::openUncertainty);
 
     CentreOnScreen(this);
     m_tabs->setCurrentIndex(IntroTab);
@@ -311,9 +320,18 @@ void MainWindow::buildPages()
         }
     };
     m_commands = new Commands(m_context, m_hydro, m_wellData, m_results, controlOf, this);
-    m_context.inputsChanged = [this] { m_commands->ShowSolutionsState(); };
+    m_context.inputsChanged = [this] {
+        m_commands->ShowSolutionsState();
+        if (m_uncertaintyWindow)
+            m_uncertaintyWindow->inputsChanged();
+    };
     connect(m_commands, &Commands::solutionsStateShown, m_evidence, &EvidenceCommands::refresh);
     m_evidence->watchCalibrationBoxes();
+    // The ranges follow the velocity's and the conductivity's unit lists.
+    for (QComboBox* list : {static_cast<QComboBox*>(hydro.velocityUnit),
+                            static_cast<QComboBox*>(hydro.conductivityUnit)})
+        connect(list, &QComboBox::activated, this, &MainWindow::convertRangesToUnits);
+    rangesUnitsAreTheSites();
     const ResultsPage::Controls results = m_results->controls();
     // The Admin boxes have their own Enter convention, installed by their page.
     for (QWidget* box : {well.wellName, well.distance, well.highest, well.highestDate, well.recent,
@@ -477,6 +495,64 @@ void MainWindow::setUncertainty(std::optional<model::UncertaintyRanges> uncertai
     m_files->markModified();
 }
 
+void MainWindow::openUncertainty()
+{
+    buildPages();
+    if (!m_uncertaintyWindow) {
+        m_uncertaintyWindow = new UncertaintyWindow(m_messages, m_context.locale, this);
+        m_uncertaintyWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // The site's texts as a site file keeps them, so that the likely case is this RUN.
+        m_uncertaintyWindow->setInputs([this] {
+            return UncertaintyWindow::Inputs{
+                model::TextsOfDocument(model::DocumentOfSite(m_site, {}, std::nullopt),
+                                       m_context.locale),
+                m_site.actionLevels(), m_context.today ? m_context.today() : QDate::currentDate()};
+        });
+        m_uncertaintyWindow->setRanges(m_uncertainty);
+        connect(m_uncertaintyWindow, &UncertaintyWindow::rangesEdited, this,
+                [this](const std::optional<model::UncertaintyRanges>& ranges) {
+                    setUncertainty(ranges);
+                });
+    }
+    m_uncertaintyWindow->show();
+    m_uncertaintyWindow->raise();
+    m_uncertaintyWindow->activateWindow();
+}
+
+UncertaintyWindow* MainWindow::uncertaintyWindow() const
+{
+    return m_uncertaintyWindow;
+}
+
+void MainWindow::rangesUnitsAreTheSites()
+{
+    m_rangeVelocityUnit = m_site.texts().velocityUnit.index;
+    m_rangeConductivityUnit = m_site.texts().conductivityUnit.index;
+}
+
+void MainWindow::convertRangesToUnits()
+{
+    const HydroPage::Controls hydro = m_hydro->controls();
+    const auto convert = [this](std::optional<model::InputRange>& range, int& from, int to) {
+        const auto a = model::RateUnitFromIndex(from);
+        const auto b = model::RateUnitFromIndex(to);
+        if (range && a && b && a != b)
+            *range = model::ConvertRange(*range, *a, *b);
+        from = to;
+    };
+    std::optional<model::UncertaintyRanges> ranges = m_uncertainty;
+    model::UncertaintyRanges r = ranges.value_or(model::UncertaintyRanges{});
+    convert(r.velocity, m_rangeVelocityUnit, hydro.velocityUnit->currentIndex());
+    convert(r.conductivity, m_rangeConductivityUnit, hydro.conductivityUnit->currentIndex());
+    if (!ranges)
+        return;
+    setUncertainty(r);
+    if (m_uncertaintyWindow) {
+        m_uncertaintyWindow->setRanges(r);
+        m_uncertaintyWindow->inputsChanged();
+    }
+}
+
 QString MainWindow::siteName() const
 {
     return m_site.texts().siteName;
@@ -506,6 +582,11 @@ QStringList MainWindow::showDocument(const model::SiteDocument& document)
     m_history = document.history;
     m_calibration = document.calibration;
     m_uncertainty = document.uncertainty;
+    rangesUnitsAreTheSites();
+    if (m_uncertaintyWindow) {
+        m_uncertaintyWindow->setRanges(m_uncertainty);
+        m_uncertaintyWindow->inputsChanged();
+    }
     QStringList said;
     for (const model::FieldMessage& m : filled.messages) {
         QString text = m.message.text;
@@ -564,6 +645,19 @@ report::ReportDocument MainWindow::exportedReport()
         for (const report::PagePainter& page :
              report::EvidencePages(*evidence, report::ReportAreaPoints()))
             document.addPage(page);
+    }
+    // The uncertainty of the site's ranges, computed for the inputs the report shows.
+    if (m_uncertainty && m_site.solutionsCurrent()) {
+        const auto prepared = model::UncertaintyEngine::prepare(
+            model::TextsOfDocument(model::DocumentOfSite(m_site, {}, std::nullopt),
+                                   m_context.locale),
+            m_context.locale, m_site.actionLevels(),
+            m_context.today ? m_context.today() : QDate::currentDate(), *m_uncertainty);
+        if (const auto* engine = std::get_if<model::UncertaintyEngine>(&prepared))
+            document.addPage(report::UncertaintyPage(
+                report::UncertaintyPageOf(*engine, model::RunUncertainty(*engine),
+                                          m_context.locale),
+                report::ReportAreaPoints()));
     }
     return document;
 }

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -37,6 +38,7 @@ class LeaveGuard;
 class MessageBoxes;
 class ResultsPage;
 class TabControl;
+class UncertaintyWindow;
 class WellDataPage;
 
 // Form1, the program's main window: the tab control SSTab1 and its six pages. It owns the site
@@ -81,6 +83,11 @@ public:
     ResultsPage* resultsPage() const { return m_results; }
     // View > Plume Charts, Ctrl+G: opens the plume window.
     QAction* plumeChartsAction() const { return m_plumeChartsAction; }
+    // View > Uncertainty, Ctrl+U: opens the Uncertainty window (or brings it to the front),
+    // which enters the inputs' ranges and shows the band, the corners and the tornado.
+    QAction* uncertaintyAction() const { return m_uncertaintyAction; }
+    void openUncertainty();
+    UncertaintyWindow* uncertaintyWindow() const;
 
     QMenuBar* menuBar() const { return m_menus.bar; }
     const WindowMenus& menus() const { return m_menus; }
@@ -147,6 +154,13 @@ private:
     Commands* m_commands = nullptr;
     EvidenceCommands* m_evidence = nullptr;
     QAction* m_plumeChartsAction = nullptr;
+    QAction* m_uncertaintyAction = nullptr;
+    QPointer<UncertaintyWindow> m_uncertaintyWindow;
+    // The units of the velocity's and the conductivity's lists the ranges are given in.
+    int m_rangeVelocityUnit = 0;
+    int m_rangeConductivityUnit = 0;
+    void convertRangesToUnits();
+    void rangesUnitsAreTheSites();
     MessageBoxes& m_messages;
     WindowMenus m_menus;
     FileCommands* m_files = nullptr;
