@@ -1,5 +1,7 @@
 #include "ui/charts/evidencewindow.h"
 
+#include "ui/dialogs/helpwindow.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -67,6 +69,13 @@ QString EvidenceWindow::noHistoryMessage()
 EvidenceWindow::EvidenceWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("EvidenceWindow"));
+    // F1: the guide's section on this window.
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("actionEvidenceHelp"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [] { ShowUserGuide(QStringLiteral("evidence")); });
+    addAction(help);
     setWindowTitle(tr("Evidence"));
     setAccessibleName(tr("Evidence of the well's history"));
 

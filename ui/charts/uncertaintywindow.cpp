@@ -2,8 +2,11 @@
 
 #include "model/text/textnumbers.h"
 #include "plot/uncertaintycharts.h"
+#include "settings/unitchoice.h"
 #include "ui/charts/chartview.h"
+#include "ui/dialogs/helpwindow.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,12 +125,24 @@ UncertaintyWindow::UncertaintyWindow(MessageBoxes& messages, const QLocale& loca
     : QWidget(parent, Qt::Window), m_messages(messages), m_locale(locale)
 {
     setObjectName(QStringLiteral("UncertaintyWindow"));
+    // F1: the guide's section on this window.
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("actionUncertaintyHelp"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [] { ShowUserGuide(QStringLiteral("uncertainty")); });
+    addAction(help);
     setWindowTitle(QStringLiteral("Uncertainty - Ombrelix"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(buildPanel());
     layout->addWidget(buildResults(), 1);
     resize(kPreferredSize);
     showMessage(noResultMessage());
+    // View > Units shows the band's lengths in the units chosen.
+    connect(&settings::UnitChoice::instance(), &settings::UnitChoice::changed, this, [this] {
+        if (m_result && showsResults())
+            showResult();
+    });
 }
 
 UncertaintyWindow::~UncertaintyWindow() = default;
@@ -569,23 +584,29 @@ void UncertaintyWindow::showResult()
     if (r.undatedDraws > 0)
         summary += QStringLiteral("; %1 without an expiration date").arg(r.undatedDraws);
     summary += QStringLiteral(". The likely case, the boxes' own values: ");
+    // Lengths in the user's unit system: the reported whole feet, or metres to one decimal.
+    const model::Measures measures = settings::ChosenMeasures(loc);
+    const QString lengthUnit = measures.lengthUnit();
+    const auto feetOrMetres = [&](int feet) {
+        return measures.metric() ? loc.toString(model::ReportedMetres(feet), 'f', 1)
+                                 : QString::number(feet);
+    };
     summary += r.likely.refusal ? QStringLiteral("refused by RUN.")
-                                : QStringLiteral("%1 ft, until %2.")
-                                      .arg(r.likely.lengthFt)
+                                : QStringLiteral("%1 %2, until %3.")
+                                      .arg(feetOrMetres(r.likely.lengthFt), lengthUnit)
                                       .arg(r.likely.expiration ? date(*r.likely.expiration)
                                                                : QStringLiteral("no date"));
     m_summary->setText(summary);
 
     const QString none = QStringLiteral("\u2014");
     const auto intBand = [&](const std::optional<model::Band<int>>& b) {
-        return b ? QStringList{QString::number(b->p5), QString::number(b->p50),
-                               QString::number(b->p95), QString::number(b->min),
-                               QString::number(b->max)}
+        return b ? QStringList{feetOrMetres(b->p5), feetOrMetres(b->p50), feetOrMetres(b->p95),
+                               feetOrMetres(b->min), feetOrMetres(b->max)}
                  : QStringList(5, none);
     };
     m_bandTable->setRowCount(0);
-    SetRow(m_bandTable, 0, QStringLiteral("Length (ft)"), intBand(r.lengthFt));
-    SetRow(m_bandTable, 1, QStringLiteral("Width (ft)"), intBand(r.widthFt));
+    SetRow(m_bandTable, 0, QStringLiteral("Length (%1)").arg(lengthUnit), intBand(r.lengthFt));
+    SetRow(m_bandTable, 1, QStringLiteral("Width (%1)").arg(lengthUnit), intBand(r.widthFt));
     const auto& y = r.yearsLeftTenths;
     SetRow(m_bandTable, 2, QStringLiteral("Years left"),
            y ? QStringList{years(y->p5), years(y->p50), years(y->p95), years(y->min), years(y->max)}
@@ -621,17 +642,20 @@ void UncertaintyWindow::showResult()
         SetRow(m_cornersTable, cornerRow++, most,
                ex ? QStringList{text(ex->max), corner(ex->maxCorner)} : QStringList(2, none));
     };
-    const auto number = [](int v) { return QString::number(v); };
-    extremes(QStringLiteral("Shortest length (ft)"), QStringLiteral("Longest length (ft)"),
-             r.cornerLength, number);
-    extremes(QStringLiteral("Narrowest width (ft)"), QStringLiteral("Widest width (ft)"),
-             r.cornerWidth, number);
+    extremes(QStringLiteral("Shortest length (%1)").arg(lengthUnit),
+             QStringLiteral("Longest length (%1)").arg(lengthUnit), r.cornerLength, feetOrMetres);
+    extremes(QStringLiteral("Narrowest width (%1)").arg(lengthUnit),
+             QStringLiteral("Widest width (%1)").arg(lengthUnit), r.cornerWidth, feetOrMetres);
     extremes(QStringLiteral("Fewest years left"), QStringLiteral("Most years left"),
              r.cornerYearsLeftTenths, years);
     extremes(QStringLiteral("Earliest expiration"), QStringLiteral("Latest expiration"),
              r.cornerExpiration, date);
     m_cornersTable->resizeRowsToContents();
 
+    m_tornadoTable->setHorizontalHeaderItem(
+        6, new QTableWidgetItem(QStringLiteral("Length at low (%1)").arg(lengthUnit)));
+    m_tornadoTable->setHorizontalHeaderItem(
+        7, new QTableWidgetItem(QStringLiteral("Length at high (%1)").arg(lengthUnit)));
     m_tornadoTable->setRowCount(0);
     for (int i = 0; i < int(r.tornado.size()); ++i) {
         const model::TornadoBar& bar = r.tornado[std::size_t(i)];
@@ -641,7 +665,7 @@ void UncertaintyWindow::showResult()
             return o.expiration ? date(*o.expiration) : QStringLiteral("no date");
         };
         const auto length = [&](const model::DrawOutcome& o) {
-            return o.refusal ? QStringLiteral("refused") : QString::number(o.lengthFt);
+            return o.refusal ? QStringLiteral("refused") : feetOrMetres(o.lengthFt);
         };
         SetRow(m_tornadoTable, i, model::InputName(bar.input),
                {model::NumberText(bar.range.low, loc), model::NumberText(bar.range.high, loc),
