@@ -17,6 +17,7 @@
 #include "report/evidencepage.h"
 #include "report/filingreport.h"
 #include "report/report.h"
+#include "report/uncertaintypage.h"
 
 #include <QIODevice>
 #include <QLocale>
@@ -93,10 +94,10 @@ SiteResult::Message::Kind KindOf(model::RunMessage::Kind kind)
 
 // The filing report of a run: refused, with the reason, without a plume, a position or an
 // azimuth, or a system PROJ cannot place it in.
-std::optional<QString> WriteFiling(const model::Site& site,
-                                   const std::optional<model::PlumeFigures>& figures,
-                                   const model::SiteDocument* document, const QString& name,
-                                   const RunSettings& settings, const SiteOutputs& outputs)
+std::optional<QString>
+WriteFiling(const model::Site& site, const std::optional<model::PlumeFigures>& figures,
+            const model::SiteDocument* document, const report::UncertaintyPageInputs* uncertainty,
+            const QString& name, const RunSettings& settings, const SiteOutputs& outputs)
 {
     if (!figures)
         return std::nullopt; // said once for every output that needs the plume
@@ -129,6 +130,11 @@ std::optional<QString> WriteFiling(const model::Site& site,
                 filing.extraPages.push_back({QString(), page});
         }
     }
+    // The uncertainty band, when it was asked for (--uncertainty), follows the evidence.
+    if (uncertainty)
+        filing.extraPages.push_back(
+            {QString(), report::UncertaintyPage(
+                            *uncertainty, report::FilingBodyPoints(report::ReportAreaPoints()))});
     return WriteFilingPdf(report::ReportInputsOf(site), outputs.pdf, outputs.replace, filing);
 }
 
@@ -290,8 +296,11 @@ SiteResult RunFilled(model::FilledSite& filled, const QString& name, const RunSe
                                           figures ? &*figures : nullptr,
                                           charts ? std::optional(charts->well) : std::nullopt);
     if (!outputs.pdf.isEmpty() && outputs.filing) {
-        if (const auto failed =
-                WriteFiling(filled.site, figures, document, name, settings, outputs))
+        if (const auto failed = WriteFiling(filled.site, figures, document,
+                                            result.uncertainty && result.uncertainty->page
+                                                ? &*result.uncertainty->page
+                                                : nullptr,
+                                            name, settings, outputs))
             result.outputFailures << *failed;
     } else if (!outputs.pdf.isEmpty()) {
         if (const auto failed = WriteReportPdf(

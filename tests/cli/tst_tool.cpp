@@ -797,6 +797,25 @@ void TestTool::filingReport()
             QVERIFY(words.join(u' ').contains("Method and assumptions"));
     }
 
+    // Its input ranges, with --uncertainty, add the uncertainty page after the evidence.
+    model::UncertaintyRanges ranges;
+    ranges.highestPpb = model::InputRange{4000, 6000};
+    ranges.draws = 200;
+    d.uncertainty = ranges;
+    const QString ranged = tool.write("ranged.ombrelix", model::SiteFileBytes(d));
+    const QString rangedPdf = tool.dir.filePath("ranged.pdf");
+    const Outcome u = tool(
+        {"run", ranged, "--pdf", rangedPdf, "--filing", "--uncertainty", "--today", "2024-01-01"});
+    QVERIFY2(u.status == cli::ExitOk, u.err.constData());
+    const PdfPages withBand = ReadPdfWords(rangedPdf);
+    QCOMPARE(withBand.count, last + 1);
+    QStringList final;
+    for (const PdfWord& w : withBand.words[last])
+        final << w.text;
+    QVERIFY2(final.join(u' ').contains(QStringLiteral("Page %1 of %1").arg(last + 1)),
+             qPrintable(final.join(u' ')));
+    QVERIFY(final.join(u' ').contains("Method and assumptions"));
+
     const QString unplaced =
         tool.write("unplaced.ombrelix", model::SiteFileBytes(ExampleSite(0.0000352)));
     const QString none = tool.dir.filePath("none.pdf");

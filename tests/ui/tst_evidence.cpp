@@ -195,7 +195,7 @@ void TestEvidence::importSaysEachProblemAndKeepsOtherWells()
     QVERIFY(commands->importMonitoringDataFrom(tool));
     QCOMPARE(f.messages.shown.size(), 1);
     const QString said = f.messages.texts().first();
-    QVERIFY2(said.startsWith("tool.csv: 1 of its rows were left out, the others imported:\nrow 4: "
+    QVERIFY2(said.startsWith("tool.csv: 1 of its rows was left out, the others imported:\nrow 4: "
                              "column SampleDate"),
              qPrintable(said));
     MonitoringHistory mw2;
@@ -212,6 +212,19 @@ void TestEvidence::importSaysEachProblemAndKeepsOtherWells()
     QVERIFY(commands->useForCalibration());
     QCOMPARE(f.text("WellName"), QString("MW-2"));
     QCOMPARE(WellBoxes(f), (QStringList{"5,000.00", "1/15/1995", "1,000.00", "6/15/1997"}));
+
+    // A row wrong in two columns is one row left out, each of its problems said.
+    f.messages.clear();
+    QVERIFY(commands->importMonitoringDataFrom(
+        write("twice.csv", "WellName,Constituent,SampleDate,Result,Units\n"
+                           "MW-2,MTBE,1/15/1995,5000,ug/L\n"
+                           ",MTBE,someday,4000,ug/L\n"
+                           "MW-2,MTBE,1997-06-15,1,mg/L\n")));
+    QCOMPARE(f.messages.texts(),
+             QStringList{"twice.csv: 1 of its rows was left out, the others imported:\n"
+                         "row 3: column WellName: the well's name is missing\n"
+                         "row 3: column SampleDate: \"someday\" is not a date as YYYY-MM-DD or "
+                         "M/D/YYYY"});
 
     // The short layout without a contaminant column: the site's, here TBA.
     f.clickTab(ResultsTab);

@@ -265,6 +265,34 @@ private slots:
         QVERIFY(text.section(QChar(u'\f'), 1, 1).contains(QStringLiteral("Page 2 of 5")));
         QVERIFY(
             text.section(QChar(u'\f'), 4, 4).contains(QStringLiteral("Method and assumptions")));
+
+        // The site's input ranges add the uncertainty page before the method.
+        SiteDocument document = f.window->document();
+        UncertaintyRanges ranges;
+        ranges.highestPpb = InputRange{4000, 6000};
+        ranges.draws = 200;
+        document.uncertainty = ranges;
+        f.window->showDocument(document);
+        f.messages.clear();
+        f.clickTab(ResultsTab);
+        f.click("BtnRun");
+        QVERIFY(f.window->filingProblem().isEmpty());
+        const std::optional<QByteArray> ranged = ombrelix::report::RenderPdf(
+            f.window->filingReport(),
+            ombrelix::report::ReportPageLayout(QPageSize(QPageSize::Letter)), nullptr, 300);
+        QVERIFY(ranged);
+        QFile rangedFile(dir.filePath(QStringLiteral("ranged.pdf")));
+        QVERIFY(rangedFile.open(QIODevice::WriteOnly) &&
+                rangedFile.write(*ranged) == ranged->size());
+        rangedFile.close();
+        QProcess again;
+        again.start(QStringLiteral("pdftotext"), {rangedFile.fileName(), QStringLiteral("-")});
+        again.waitForFinished(30000);
+        const QString withBand = QString::fromUtf8(again.readAllStandardOutput());
+        QCOMPARE(withBand.count(QChar(u'\f')), 6);
+        QVERIFY(withBand.section(QChar(u'\f'), 4, 4).contains(QStringLiteral("Page 5 of 6")));
+        QVERIFY(withBand.section(QChar(u'\f'), 5, 5)
+                    .contains(QStringLiteral("Method and assumptions")));
     }
 
     void placementComesAndGoes()

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QSet>
 #include <algorithm>
 
 namespace ombrelix::ui {
@@ -280,11 +281,19 @@ bool EvidenceCommands::importMonitoringDataFrom(const QString& path)
             lines << read.problems[i].message();
         if (read.problems.size() > shown)
             lines << tr("... and %n more", nullptr, int(read.problems.size() - shown));
-        const QString head = read.samples.empty()
-                                 ? tr("%1 holds no sample that can be imported:").arg(name)
-                                 : tr("%1: %2 of its rows were left out, the others imported:")
-                                       .arg(name)
-                                       .arg(read.problems.size());
+        // A row can have a problem in more than one column; it is left out once.
+        QSet<qint64> rowsLeftOut;
+        for (const model::HistoryCsvProblem& problem : read.problems)
+            if (problem.row > 0)
+                rowsLeftOut.insert(problem.row);
+        const int left = int(rowsLeftOut.size());
+        const QString head =
+            read.samples.empty()
+                ? tr("%1 holds no sample that can be imported:").arg(name)
+                : (left == 1 ? tr("%1: 1 of its rows was left out, the others imported:").arg(name)
+                             : tr("%1: %2 of its rows were left out, the others imported:")
+                                   .arg(name)
+                                   .arg(left));
         m_messages.Warn(head + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     } else if (read.samples.empty()) {
         m_messages.Warn(tr("%1 holds no sample of MTBE or TBA.").arg(name));

@@ -743,6 +743,20 @@ report::ReportDocument MainWindow::filingReport()
              report::EvidencePages(*evidence, report::FilingBodyPoints(report::ReportAreaPoints())))
             filing.extraPages.push_back({QString(), page});
     }
+    // The uncertainty of the site's ranges, computed for the inputs the report shows.
+    if (m_uncertainty) {
+        const auto engine = model::UncertaintyEngine::prepare(
+            model::TextsOfDocument(model::DocumentOfSite(m_site, {}, std::nullopt),
+                                   m_context.locale),
+            m_context.locale, m_site.actionLevels(),
+            m_context.today ? m_context.today() : QDate::currentDate(), *m_uncertainty);
+        if (const auto* prepared = std::get_if<model::UncertaintyEngine>(&engine))
+            filing.extraPages.push_back(
+                {QString(), report::UncertaintyPage(
+                                report::UncertaintyPageOf(
+                                    *prepared, model::RunUncertainty(*prepared), m_context.locale),
+                                report::FilingBodyPoints(report::ReportAreaPoints()))});
+    }
     return report::FilingDocument(report::ComposeReport(report::ReportInputsOf(m_site)), filing);
 }
 
