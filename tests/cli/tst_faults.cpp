@@ -194,6 +194,8 @@ private slots:
     void streamsAndDevicesAsOutputs();
     void kindsNeverWritten_data();
     void kindsNeverWritten();
+    void pdfFolderThatCannotBe_data();
+    void pdfFolderThatCannotBe();
     void linksAreFollowed();
     void outputsNeverInputsNorEachOther_data();
     void outputsNeverInputsNorEachOther();
@@ -372,6 +374,30 @@ void TestFaults::kindsNeverWritten()
     QCOMPARE(o.status, 2);
     QVERIFY2(o.err.contains("not a file to write"), o.err.constData());
     QCOMPARE(KindOf(target), expected);
+    QVERIFY(o.out.isEmpty());
+}
+
+void TestFaults::pdfFolderThatCannotBe_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a file") << "taken";
+    QTest::newRow("under a file") << "taken/pdfs";
+}
+
+// A --pdf-dir that cannot be a folder is a usage error with the system's reason, and the file in
+// its way is left as it was.
+void TestFaults::pdfFolderThatCannotBe()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const QString wells = dir.filePath("wells.csv");
+    Write(wells, Wells({"W1"}));
+    Write(dir.filePath("taken"), "kept");
+    const Outcome o = Run({"batch", wells, "--pdf-dir", dir.filePath(folder)});
+    QCOMPARE(o.status, 2);
+    QVERIFY2(o.err.contains("cannot make the folder") && o.err.contains(std::strerror(ENOTDIR)),
+             o.err.constData());
+    QCOMPARE(Read(dir.filePath("taken")), QByteArray("kept"));
     QVERIFY(o.out.isEmpty());
 }
 
