@@ -399,6 +399,9 @@ std::optional<UsageError> CheckOptions(const Options& o)
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
     }
+    // A stream is read to its end once: a second - would be read as an empty file.
+    if (o.files.count(QStringLiteral("-")) > 1)
+        return UsageError{QStringLiteral("- (standard input) can be read only once; name it once")};
     return std::nullopt;
 }
 
