@@ -4,6 +4,7 @@
 #include "ui/shell/evidencecommands.h"
 #include "ui/shell/filecommands.h"
 
+#include <QComboBox>
 #include <QTableWidget>
 
 // The monitoring history in the window: the Evidence window, "Use for Calibration", the mark
@@ -13,6 +14,7 @@ class TestEvidence : public QObject {
 private slots:
     void withoutHistory();
     void useForCalibrationTypesThePair();
+    void useForCalibrationNamesTheWellChosen();
     void editingABoxOfThePairEndsTheHistorysCalibration();
     void fileCalibratedFromItsHistory();
     void importSaysEachProblemAndKeepsOtherWells();
@@ -123,6 +125,25 @@ void TestEvidence::useForCalibrationTypesThePair()
     const ombrelix::plot::WellSamples& samples = f.window->commands()->wellSamples();
     QCOMPARE(samples.samples.size(), std::size_t(11));
     QCOMPARE(samples.calibrationDates, (std::vector<QDate>{{1995, 1, 15}, {1997, 6, 15}}));
+}
+
+// Calibrating on another well of the history than the one the page names renames it: the page
+// and the report name the well the results came from.
+void TestEvidence::useForCalibrationNamesTheWellChosen()
+{
+    PagesFixture f;
+    EnterSite(f);
+    f.window->setHistory(History());
+    EvidenceWindow* window = OpenEvidence(f);
+    QComboBox* wells = window->wellList();
+    wells->setCurrentIndex(int(wells->findText("MW-3")));
+    emit wells->activated(wells->currentIndex());
+    QCOMPARE(window->findChild<QLabel*>("EvidenceSummary")->text(),
+             QString("MW-3, MTBE: 1 round (1 detected) from Jan. 1, 1996 to Jan. 1, 1996"));
+    QVERIFY(f.window->evidenceCommands()->useForCalibration());
+    QCOMPARE(f.text("WellName"), QString("MW-3"));
+    QCOMPARE(f.window->calibration(), std::optional(CalibrationSource{"MW-3", true}));
+    QCOMPARE(WellBoxes(f), (QStringList{"40.00", "1/1/1996", "40.00", "1/1/1996"}));
 }
 
 void TestEvidence::editingABoxOfThePairEndsTheHistorysCalibration()

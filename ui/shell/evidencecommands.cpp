@@ -234,8 +234,15 @@ bool EvidenceCommands::useForCalibration()
     const std::vector<model::FieldMessage> said =
         model::TypeCalibration(site, model::CalibrationTextsOf(*pair, site.locale()));
     m_main.wellDataPage()->showSiteTexts();
-    // A well not yet named takes the name of the one calibrated on, for the report.
-    if (QLineEdit* name = m_main.wellDataPage()->controls().wellName; name->text().isEmpty())
+    // A well not yet named, or named as another well of the history, takes the name of the one
+    // calibrated on, so that the page and the report name the well the results came from.
+    QLineEdit* name = m_main.wellDataPage()->controls().wellName;
+    const QString named = name->text().trimmed();
+    const auto namesAnother = [&] {
+        return std::any_of(m_main.history().begin(), m_main.history().end(),
+                           [&](const model::HistorySample& s) { return s.well == named; });
+    };
+    if (named.isEmpty() || (named != well && namesAnother()))
         name->setText(well);
     m_typing = false;
     m_main.setCalibration(model::CalibrationSource{well, true});
