@@ -21,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -399,6 +402,9 @@ std::optional<UsageError> CheckOptions(const Options& o)
         if (o.files.isEmpty())
             return UsageError{QStringLiteral("validate needs at least one file")};
     }
+    // A stream is read to its end once: a second - would be read as an empty file.
+    if (o.files.count(QStringLiteral("-")) > 1)
+        return UsageError{QStringLiteral("- (standard input) can be read only once; name it once")};
     return std::nullopt;
 }
 
@@ -461,6 +467,20 @@ bool Flushed(QIODevice& out, Streams& io)
         return false;
     }
     return true;
+}
+
+// Makes the folder and its parents where missing; the system's reason when it cannot be there.
+std::optional<QString> FolderProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return QString::fromLocal8Bit(error.message());
+    if (!QFileInfo(path).isDir())
+        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    return std::nullopt;
 }
 
 // The descriptor behind a stream: the program's standard streams; -1 for the tests' buffers.
@@ -668,8 +688,8 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     }
     QIODevice& out = outFile ? outFile->device() : io.out;
 
-    if (!o.pdfDir.isEmpty() && !QDir().mkpath(o.pdfDir)) {
-        Diagnose(io, QStringLiteral("cannot make the folder %1").arg(o.pdfDir));
+    if (const std::optional<QString> why = FolderProblem(o.pdfDir)) {
+        Diagnose(io, QStringLiteral("cannot make the folder %1: %2").arg(o.pdfDir, *why));
         return ExitUsage;
     }
 

@@ -53,9 +53,12 @@ void WriteMapOutputs(const model::Site& site, const model::PlumeFigures& figures
     for (const std::optional<geo::SiteMap>* placed : {&all, &filed}) {
         if (!*placed)
             continue;
-        if (!(*placed)->map)
-            result.outputFailures << QStringLiteral("%1: no map: %2").arg(name, (*placed)->error);
-        else if (placed == &filed || !filed)
+        if (!(*placed)->map) {
+            // Both placements meet a pole or the date line alike: one reason is said once.
+            const QString failure = QStringLiteral("%1: no map: %2").arg(name, (*placed)->error);
+            if (!result.outputFailures.contains(failure))
+                result.outputFailures << failure;
+        } else if (placed == &filed || !filed)
             result.outputWarnings << Named(name, (*placed)->warnings());
     }
     if (all && all->map) {

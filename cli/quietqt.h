@@ -17,8 +17,13 @@ bool IsKnownQtNoise(QtMsgType type, const QString& message);
 // handler that was there before.
 void InstallQtMessageFilter();
 
-// Where XDG_RUNTIME_DIR is unset, sets it to a new private folder (mode 0700) for Qt, removed
-// with the returned object; nothing where it is set.
+// The private folder (mode 0700) the tool gives Qt where the session has none: one per user in
+// the temporary folder, kept for the next run.
+QString RuntimeFolderName();
+
+// Where XDG_RUNTIME_DIR is unset, sets it to RuntimeFolderName(), made if missing; where that
+// name is not the user's own private folder, to a new one removed with the returned object.
+// Nothing where it is set.
 std::unique_ptr<QTemporaryDir> EnsureRuntimeFolder();
 
 } // namespace ombrelix::cli

@@ -181,7 +181,8 @@ QByteArray TrendTextBlock(const QString& well, model::Contaminant contaminant,
 {
     QString text = QStringLiteral("%1, %2: %3\n")
                        .arg(well, QLatin1String(ContaminantName(contaminant)), t.verdict);
-    text += QStringLiteral("  %1 rounds, %2 detected").arg(t.n).arg(t.detected);
+    text += (t.n == 1 ? QStringLiteral("  1 round") : QStringLiteral("  %1 rounds").arg(t.n)) +
+            QStringLiteral(", %1 detected").arg(t.detected);
     if (t.n > 0)
         text += QStringLiteral(", %1 to %2")
                     .arg(t.firstDate.toString(Qt::ISODate), t.lastDate.toString(Qt::ISODate));

@@ -315,7 +315,7 @@ QStringList ShapefilePaths(const QString& shpPath)
 }
 
 std::optional<QString> WriteShapefile(const QString& shpPath, const ShapefileFiles& files,
-                                      bool replace)
+                                      bool replace, bool waitForReader)
 {
     if (const std::optional<QString> problem = ShapefileNameProblem(shpPath))
         return problem;
@@ -334,7 +334,9 @@ std::optional<QString> WriteShapefile(const QString& shpPath, const ShapefileFil
                                                                   {&paths[0], &files.shp}};
     for (const auto& [path, bytes] : order) {
         QString error;
-        if (!settings::WriteFileAtomically(*path, *bytes, &error))
+        if (!settings::WriteFileAtomically(*path, *bytes, &error,
+                                           settings::AtomicFile::Existing::Replace, nullptr,
+                                           waitForReader))
             return QStringLiteral("cannot write %1: %2").arg(*path, error);
     }
     return std::nullopt;

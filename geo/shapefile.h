@@ -35,8 +35,9 @@ QStringList ShapefilePaths(const QString& shpPath);
 
 // Writes each file whole through the atomic writer. Nothing is written when a file exists and
 // replace is false, or the name is not a .shp; the reason otherwise. A failure before the first
-// file is renamed into place changes nothing.
+// file is renamed into place changes nothing. A FIFO in a file's place is waited on for a
+// reader only when waitForReader is true, as a command-line tool does; a window refuses it.
 std::optional<QString> WriteShapefile(const QString& shpPath, const ShapefileFiles& files,
-                                      bool replace);
+                                      bool replace, bool waitForReader = true);
 
 } // namespace ombrelix::geo

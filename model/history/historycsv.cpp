@@ -322,20 +322,36 @@ bool HistoryCsvParser::header(const QStringList& fields)
                                                "units",    "flags",       "detectionlimit"};
     const char* const plainNames[FieldCount] = {"well", "contaminant", "date", "result",
                                                 "unit", "flag",        nullptr};
+    // The short layout also takes the optional columns under the other layout's names: a
+    // column passed over would read mg/L as ppb, or a flagged non-detect as detected.
+    const char* const plainOtherNames[FieldCount] = {nullptr, "constituent", nullptr, nullptr,
+                                                     "units", "flags",       nullptr};
     const char* const* wanted = toolLayout ? toolNames : plainNames;
     for (int f = 0; f < FieldCount; ++f) {
         if (!wanted[f])
             continue;
-        const QLatin1String name(wanted[f]);
-        const qsizetype at = names.indexOf(name);
+        qsizetype at = -1;
+        for (const char* spelling : {wanted[f], toolLayout ? nullptr : plainOtherNames[f]}) {
+            if (!spelling)
+                continue;
+            const QLatin1String name(spelling);
+            const qsizetype found = names.indexOf(name);
+            if (found < 0)
+                continue;
+            const qsizetype again = at >= 0 ? found : names.indexOf(name, found + 1);
+            if (again >= 0) {
+                m_result.fatal = Fatal::NotHistory;
+                m_result.fatalText =
+                    at >= 0 ? QStringLiteral("row 1: the columns %1 and %2 are the same column")
+                                  .arg(fields[at].trimmed(), fields[found].trimmed())
+                            : QStringLiteral("row 1: the column %1 is named twice")
+                                  .arg(fields[found].trimmed());
+                return false;
+            }
+            at = found;
+        }
         if (at < 0)
             continue;
-        if (names.indexOf(name, at + 1) >= 0) {
-            m_result.fatal = Fatal::NotHistory;
-            m_result.fatalText =
-                QStringLiteral("row 1: the column %1 is named twice").arg(fields[at].trimmed());
-            return false;
-        }
         m_fieldOf[f] = int(at);
         m_names[f] = fields[at].trimmed();
     }

@@ -194,10 +194,13 @@ private slots:
     void streamsAndDevicesAsOutputs();
     void kindsNeverWritten_data();
     void kindsNeverWritten();
+    void pdfFolderThatCannotBe_data();
+    void pdfFolderThatCannotBe();
     void linksAreFollowed();
     void outputsNeverInputsNorEachOther_data();
     void outputsNeverInputsNorEachOther();
     void killedWritesLeaveNothing();
+    void killedRunsLeaveNoRuntimeFolders();
     void aGoodRunIsQuiet();
     void onlyNamedQtMessagesDropped_data();
     void onlyNamedQtMessagesDropped();
@@ -374,6 +377,30 @@ void TestFaults::kindsNeverWritten()
     QVERIFY(o.out.isEmpty());
 }
 
+void TestFaults::pdfFolderThatCannotBe_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a file") << "taken";
+    QTest::newRow("under a file") << "taken/pdfs";
+}
+
+// A --pdf-dir that cannot be a folder is a usage error with the system's reason, and the file in
+// its way is left as it was.
+void TestFaults::pdfFolderThatCannotBe()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const QString wells = dir.filePath("wells.csv");
+    Write(wells, Wells({"W1"}));
+    Write(dir.filePath("taken"), "kept");
+    const Outcome o = Run({"batch", wells, "--pdf-dir", dir.filePath(folder)});
+    QCOMPARE(o.status, 2);
+    QVERIFY2(o.err.contains("cannot make the folder") && o.err.contains(std::strerror(ENOTDIR)),
+             o.err.constData());
+    QCOMPARE(Read(dir.filePath("taken")), QByteArray("kept"));
+    QVERIFY(o.out.isEmpty());
+}
+
 // Every output follows its links to the final target, whose mode it keeps; a dangling link
 // creates its target.
 void TestFaults::linksAreFollowed()
@@ -520,6 +547,33 @@ void TestFaults::killedWritesLeaveNothing()
         const QByteArray results = Read(out + "/results.csv");
         QVERIFY(results == "old" || results.count('\n') == 3001);
     }
+}
+
+// The runtime folder the tool gives Qt outlives a killed run, so it is one per user, reused: a
+// kill while it waits for its standard input leaves nothing more in the temporary folder.
+void TestFaults::killedRunsLeaveNoRuntimeFolders()
+{
+    QTemporaryDir temporary;
+    QProcessEnvironment env = ToolEnvironment();
+    env.insert("TMPDIR", temporary.path());
+    for (int round = 0; round < 3; ++round) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        // Standard input stays open and empty, so the tool waits there until it is killed.
+        program.start(OMBRELIX_CLI_PROGRAM, {"run", "-"});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!Entries(temporary.path()).isEmpty(), 10000);
+        QTest::qWait(50);
+        if (program.state() == QProcess::Running && program.processId() > 0)
+            ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(10000) || program.state() == QProcess::NotRunning);
+    }
+    const QStringList left = Entries(temporary.path());
+    QCOMPARE(left.size(), 1);
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(temporary.filePath(left[0])).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
 }
 
 // A good run says nothing on standard error, even without a runtime folder in the session.

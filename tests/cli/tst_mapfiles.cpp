@@ -215,6 +215,8 @@ private slots:
         QCOMPARE(o.status, cli::ExitSiteFailed);
         QVERIFY2(o.err.contains(QStringLiteral("no map: ")) && o.err.contains(message),
                  qPrintable(o.err));
+        // One reason is said once, however many of the map's files it stops.
+        QCOMPARE(o.err.count(QStringLiteral("no map: ")), 1);
         // UTM limits the shapefile alone: the GeoJSON, in WGS 84, is written.
         const QStringList left =
             what == 2 ? QStringList{"o.geojson", "site.ombrelix"} : QStringList{"site.ombrelix"};

@@ -491,6 +491,10 @@ void TestTool::usageErrors_data()
                                       << "--pdf-dir is not an option of run";
     QTest::newRow("units") << QStringList{"batch", "a.csv", "--units", "imperial"}
                            << "--units takes us or metric, not \"imperial\"";
+    QTest::newRow("standard input twice in run")
+        << QStringList{"run", "-", "a.ombrelix", "-"} << "- (standard input) can be read only once";
+    QTest::newRow("standard input twice in validate")
+        << QStringList{"validate", "-", "-"} << "- (standard input) can be read only once";
     QTest::newRow("units with validate") << QStringList{"validate", "a.csv", "--units", "metric"}
                                          << "--units is not an option of validate";
 }

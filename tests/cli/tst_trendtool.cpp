@@ -200,7 +200,9 @@ void TestTrendTool::csvAndTextAgreeWithJson()
              text.out.constData());
     QVERIFY(text.out.contains("the fit reaches 70 ppb on 2020-07-18 (90 %: 2020-07-05 to "
                               "2020-09-01)\n"));
-    QVERIFY(text.out.contains("\n\nMW-2, MTBE: too few samples\n"));
+    QVERIFY2(text.out.contains("\n\nMW-2, MTBE: too few samples\n  1 round, 1 detected, "
+                               "2020-01-01 to 2020-01-01\n"),
+             text.out.constData());
 }
 
 void TestTrendTool::filters()

@@ -181,6 +181,19 @@ void TestHistoryCsv::plainLayout()
     QVERIFY(two.samples == MonitoringHistory({Mtbe("A", QDate(2010, 1, 1), 1000),
                                               Tba("A", QDate(2010, 1, 1), 30)}));
     QCOMPARE(two.keptOut, qint64(1));
+
+    // The other layout's names of the optional columns count too, so that no unit or flag is
+    // passed over: mg/L stays a thousand ppb, U a non-detect, benzene out.
+    const QByteArray otherNames = "well,date,result,Units,Flags,Constituent\n"
+                                  "B,2010-01-01,0.5,mg/L,,MTBE\n"
+                                  "B,2010-04-01,0.2,mg/L,U,MTBE\n"
+                                  "B,2010-04-01,7,ug/L,,Benzene\n";
+    const HistoryCsvResult three = Read(otherNames);
+    QVERIFY2(three.problems.empty(), qPrintable(Messages(three).join(u'\n')));
+    QVERIFY2(three.samples == MonitoringHistory({Mtbe("B", QDate(2010, 1, 1), 500),
+                                                 Mtbe("B", QDate(2010, 4, 1), 200, false)}),
+             qPrintable(Describe(three.samples)));
+    QCOMPARE(three.keptOut, qint64(1));
 }
 
 // A column of nothing but numbers holds a spreadsheet's serials (1899-12-30 + n, a fraction
@@ -309,6 +322,8 @@ void TestHistoryCsv::unusableFiles_data()
     QTest::newRow("Result twice") << QByteArray(
                                          "WellName,Constituent,SampleDate,Result,Units,result\n")
                                   << F::NotHistory << "row 1: the column Result is named twice";
+    QTest::newRow("unit and units") << QByteArray("well,date,result,unit,units\n") << F::NotHistory
+                                    << "row 1: the columns unit and units are the same column";
     QTest::newRow("no contaminant") << QByteArray("well,date,result\nW,2001-01-01,5\n")
                                     << F::NoContaminant << "no contaminant column";
     QTest::newRow("a broken header")

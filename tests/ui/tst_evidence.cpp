@@ -4,6 +4,7 @@
 #include "ui/shell/evidencecommands.h"
 #include "ui/shell/filecommands.h"
 
+#include <QComboBox>
 #include <QTableWidget>
 
 // The monitoring history in the window: the Evidence window, "Use for Calibration", the mark
@@ -13,6 +14,7 @@ class TestEvidence : public QObject {
 private slots:
     void withoutHistory();
     void useForCalibrationTypesThePair();
+    void useForCalibrationNamesTheWellChosen();
     void editingABoxOfThePairEndsTheHistorysCalibration();
     void fileCalibratedFromItsHistory();
     void importSaysEachProblemAndKeepsOtherWells();
@@ -125,6 +127,25 @@ void TestEvidence::useForCalibrationTypesThePair()
     QCOMPARE(samples.calibrationDates, (std::vector<QDate>{{1995, 1, 15}, {1997, 6, 15}}));
 }
 
+// Calibrating on another well of the history than the one the page names renames it: the page
+// and the report name the well the results came from.
+void TestEvidence::useForCalibrationNamesTheWellChosen()
+{
+    PagesFixture f;
+    EnterSite(f);
+    f.window->setHistory(History());
+    EvidenceWindow* window = OpenEvidence(f);
+    QComboBox* wells = window->wellList();
+    wells->setCurrentIndex(int(wells->findText("MW-3")));
+    emit wells->activated(wells->currentIndex());
+    QCOMPARE(window->findChild<QLabel*>("EvidenceSummary")->text(),
+             QString("MW-3, MTBE: 1 round (1 detected) from Jan. 1, 1996 to Jan. 1, 1996"));
+    QVERIFY(f.window->evidenceCommands()->useForCalibration());
+    QCOMPARE(f.text("WellName"), QString("MW-3"));
+    QCOMPARE(f.window->calibration(), std::optional(CalibrationSource{"MW-3", true}));
+    QCOMPARE(WellBoxes(f), (QStringList{"40.00", "1/1/1996", "40.00", "1/1/1996"}));
+}
+
 void TestEvidence::editingABoxOfThePairEndsTheHistorysCalibration()
 {
     PagesFixture f;
@@ -195,7 +216,7 @@ void TestEvidence::importSaysEachProblemAndKeepsOtherWells()
     QVERIFY(commands->importMonitoringDataFrom(tool));
     QCOMPARE(f.messages.shown.size(), 1);
     const QString said = f.messages.texts().first();
-    QVERIFY2(said.startsWith("tool.csv: 1 of its rows were left out, the others imported:\nrow 4: "
+    QVERIFY2(said.startsWith("tool.csv: 1 of its rows was left out, the others imported:\nrow 4: "
                              "column SampleDate"),
              qPrintable(said));
     MonitoringHistory mw2;
@@ -212,6 +233,19 @@ void TestEvidence::importSaysEachProblemAndKeepsOtherWells()
     QVERIFY(commands->useForCalibration());
     QCOMPARE(f.text("WellName"), QString("MW-2"));
     QCOMPARE(WellBoxes(f), (QStringList{"5,000.00", "1/15/1995", "1,000.00", "6/15/1997"}));
+
+    // A row wrong in two columns is one row left out, each of its problems said.
+    f.messages.clear();
+    QVERIFY(commands->importMonitoringDataFrom(
+        write("twice.csv", "WellName,Constituent,SampleDate,Result,Units\n"
+                           "MW-2,MTBE,1/15/1995,5000,ug/L\n"
+                           ",MTBE,someday,4000,ug/L\n"
+                           "MW-2,MTBE,1997-06-15,1,mg/L\n")));
+    QCOMPARE(f.messages.texts(),
+             QStringList{"twice.csv: 1 of its rows was left out, the others imported:\n"
+                         "row 3: column WellName: the well's name is missing\n"
+                         "row 3: column SampleDate: \"someday\" is not a date as YYYY-MM-DD or "
+                         "M/D/YYYY"});
 
     // The short layout without a contaminant column: the site's, here TBA.
     f.clickTab(ResultsTab);

@@ -19,6 +19,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace ombrelix;
 using namespace ombrelix::model;
@@ -359,6 +365,30 @@ private slots:
         QVERIFY(kml.open(QIODevice::ReadOnly));
         QVERIFY(kml.readAll().contains("CEA boundary"));
         QVERIFY(boxes.shown.isEmpty());
+
+        // A FIFO in a companion file's place is refused at once, never waited on: a watchdog
+        // opens it for reading if the export is still waiting after five seconds.
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("piped.dbf")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        std::atomic<bool> finished{false}, rescued{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (finished)
+                return;
+            rescued = true;
+            const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+            while (!finished)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::close(fd);
+        });
+        const bool written = w.exportShapefile(dir.filePath(QStringLiteral("piped.shp")));
+        finished = true;
+        watchdog.join();
+        QVERIFY2(!rescued, "the export waited for a reader of the FIFO");
+        QVERIFY(!written);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("piped.shp"))));
     }
 
     void exports()

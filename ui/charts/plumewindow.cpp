@@ -971,9 +971,10 @@ bool PlumeWindow::exportShapefile(const QString& path)
     if (!map)
         return false;
     const geo::ShapefileResult files = geo::ShapefileBytes(*map->map, map->facts);
-    // The file dialog has asked before replacing the .shp; its companions go with it.
+    // The file dialog has asked before replacing the .shp; its companions go with it. A FIFO
+    // among them is refused rather than waited on, which would freeze the window.
     const std::optional<QString> failed =
-        files.files ? geo::WriteShapefile(path, *files.files, true) : files.error;
+        files.files ? geo::WriteShapefile(path, *files.files, true, false) : files.error;
     if (failed) {
         m_messages.Warn(QStringLiteral("Could not write \"%1\": %2. No file was written.")
                             .arg(QDir::toNativeSeparators(path), *failed));

@@ -15,6 +15,8 @@ namespace ombrelix::ui {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    // Closing the main window quits the program, the guide open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(tr("Ombrelix User Guide"));
     setAccessibleName(tr("Ombrelix User Guide"));
 

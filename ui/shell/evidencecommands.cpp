@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QSet>
 #include <algorithm>
 
 namespace ombrelix::ui {
@@ -233,8 +234,15 @@ bool EvidenceCommands::useForCalibration()
     const std::vector<model::FieldMessage> said =
         model::TypeCalibration(site, model::CalibrationTextsOf(*pair, site.locale()));
     m_main.wellDataPage()->showSiteTexts();
-    // A well not yet named takes the name of the one calibrated on, for the report.
-    if (QLineEdit* name = m_main.wellDataPage()->controls().wellName; name->text().isEmpty())
+    // A well not yet named, or named as another well of the history, takes the name of the one
+    // calibrated on, so that the page and the report name the well the results came from.
+    QLineEdit* name = m_main.wellDataPage()->controls().wellName;
+    const QString named = name->text().trimmed();
+    const auto namesAnother = [&] {
+        return std::any_of(m_main.history().begin(), m_main.history().end(),
+                           [&](const model::HistorySample& s) { return s.well == named; });
+    };
+    if (named.isEmpty() || (named != well && namesAnother()))
         name->setText(well);
     m_typing = false;
     m_main.setCalibration(model::CalibrationSource{well, true});
@@ -280,11 +288,19 @@ bool EvidenceCommands::importMonitoringDataFrom(const QString& path)
             lines << read.problems[i].message();
         if (read.problems.size() > shown)
             lines << tr("... and %n more", nullptr, int(read.problems.size() - shown));
-        const QString head = read.samples.empty()
-                                 ? tr("%1 holds no sample that can be imported:").arg(name)
-                                 : tr("%1: %2 of its rows were left out, the others imported:")
-                                       .arg(name)
-                                       .arg(read.problems.size());
+        // A row can have a problem in more than one column; it is left out once.
+        QSet<qint64> rowsLeftOut;
+        for (const model::HistoryCsvProblem& problem : read.problems)
+            if (problem.row > 0)
+                rowsLeftOut.insert(problem.row);
+        const int left = int(rowsLeftOut.size());
+        const QString head =
+            read.samples.empty()
+                ? tr("%1 holds no sample that can be imported:").arg(name)
+                : (left == 1 ? tr("%1: 1 of its rows was left out, the others imported:").arg(name)
+                             : tr("%1: %2 of its rows were left out, the others imported:")
+                                   .arg(name)
+                                   .arg(left));
         m_messages.Warn(head + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     } else if (read.samples.empty()) {
         m_messages.Warn(tr("%1 holds no sample of MTBE or TBA.").arg(name));
