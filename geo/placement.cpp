@@ -113,13 +113,14 @@ std::optional<Operation> ChooseOperation(const ProjContext& ctx, PJ* wgs84, PJ* 
     proj_operation_factory_context_set_spatial_criterion(
         ctx.get(), factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
     std::optional<Operation> chosen;
+    // PROJ recurses without end on an area of interest at 180 degrees east; it is -180.
+    const double lon = at.longitudeDeg >= 180 ? at.longitudeDeg - 360 : at.longitudeDeg;
     // First the operations meant for the source's place, then any (a source outside the
     // system's area of use, which is warned of).
     for (bool local : {true, false}) {
         if (local)
-            proj_operation_factory_context_set_area_of_interest(ctx.get(), factory, at.longitudeDeg,
-                                                                at.latitudeDeg, at.longitudeDeg,
-                                                                at.latitudeDeg);
+            proj_operation_factory_context_set_area_of_interest(
+                ctx.get(), factory, lon, at.latitudeDeg, lon, at.latitudeDeg);
         else
             proj_operation_factory_context_set_area_of_interest(ctx.get(), factory, -1000, -1000,
                                                                 -1000, -1000);

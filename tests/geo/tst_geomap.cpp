@@ -295,6 +295,13 @@ private slots:
                                                          << "180th meridian";
         QTest::newRow("crossing the date line westward") << -16.0 << -179.9995 << 270.0 << ""
                                                          << "180th meridian";
+        // A source on the meridian itself once sent PROJ's search for an operation into
+        // endless recursion: a crash instead of the refusal.
+        QTest::newRow("on the date line, in UTM") << 10.0 << 180.0 << 135.0 << "utm"
+                                                  << "180th meridian";
+        QTest::newRow("on the date line, in a State Plane system")
+            << 10.0 << 180.0 << 135.0 << "EPSG:3424"
+            << "180th meridian";
         QTest::newRow("UTM north of 84") << 84.5 << 10.0 << 0.0 << "utm"
                                          << "UTM is not defined";
         QTest::newRow("UTM south of 80") << -80.5 << 10.0 << 0.0 << "utm"

@@ -7,9 +7,11 @@
 #include "ui/charts/chartview.h"
 #include "ui/charts/plumewindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -389,6 +392,44 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("piped.shp"))));
+    }
+
+    // A name typed in the export dialog without its extension gets the one of the file's type,
+    // as in the program's other save dialogs, rather than a refusal or a file no tool opens.
+    void typedNameGetsTheExtension()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        PlumePlacement p;
+        p.flowAzimuthDeg = 135;
+        p.sourceLatDeg = 40.7083333;
+        p.sourceLonDeg = -74.3208333;
+        w.setPlacement(p);
+        QTemporaryDir dir;
+        bool answered = false;
+        const auto answer = [&](const QString& name) {
+            QTimer::singleShot(0, [&, name] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                answered = true;
+                dialog->selectFile(dir.filePath(name));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        };
+        answer(QStringLiteral("cea"));
+        w.exportShapefileAs();
+        QVERIFY(answered);
+        QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("cea.shp"))),
+                 qPrintable(boxes.texts().join('|')));
+        answered = false;
+        answer(QStringLiteral("boundary"));
+        w.exportKmlAs();
+        QVERIFY(answered);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("boundary.kml"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("boundary"))));
+        QVERIFY(boxes.shown.isEmpty());
     }
 
     void exports()
