@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
@@ -172,6 +174,42 @@ private slots:
         f.clickTab(WellDataTab);
         f.enter("DistanceBox", "90");
         QCOMPARE(f.window->exportedReport().pages.size(), 0);
+    }
+
+    void tablesShowEveryRowAndColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("preferred") << UncertaintyWindow::kPreferredSize;
+        QTest::newRow("smallest") << UncertaintyWindow::kMinimumSize;
+    }
+
+    // Every row of the band and tornado tables is in view at any size the window takes; at its
+    // preferred size (within a 1366 x 768 screen) every column of the tornado's too.
+    void tablesShowEveryRowAndColumn()
+    {
+        QFETCH(QSize, size);
+        PagesFixture f;
+        TypeExample(f);
+        UncertaintyWindow* w = Open(f);
+        TypeRange(w, RangedInput::Velocity, "1.5E-05", "9E-05");
+        TypeRange(w, RangedInput::DistanceFt, "60", "120");
+        TypeRange(w, RangedInput::HighestPpb, "3000", "8000");
+        TypeRange(w, RangedInput::RecentPpb, "600", "1500");
+        w->findChild<QLineEdit*>("uncertaintyDraws")->setText("200");
+        QVERIFY(w->runUncertainty());
+        w->resize(size);
+        for (QTableWidget* table : {w->bandTable(), w->tornadoTable()}) {
+            w->tabs()->setCurrentWidget(table->parentWidget());
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(table->verticalScrollBar()->maximum(), 0);
+            QCOMPARE(table->rowCount(), 4);
+            const int last = table->rowCount() - 1;
+            QVERIFY2(
+                table->viewport()->rect().contains(table->visualItemRect(table->item(last, 0))),
+                qPrintable(table->objectName()));
+        }
+        if (size == UncertaintyWindow::kPreferredSize)
+            QCOMPARE(w->tornadoTable()->horizontalScrollBar()->maximum(), 0);
     }
 
     // OMBRELIX_UNCERTAINTY_SHOTS=<folder> keeps a picture of each tab, to look at.

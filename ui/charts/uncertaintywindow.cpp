@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -105,10 +106,13 @@ void SetRow(QTableWidget* table, int row, const QString& header, const QStringLi
         table->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
-// A table as tall as its rows, so that the charts below it get the rest.
+// A table as tall as its rows, so that the charts below it get the rest. Room is kept for the
+// horizontal scroll bar a narrow window shows, which would otherwise cover the last row.
 void FitHeight(QTableWidget* table)
 {
-    int h = table->horizontalHeader()->height() + 2 * table->frameWidth() + 2;
+    table->resizeRowsToContents();
+    int h = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() + 2 +
+            table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
     for (int r = 0; r < table->rowCount(); ++r)
         h += table->rowHeight(r);
     table->setFixedHeight(h);
@@ -329,9 +333,9 @@ QWidget* UncertaintyWindow::buildResults()
     m_tornadoTable =
         ReadOnlyTable(QStringLiteral("tornadoTable"),
                       {QStringLiteral("Low"), QStringLiteral("High"), QStringLiteral("Unit"),
-                       QStringLiteral("Date at low"), QStringLiteral("Date at high"),
-                       QStringLiteral("Swing (days)"), QStringLiteral("Length at low (ft)"),
-                       QStringLiteral("Length at high (ft)")});
+                       QStringLiteral("Date at\nlow"), QStringLiteral("Date at\nhigh"),
+                       QStringLiteral("Swing\n(days)"), QStringLiteral("Length at\nlow (ft)"),
+                       QStringLiteral("Length at\nhigh (ft)")});
     m_tornadoTable->setAccessibleName(QStringLiteral("Tornado"));
     tornadoLayout->addWidget(m_tornadoChart, 1);
     tornadoLayout->addWidget(m_tornadoTable);
@@ -653,9 +657,9 @@ void UncertaintyWindow::showResult()
     m_cornersTable->resizeRowsToContents();
 
     m_tornadoTable->setHorizontalHeaderItem(
-        6, new QTableWidgetItem(QStringLiteral("Length at low (%1)").arg(lengthUnit)));
+        6, new QTableWidgetItem(QStringLiteral("Length at\nlow (%1)").arg(lengthUnit)));
     m_tornadoTable->setHorizontalHeaderItem(
-        7, new QTableWidgetItem(QStringLiteral("Length at high (%1)").arg(lengthUnit)));
+        7, new QTableWidgetItem(QStringLiteral("Length at\nhigh (%1)").arg(lengthUnit)));
     m_tornadoTable->setRowCount(0);
     for (int i = 0; i < int(r.tornado.size()); ++i) {
         const model::TornadoBar& bar = r.tornado[std::size_t(i)];
