@@ -14,6 +14,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -392,6 +395,45 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("piped.shp"))));
+    }
+
+    // The map files name the site, its case and UST numbers and the well as the Admin and Well
+    // Data pages give them, as the command line's do.
+    void mapFilesNameTheSite()
+    {
+        FakeMessageBoxes boxes;
+        PlumeWindow w(boxes, kUs);
+        w.showFigures(ExampleFigures());
+        PlumePlacement p;
+        p.flowAzimuthDeg = 135;
+        p.sourceLatDeg = 40.7083333;
+        p.sourceLonDeg = -74.3208333;
+        w.setPlacement(p);
+        w.setSiteTexts([] {
+            SiteTexts t;
+            t.siteName = QStringLiteral("Café station");
+            t.caseNumber = QStringLiteral("NJ-2000-0142");
+            t.ustNumber = QStringLiteral("UST-77");
+            t.wellName = QStringLiteral("MW-2");
+            return t;
+        });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plume.geojson"));
+        QVERIFY2(w.exportGeoJson(path), qPrintable(boxes.texts().join('|')));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray features = QJsonDocument::fromJson(file.readAll())["features"].toArray();
+        QVERIFY(!features.isEmpty());
+        for (const QJsonValue& f : features) {
+            const QJsonObject props = f["properties"].toObject();
+            QCOMPARE(props["site_name"].toString(), QStringLiteral("Café station"));
+            if (props["kind"] == QStringLiteral("well"))
+                QCOMPARE(props["label"].toString(), QStringLiteral("MW-2"));
+            if (props["kind"] == QStringLiteral("cea")) {
+                QCOMPARE(props["case_number"].toString(), QStringLiteral("NJ-2000-0142"));
+                QCOMPARE(props["ust_number"].toString(), QStringLiteral("UST-77"));
+            }
+        }
     }
 
     // A name typed in the export dialog without its extension gets the one of the file's type,

@@ -731,6 +731,11 @@ void PlumeWindow::setCoordinates(std::function<geo::CoordinateTexts()> source)
     m_coordinates = std::move(source);
 }
 
+void PlumeWindow::setSiteTexts(std::function<model::SiteTexts()> source)
+{
+    m_siteTexts = std::move(source);
+}
+
 void PlumeWindow::setFileChooser(FileChooser chooser)
 {
     m_chooser = std::move(chooser);
@@ -892,9 +897,7 @@ bool PlumeWindow::exportGeoJson(const QString& path)
         m_messages.Warn(error);
         return false;
     }
-    const geo::SiteMap map = geo::PlaceFigures(
-        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
-        QString(), {});
+    const geo::SiteMap map = placeFigures(*placed, {});
     if (!map.map) {
         m_messages.Warn(map.error);
         return false;
@@ -949,6 +952,18 @@ namespace ombrelix::ui {
 
 // The run's shapes placed by the geo layer as the panel chooses them; nothing, with the reason
 // said, when they cannot be.
+// The run's shapes with the site's and the well's names, as the command line places them.
+geo::SiteMap PlumeWindow::placeFigures(const geo::MapPlacement& where,
+                                       const geo::MapRequest& request)
+{
+    const model::SiteTexts texts = m_siteTexts ? m_siteTexts() : model::SiteTexts{};
+    model::FilingFacts facts = model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate());
+    facts.siteName = texts.siteName;
+    facts.caseNumber = texts.caseNumber;
+    facts.ustNumber = texts.ustNumber;
+    return geo::PlaceFigures(*m_figures, facts, where, texts.wellName, request);
+}
+
 std::optional<geo::SiteMap> PlumeWindow::placedMap()
 {
     if (!m_figures)
@@ -962,9 +977,7 @@ std::optional<geo::SiteMap> PlumeWindow::placedMap()
     geo::MapRequest request;
     request.allShapes = m_placement.allShapes.value_or(false);
     request.crs = m_placement.crs.value_or(QString());
-    geo::SiteMap map = geo::PlaceFigures(
-        *m_figures, model::FilingFactsOf(*m_figures, m_placement, QDate::currentDate()), *placed,
-        QString(), request);
+    geo::SiteMap map = placeFigures(*placed, request);
     if (!map.map) {
         m_messages.Warn(map.error);
         return std::nullopt;

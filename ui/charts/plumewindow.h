@@ -4,6 +4,7 @@
 #include "geo/sitemap.h"
 #include "model/base/placement.h"
 #include "model/plumefigures.h"
+#include "model/site.h"
 #include "plot/chartfiles.h"
 #include "plot/plumecharts.h"
 #include "ui/base/messages.h"
@@ -61,6 +62,8 @@ public:
     void setPlacement(const model::PlumePlacement& placement);
     // Where the map takes the Admin page's coordinates from when it is exported.
     void setCoordinates(std::function<geo::CoordinateTexts()> source);
+    // Where the map files and the filing take the site's names and the well's name from.
+    void setSiteTexts(std::function<model::SiteTexts()> source);
 
     // Asks for the file to write: caption, suggested name, filter; empty when cancelled.
     using FileChooser =
@@ -130,6 +133,7 @@ private:
     // The source's WGS84 position: the typed one, else the Admin page's; the reason otherwise.
     std::optional<geo::MapPlacement> mapPlacement(QString* error) const;
     std::optional<geo::SiteMap> placedMap();
+    geo::SiteMap placeFigures(const geo::MapPlacement& where, const geo::MapRequest& request);
     void problem(QLabel* label, const QString& text);
     bool write(const QString& path, const QByteArray& bytes);
     QString ask(const QString& caption, const QString& name, const QString& filter);
@@ -141,6 +145,7 @@ private:
     plot::WellSamples m_samples;
     model::PlumePlacement m_placement;
     std::function<geo::CoordinateTexts()> m_coordinates;
+    std::function<model::SiteTexts()> m_siteTexts;
     FileChooser m_chooser;
     PrinterChooser* m_printerChooser = nullptr;
 

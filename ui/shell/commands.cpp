@@ -224,6 +224,7 @@ void Commands::OpenPlumeCharts()
         m_plume->setPlacement(m_placement);
         m_plume->setWellSamples(m_wellSamples);
         m_plume->setCoordinates([this] { return geo::CoordinatesOf(m_context.site.texts()); });
+        m_plume->setSiteTexts([this] { return m_context.site.texts(); });
         connect(m_plume, &PlumeWindow::sourcePositionTyped, this, &Commands::sourcePositionTyped);
         connect(m_plume, &PlumeWindow::placementChanged, this,
                 [this](const model::PlumePlacement& p) {
