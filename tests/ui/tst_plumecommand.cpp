@@ -5,6 +5,7 @@
 #include "ui/charts/chartview.h"
 #include "ui/charts/plumewindow.h"
 #include "ui/pages/resultspage.h"
+#include "ui/shell/filechooser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -254,6 +256,22 @@ private slots:
         QCOMPARE(f.window->document().plume.sourceLatDeg, 40.2084027778);
         QCOMPARE(f.window->document().latitudeSeconds, QStringLiteral("30.3"));
         QCOMPARE(f.window->document().longitudeSeconds, QStringLiteral("5.50"));
+    }
+
+    // The filing's save dialog says it is the filing, not the one-page report, that is exported.
+    void filingDialogIsNamed()
+    {
+        QTemporaryDir dir;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                title = dialog->windowTitle();
+                QMetaObject::invokeMethod(dialog, "reject");
+            }
+        });
+        DialogFileChooser chooser;
+        QVERIFY(!chooser.saveFilingPdf(nullptr, dir.filePath(QStringLiteral("filing.pdf"))));
+        QCOMPARE(title, QStringLiteral("Export Filing Report as PDF"));
     }
 
     // File > Export Filing Report as PDF... says what the filing lacks before asking for a file;

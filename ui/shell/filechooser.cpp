@@ -47,6 +47,13 @@ std::optional<QString> DialogFileChooser::savePdf(QWidget* parent, const QString
                {QStringLiteral("PDF files (*.pdf)")}, QStringLiteral("pdf"));
 }
 
+std::optional<QString> DialogFileChooser::saveFilingPdf(QWidget* parent, const QString& suggested)
+{
+    return Ask(parent, QStringLiteral("Export Filing Report as PDF"), suggested,
+               QFileDialog::AcceptSave, {QStringLiteral("PDF files (*.pdf)")},
+               QStringLiteral("pdf"));
+}
+
 std::optional<QString> DialogFileChooser::openMonitoringData(QWidget* parent, const QString& folder)
 {
     return Ask(parent, QStringLiteral("Import Monitoring Data"), folder, QFileDialog::AcceptOpen,

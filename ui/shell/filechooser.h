@@ -17,6 +17,11 @@ public:
     virtual std::optional<QString> saveSite(QWidget* parent, const QString& suggested) = 0;
     // Where to write the report as PDF, likewise.
     virtual std::optional<QString> savePdf(QWidget* parent, const QString& suggested) = 0;
+    // Where to write the filing report as PDF, likewise.
+    virtual std::optional<QString> saveFilingPdf(QWidget* parent, const QString& suggested)
+    {
+        return savePdf(parent, suggested);
+    }
     // A monitoring history (CSV) to import; nothing when cancelled (or not asked).
     virtual std::optional<QString> openMonitoringData(QWidget*, const QString&)
     {
@@ -30,6 +35,7 @@ public:
     std::optional<QString> openSite(QWidget* parent, const QString& folder) override;
     std::optional<QString> saveSite(QWidget* parent, const QString& suggested) override;
     std::optional<QString> savePdf(QWidget* parent, const QString& suggested) override;
+    std::optional<QString> saveFilingPdf(QWidget* parent, const QString& suggested) override;
     std::optional<QString> openMonitoringData(QWidget* parent, const QString& folder) override;
 };
 

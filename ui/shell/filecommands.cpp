@@ -238,13 +238,15 @@ void FileCommands::exportFilingPdf()
         m_messages.Warn(problem);
         return;
     }
-    writePdf([this] { return m_window.filingReport(); });
+    writePdf([this] { return m_window.filingReport(); }, true);
 }
 
-void FileCommands::writePdf(const std::function<report::ReportDocument()>& document)
+void FileCommands::writePdf(const std::function<report::ReportDocument()>& document, bool filing)
 {
-    const std::optional<QString> chosen =
-        m_chooser->savePdf(m_window.documentWidget(), suggestedPath(QStringLiteral("pdf")));
+    QWidget* parent = m_window.documentWidget();
+    const QString suggested = suggestedPath(QStringLiteral("pdf"));
+    const std::optional<QString> chosen = filing ? m_chooser->saveFilingPdf(parent, suggested)
+                                                 : m_chooser->savePdf(parent, suggested);
     if (!chosen)
         return;
     const QString path = *chosen;

@@ -93,7 +93,7 @@ signals:
 private:
     bool saveTo(const QString& path);
     // Asks for a PDF file and writes the document there, drawn in memory and written whole.
-    void writePdf(const std::function<report::ReportDocument()>& document);
+    void writePdf(const std::function<report::ReportDocument()>& document, bool filing = false);
     void fillRecentMenu();
     QString suggestedPath(const QString& suffix) const;
     QString displayName() const;
