@@ -1,5 +1,6 @@
 #include "plot/uncertaintycharts.h"
 
+#include "model/base/measures.h"
 #include "model/text/textnumbers.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ QString PercentileLabel(const char* name, QDate date, const QLocale& locale)
 
 UncertaintyCharts BuildUncertaintyCharts(const model::UncertaintyResult& r,
                                          const std::array<QString, model::kRangedInputCount>& units,
-                                         const QLocale& locale)
+                                         const QLocale& locale, bool metres)
 {
     UncertaintyCharts charts;
 
@@ -142,18 +143,26 @@ UncertaintyCharts BuildUncertaintyCharts(const model::UncertaintyResult& r,
     l.title = QStringLiteral("Plume length over %1 draws").arg(r.lengths.size());
     l.locale = locale;
     l.x.label = QStringLiteral("Length");
-    l.x.unit = QStringLiteral("ft");
+    l.x.unit = metres ? QStringLiteral("m") : QStringLiteral("ft");
     l.y.label = QStringLiteral("Share of the draws");
     l.y.unit = QStringLiteral("%");
-    std::vector<double> lengths(r.lengths.begin(), r.lengths.end());
+    const auto length = [&](int ft) { return metres ? model::ReportedMetres(ft) : double(ft); };
+    const auto lengthText = [&](int ft) {
+        return metres ? locale.toString(model::ReportedMetres(ft), 'f', 1) + QStringLiteral(" m")
+                      : QStringLiteral("%1 ft").arg(ft);
+    };
+    std::vector<double> lengths;
+    lengths.reserve(r.lengths.size());
+    for (int ft : r.lengths)
+        lengths.push_back(length(ft));
     l.series.push_back(Bars(Histogram(lengths, top), QStringLiteral("Draws")));
     l.y.min = 0;
     l.y.max = top * 1.1;
     if (r.lengthFt) {
-        Widen(l.x, r.lengthFt->min, r.lengthFt->max);
+        Widen(l.x, length(r.lengthFt->min), length(r.lengthFt->max));
         const auto at = [&](const char* name, int ft, QColor c, Qt::PenStyle style) {
             l.series.push_back(
-                Across(QLatin1String(name) + QStringLiteral(" %1 ft").arg(ft), ft, c, style));
+                Across(QLatin1String(name) + u' ' + lengthText(ft), length(ft), c, style));
         };
         at("P5", r.lengthFt->p5, kP5, Qt::DashLine);
         at("P50", r.lengthFt->p50, kP50, Qt::SolidLine);

@@ -16,10 +16,11 @@ struct UncertaintyCharts {
     Chart tornado;    // each input's low-to-high swing of the expiration date
 };
 
-// units: each input's unit, by model::RangedInput.
+// units: each input's unit, by model::RangedInput; metres: the lengths' chart in metres (the
+// reported whole feet converted as the figures convert them) instead of feet.
 UncertaintyCharts BuildUncertaintyCharts(const model::UncertaintyResult& result,
                                          const std::array<QString, model::kRangedInputCount>& units,
-                                         const QLocale& locale);
+                                         const QLocale& locale, bool metres = false);
 
 // "P5", "P50", "P95" of a date as the charts and tables show it: "P50 Nov. 4, 2012".
 QString PercentileLabel(const char* name, QDate date, const QLocale& locale);

@@ -1,9 +1,11 @@
 // The Uncertainty window in the real main window: opened by Ctrl+U, ranges typed by keyboard,
 // the band equal to the engine's on the same texts, refusals at the right box, results taken
 // away once the site changes, and ranges that follow the velocity's unit list.
+#include "model/base/measures.h"
 #include "model/files/sitefile.h"
 #include "model/text/textnumbers.h"
 #include "model/uncertainty/engine.h"
+#include "settings/unitchoice.h"
 #include "tests/support/examplerun.h"
 #include "tests/ui/pagesfixture.h"
 #include "ui/charts/chartview.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -210,6 +213,36 @@ private slots:
         }
         if (size == UncertaintyWindow::kPreferredSize)
             QCOMPARE(w->tornadoTable()->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // Under metric units the band's lengths are metres in the table and in the chart alike.
+    void metricUnitsReachTheLengthChart()
+    {
+        PagesFixture f;
+        TypeExample(f);
+        UncertaintyWindow* w = Open(f);
+        TypeRange(w, RangedInput::DistanceFt, "60", "120");
+        w->findChild<QLineEdit*>("uncertaintyDraws")->setText("300");
+        QVERIFY(w->runUncertainty());
+        ombrelix::settings::UnitChoice::instance().choose(ombrelix::model::UnitSystem::Metric);
+        const auto back = qScopeGuard([] {
+            ombrelix::settings::UnitChoice::instance().choose(
+                ombrelix::model::UnitSystem::UsCustomary);
+        });
+        const ombrelix::plot::Chart& chart = w->lengthChart()->chart();
+        QCOMPARE(chart.x.unit, "m");
+        const int p50 = w->result()->lengthFt->p50;
+        const double metres = ReportedMetres(p50);
+        // 1 ft is 0.3048 m exactly; the mark stands where the table's figure says.
+        QVERIFY(std::fabs(metres - p50 * 0.3048) <= 0.05);
+        QCOMPARE(Cell(w->bandTable(), 0, 1), f.window->context().locale.toString(metres, 'f', 1));
+        const auto mark = std::find_if(chart.series.begin(), chart.series.end(),
+                                       [](const auto& s) { return s.name.startsWith("P50 "); });
+        QVERIFY(mark != chart.series.end());
+        QCOMPARE(mark->points.front().x(), metres);
+        QVERIFY2(mark->name.endsWith(" m"), qPrintable(mark->name));
+        for (const QPointF& p : chart.series.front().points)
+            QVERIFY(p.x() <= ReportedMetres(w->result()->lengthFt->max) + 1);
     }
 
     // OMBRELIX_UNCERTAINTY_SHOTS=<folder> keeps a picture of each tab, to look at.

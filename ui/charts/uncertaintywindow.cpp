@@ -679,7 +679,8 @@ void UncertaintyWindow::showResult()
     }
     FitHeight(m_tornadoTable);
 
-    const plot::UncertaintyCharts charts = plot::BuildUncertaintyCharts(r, m_units, loc);
+    const plot::UncertaintyCharts charts =
+        plot::BuildUncertaintyCharts(r, m_units, loc, measures.metric());
     m_expirationChart->setChart(charts.expiration);
     m_lengthChart->setChart(charts.length);
     m_tornadoChart->setChart(charts.tornado);
