@@ -187,9 +187,9 @@ private slots:
         QCOMPARE(page->chartsButton()->focusPolicy(), Qt::ClickFocus);
     }
 
-    // A position typed in the plume window shows rounded to hundredths of a second on the Admin
-    // page and is saved at full precision; typing in an Admin coordinate box gives the position
-    // back to the Admin page's boxes.
+    // A position typed in the plume window shows rounded to the seconds box's four characters on
+    // the Admin page and is saved at full precision; typing in an
+    // Admin coordinate box gives the position back to the Admin page's boxes.
     void typedPositionAndTheAdminPage()
     {
         PagesFixture f;
@@ -207,10 +207,10 @@ private slots:
         emit second->editingFinished();
         QCOMPARE(f.text("Text9"), QStringLiteral("40"));
         QCOMPARE(f.text("Text10"), QStringLiteral("42"));
-        QCOMPARE(f.text("Text11"), QStringLiteral("30.00"));
+        QCOMPARE(f.text("Text11"), QStringLiteral("30.0"));
         QCOMPARE(f.text("Text20"), QStringLiteral("74"));
         QCOMPARE(f.text("Text12"), QStringLiteral("19"));
-        QCOMPARE(f.text("Text13"), QStringLiteral("15.00"));
+        QCOMPARE(f.text("Text13"), QStringLiteral("15.0"));
         QCOMPARE(f.window->document().plume.sourceLatDeg, 40.708333055);
         QCOMPARE(f.window->document().plume.longitude, LongitudeHemisphere::West);
         QVERIFY(f.window->isWindowModified());
@@ -222,6 +222,38 @@ private slots:
         QVERIFY(!f.window->document().plume.sourceLatDeg);
         QVERIFY(!f.window->document().plume.sourceLonDeg);
         QVERIFY(!plume->placement().sourceLatDeg);
+    }
+
+    // The rounded seconds fit the Admin box's four characters: passing through the box keeps
+    // the typed position, and the site saves what the box holds.
+    void typedPositionFitsTheAdminBoxes()
+    {
+        PagesFixture f;
+        f.window->commands()->OpenPlumeCharts();
+        PlumeWindow* plume = f.window->commands()->plumeWindow();
+        auto* kind = plume->findChild<QComboBox*>(QStringLiteral("SourcePositionKindBox"));
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        auto* first = plume->findChild<QLineEdit*>(QStringLiteral("SourcePositionFirstBox"));
+        auto* second = plume->findChild<QLineEdit*>(QStringLiteral("SourcePositionSecondBox"));
+        // 40 deg 12 min 30.25 s and 74 deg 30 min 5.5 s.
+        first->setText(QStringLiteral("40.2084027778"));
+        emit first->editingFinished();
+        second->setText(QStringLiteral("-74.5015277778"));
+        emit second->editingFinished();
+        QCOMPARE(f.text("Text11"), QStringLiteral("30.3"));
+        QCOMPARE(f.text("Text13"), QStringLiteral("5.50"));
+
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.clickTab(AdminTab);
+        auto* seconds = f.find<QLineEdit>(QStringLiteral("Text11"));
+        QTest::mouseClick(seconds, Qt::LeftButton);
+        QTest::keyClick(seconds, Qt::Key_Tab);
+        QCOMPARE(f.text("Text11"), QStringLiteral("30.3"));
+        QCOMPARE(f.window->document().plume.sourceLatDeg, 40.2084027778);
+        QCOMPARE(f.window->document().latitudeSeconds, QStringLiteral("30.3"));
+        QCOMPARE(f.window->document().longitudeSeconds, QStringLiteral("5.50"));
     }
 
     // File > Export Filing Report as PDF... says what the filing lacks before asking for a file;

@@ -707,11 +707,18 @@ void MainWindow::showSourcePosition(double latitudeDeg, double longitudeDeg)
 {
     buildPages();
     const auto show = [this](double degrees, model::Field d, model::Field m, model::Field s) {
-        // Whole hundredths of a second, so that rounding never shows 60 seconds.
-        const qint64 hundredths = qRound64(std::abs(degrees) * 360000.0);
-        m_admin->box(d)->setText(QString::number(hundredths / 360000));
-        m_admin->box(m)->setText(QString::number(hundredths / 6000 % 60));
-        m_admin->box(s)->setText(m_context.locale.toString((hundredths % 6000) / 100.0, 'f', 2));
+        // Whole hundredths of a second, so that rounding never shows 60 seconds; from 10 seconds
+        // on tenths, as the seconds box keeps four characters.
+        qint64 perSecond = 100;
+        qint64 units = qRound64(std::abs(degrees) * 3600 * perSecond);
+        if (units % (60 * perSecond) >= 10 * perSecond) {
+            perSecond = 10;
+            units = qRound64(std::abs(degrees) * 3600 * perSecond);
+        }
+        m_admin->box(d)->setText(QString::number(units / (3600 * perSecond)));
+        m_admin->box(m)->setText(QString::number(units / (60 * perSecond) % 60));
+        m_admin->box(s)->setText(m_context.locale.toString(
+            double(units % (60 * perSecond)) / double(perSecond), 'f', perSecond == 100 ? 2 : 1));
     };
     show(latitudeDeg, model::Field::LatitudeDegrees, model::Field::LatitudeMinutes,
          model::Field::LatitudeSeconds);
