@@ -321,6 +321,14 @@ ChartLayout::ChartLayout(const Chart& chart, const QRectF& rect, double unit)
     const double top = titleArea.bottom() + 6 * u;
     m_plot = QRectF(QPointF(left, top), QPointF(right, std::max(bottom, top + 20 * u)));
 
+    // The scale bar sits in the plot's lower left: keep a strip below the data for its box, so
+    // that it never hides a shape.
+    if (!chart.scaleBarUnit.isEmpty() && m_y.kind == Axis::Kind::Linear && m_y.max > m_y.min) {
+        const double strip = tick.height() + 26 * u;
+        if (m_plot.height() > 3 * strip)
+            m_y.min -= strip / (m_plot.height() - strip) * (m_y.max - m_y.min);
+    }
+
     if (chart.equalScales && m_plot.width() > 0 && m_plot.height() > 0) {
         // The same data units per pixel on both axes: widen the tighter one about its centre.
         // x's data units per pixel counted in y's units.

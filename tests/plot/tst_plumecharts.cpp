@@ -275,6 +275,57 @@ private slots:
         QVERIFY2(r->text.contains(model::LongDateText(day, kUs)), qPrintable(r->text));
     }
 
+    void scaleBarClearOfTheShapes_data()
+    {
+        QTest::addColumn<bool>("northUp");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("along the flow, plume window") << false << QSizeF(500, 360);
+        QTest::newRow("along the flow, wide") << false << QSizeF(1000, 300);
+        QTest::newRow("along the flow, tall") << false << QSizeF(400, 700);
+        QTest::newRow("north up, plume window") << true << QSizeF(500, 360);
+        QTest::newRow("north up, wide") << true << QSizeF(1000, 300);
+    }
+
+    // The scale bar's box is drawn over the plot's lower left: no shape's vertex may lie in the
+    // strip it takes along the plot's bottom, or the box would hide part of the CEA boundary.
+    void scaleBarClearOfTheShapes()
+    {
+        QFETCH(bool, northUp);
+        QFETCH(QSizeF, size);
+        const PlumeFigures f = ExampleRunFigures();
+        model::PlumePlacement settings;
+        settings.flowAzimuthDeg = 135;
+        const model::MapFrame frame = model::LocalNorthUpFrame(135);
+        const Chart chart =
+            PlanChart(f, settings, kUs, model::UnitSystem::UsCustomary, northUp ? &frame : nullptr);
+        QImage image(size.toSize(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        const ChartLayout layout = DrawChart(painter, chart, QRectF(QPointF(0, 0), size));
+        const QRectF plot = layout.plotArea();
+        // The box reaches 14 px above the plot's bottom for the bar, then its 11 px label.
+        QFont tickFont;
+        tickFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        tickFont.setPixelSize(11);
+        const double barTop = plot.bottom() - 14 - QFontMetricsF(tickFont).height() - 8;
+        int vertices = 0;
+        for (const Series& s : chart.series) {
+            if (s.kind != Series::Kind::Line && s.kind != Series::Kind::Polygon)
+                continue;
+            for (const QPointF& point : s.points) {
+                const QPointF at = layout.toPixel(point);
+                ++vertices;
+                QVERIFY2(at.y() < barTop,
+                         qPrintable(QStringLiteral("%1: (%2, %3) at %4 px, the bar's box from %5")
+                                        .arg(s.name)
+                                        .arg(point.x())
+                                        .arg(point.y())
+                                        .arg(at.y())
+                                        .arg(barTop)));
+            }
+        }
+        QVERIFY(vertices > 100);
+    }
+
     void svgOfThePlanHoldsTheShapes()
     {
         const PlumeFigures f = ExampleRunFigures();
