@@ -445,14 +445,17 @@ bool IsCsvName(const QString& path)
 }
 
 // A named input file opened without waiting, or null for standard input ("-"); a FIFO, a device
-// or a folder is refused with the reason.
-std::unique_ptr<QIODevice> OpenInput(const QString& path, QString& error)
+// or a folder is refused with the reason (and, where asked, whether it was a FIFO or a device).
+std::unique_ptr<QIODevice> OpenInput(const QString& path, QString& error,
+                                     bool* notARegularFile = nullptr)
 {
     if (path == QLatin1String("-"))
         return nullptr; // standard input is io.in, used directly
     model::InputFile input = model::OpenInputFile(path);
     if (!input.file) {
         error = QStringLiteral("%1: %2").arg(path, input.sentence);
+        if (notARegularFile)
+            *notARegularFile = input.problem == model::InputFile::Problem::NotRegular;
         return nullptr;
     }
     return std::move(input.file);
@@ -663,10 +666,13 @@ int Batch(const Options& o, Streams& io, const Defaults& defaults)
     const QString shownInput =
         input == QLatin1String("-") ? QStringLiteral("standard input") : input;
     QString error;
-    std::unique_ptr<QIODevice> file = OpenInput(input, error);
+    bool notARegularFile = false;
+    std::unique_ptr<QIODevice> file = OpenInput(input, error, &notARegularFile);
     if (!error.isEmpty()) {
         Diagnose(io, error);
-        return ExitUsage;
+        // A FIFO or a device is refused as run refuses one; a table that is not there or cannot
+        // be read at all is a usage error.
+        return notARegularFile ? ExitSiteFailed : ExitUsage;
     }
     QIODevice& in = file ? *file : io.in;
 
@@ -998,9 +1004,9 @@ QString UsageText()
         "in error or nothing matched --well and --contaminant, 2 for a file that cannot be read\n"
         "as a history; the verdict never changes it.\n"
         "Exit status: 0 when every site is \"ok\", 1 when a site or row was refused or could\n"
-        "not be read or an output could not be written, 2 for a usage error (an option's value\n"
-        "that is not valid too), an output that is an input or another output, or a batch CSV\n"
-        "that cannot be opened.\n");
+        "not be read, a named input was a FIFO or a device, or an output could not be written,\n"
+        "2 for a usage error (an option's value that is not valid too), an output that is an\n"
+        "input or another output, or a batch CSV that cannot be opened.\n");
 }
 
 int RunCommandLine(const QStringList& args, Streams& io, const Defaults& defaults)

@@ -38,7 +38,9 @@ int RunTrend(const TrendRequest& request, Streams& io)
     }
     if (read.fatal != Fatal::None) {
         Diagnose(io, QStringLiteral("%1: %2").arg(shown, read.fatalText));
-        return ExitUsage;
+        // A FIFO or a device is refused as run refuses one; a file that is not there or cannot
+        // be read at all is the usage error it is for batch.
+        return read.notARegularFile ? ExitSiteFailed : ExitUsage;
     }
     int status = ExitOk;
     for (const model::HistoryCsvProblem& problem : read.problems) {

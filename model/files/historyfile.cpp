@@ -43,6 +43,7 @@ HistoryCsvResult ReadHistoryCsvFile(const QString& path, const HistoryCsvOptions
         HistoryCsvResult result;
         result.fatal = HistoryCsvResult::Fatal::Unreadable;
         result.fatalText = input.sentence;
+        result.notARegularFile = input.problem == InputFile::Problem::NotRegular;
         return result;
     }
     return ReadHistoryCsv(*input.file, options);

@@ -42,6 +42,8 @@ struct HistoryCsvResult {
     enum class Fatal { None, Unreadable, NoHeader, NotHistory, NoContaminant };
     Fatal fatal = Fatal::None;
     QString fatalText;
+    // Unreadable because the name is a FIFO, a device or a socket, which no file reader waits on.
+    bool notARegularFile = false;
 
     MonitoringHistory samples;               // every good row of MTBE or TBA, in file order
     std::vector<HistoryCsvProblem> problems; // every row in error, in row order

@@ -360,9 +360,9 @@ void TestInputs::namedStreamsAndDevicesAreRefused_data()
                                                     << "w.csv" << validate << 1;
     QTest::newRow("run a FIFO") << "fifo"
                                 << "s.ombrelix" << run << 1;
-    // A table that cannot be read at all, as a missing one.
+    // Refused as run refuses one, though a missing table is a usage error.
     QTest::newRow("batch a FIFO") << "fifo"
-                                  << "w.csv" << batch << 2;
+                                  << "w.csv" << batch << 1;
     QTest::newRow("validate a device") << "device"
                                        << "null.ombrelix" << validate << 1;
     QTest::newRow("validate a device named as a CSV") << "device"
@@ -370,11 +370,11 @@ void TestInputs::namedStreamsAndDevicesAreRefused_data()
     QTest::newRow("run a device") << "device"
                                   << "null.ombrelix" << run << 1;
     QTest::newRow("batch a device") << "device"
-                                    << "null.csv" << batch << 2;
+                                    << "null.csv" << batch << 1;
     QTest::newRow("trend a FIFO") << "fifo"
-                                  << "h.csv" << QStringList{"trend"} << 2;
+                                  << "h.csv" << QStringList{"trend"} << 1;
     QTest::newRow("trend a device") << "device"
-                                    << "h.csv" << QStringList{"trend"} << 2;
+                                    << "h.csv" << QStringList{"trend"} << 1;
 }
 
 void TestInputs::namedStreamsAndDevicesAreRefused()
