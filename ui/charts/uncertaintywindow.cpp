@@ -149,7 +149,18 @@ UncertaintyWindow::UncertaintyWindow(MessageBoxes& messages, const QLocale& loca
     });
 }
 
-UncertaintyWindow::~UncertaintyWindow() = default;
+UncertaintyWindow::~UncertaintyWindow()
+{
+    // The window closes in QWidget's destructor, after this window's own part is gone: the box
+    // that loses the focus then must not reach panelEdited.
+    for (const auto& boxes : {m_low, m_high})
+        for (QLineEdit* edit : boxes)
+            if (edit)
+                edit->disconnect(this);
+    for (QLineEdit* edit : {m_draws, m_seed})
+        if (edit)
+            edit->disconnect(this);
+}
 
 QString UncertaintyWindow::caveatText()
 {
