@@ -205,6 +205,25 @@ bool OptionReads(bool option1, RangedInput input)
     }
 }
 
+QString UnitOfInput(const SiteTexts& texts, RangedInput input)
+{
+    switch (input) {
+    case RangedInput::Velocity:
+        return texts.velocityUnit.text();
+    case RangedInput::Conductivity:
+        return texts.conductivityUnit.text();
+    case RangedInput::Gradient:
+        return QStringLiteral("ft/ft");
+    case RangedInput::Porosity:
+        return QStringLiteral("fraction");
+    case RangedInput::DistanceFt:
+        return QStringLiteral("ft");
+    default:
+        break;
+    }
+    return QStringLiteral("ppb");
+}
+
 QString RefusalKey(DrawRefusal refusal)
 {
     switch (refusal) {
@@ -310,21 +329,7 @@ UncertaintyEngine::prepare(const SiteTexts& texts, const QLocale& locale, Action
 
 QString UncertaintyEngine::unitOf(RangedInput input) const
 {
-    switch (input) {
-    case RangedInput::Velocity:
-        return m_texts.velocityUnit.text();
-    case RangedInput::Conductivity:
-        return m_texts.conductivityUnit.text();
-    case RangedInput::Gradient:
-        return QStringLiteral("ft/ft");
-    case RangedInput::Porosity:
-        return QStringLiteral("fraction");
-    case RangedInput::DistanceFt:
-        return QStringLiteral("ft");
-    default:
-        break;
-    }
-    return QStringLiteral("ppb");
+    return UnitOfInput(m_texts, input);
 }
 
 DrawOutcome UncertaintyEngine::evaluate(const InputValues& typed) const

@@ -45,6 +45,9 @@ const std::optional<InputRange>& RangeOf(const UncertaintyRanges& ranges, Ranged
 std::optional<InputRange>& RangeOf(UncertaintyRanges& ranges, RangedInput input);
 // Whether the chosen option reads the input (Option 1 the velocity, Option 2 the other three).
 bool OptionReads(bool option1, RangedInput input);
+// The unit an input's range is entered in: its box's unit list for the two rates, else the
+// box's own fixed unit ("ft/ft", "fraction", "ft", "ppb").
+QString UnitOfInput(const SiteTexts& texts, RangedInput input);
 
 // Each input's value as typed into its box (the number of its text).
 using InputValues = std::array<double, kRangedInputCount>;

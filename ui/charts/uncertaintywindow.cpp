@@ -64,25 +64,6 @@ QString Caption(RangedInput input)
     return QStringLiteral("Most recent res&ult");
 }
 
-QString UnitOf(const model::SiteTexts& texts, RangedInput input)
-{
-    switch (input) {
-    case RangedInput::Velocity:
-        return texts.velocityUnit.text();
-    case RangedInput::Conductivity:
-        return texts.conductivityUnit.text();
-    case RangedInput::Gradient:
-        return QStringLiteral("ft/ft");
-    case RangedInput::Porosity:
-        return QStringLiteral("fraction");
-    case RangedInput::DistanceFt:
-        return QStringLiteral("ft");
-    default:
-        break;
-    }
-    return QStringLiteral("ppb");
-}
-
 QTableWidget* ReadOnlyTable(const QString& name, const QStringList& columns)
 {
     auto* table = new QTableWidget(0, int(columns.size()));
@@ -455,7 +436,7 @@ void UncertaintyWindow::inputsChanged()
                            static_cast<QWidget*>(m_unit[i])})
             w->setVisible(read);
         m_likely[i]->setText(t.text(model::FieldOf(input)));
-        m_units[i] = UnitOf(t, input);
+        m_units[i] = model::UnitOfInput(t, input);
         m_unit[i]->setText(m_units[i]);
     }
     if (m_result && !current())
