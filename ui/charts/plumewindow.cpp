@@ -930,7 +930,8 @@ void PlumeWindow::exportCurvesAs()
         exportCurves(path);
 }
 
-void PlumeWindow::exportGeoJsonAs()
+void PlumeWindow::exportMapAs(const QString& title, const QString& name, const QString& filter,
+                              bool (PlumeWindow::*exportTo)(const QString&))
 {
     if (!m_figures)
         return;
@@ -940,10 +941,15 @@ void PlumeWindow::exportGeoJsonAs()
         m_messages.Warn(error);
         return;
     }
-    const QString path = ask(tr("Export Map"), QStringLiteral("plume.geojson"),
-                             tr("GeoJSON files (*.geojson *.json)"));
+    const QString path = ask(title, name, filter);
     if (!path.isEmpty())
-        exportGeoJson(path);
+        (this->*exportTo)(path);
+}
+
+void PlumeWindow::exportGeoJsonAs()
+{
+    exportMapAs(tr("Export Map"), QStringLiteral("plume.geojson"),
+                tr("GeoJSON files (*.geojson *.json)"), &PlumeWindow::exportGeoJson);
 }
 
 } // namespace ombrelix::ui
@@ -1015,32 +1021,14 @@ bool PlumeWindow::exportKml(const QString& path)
 
 void PlumeWindow::exportShapefileAs()
 {
-    if (!m_figures)
-        return;
-    QString error;
-    if (!mapPlacement(&error)) {
-        m_messages.Warn(error);
-        return;
-    }
-    const QString path =
-        ask(tr("Export Shapefile"), QStringLiteral("cea-boundary.shp"), tr("Shapefiles (*.shp)"));
-    if (!path.isEmpty())
-        exportShapefile(path);
+    exportMapAs(tr("Export Shapefile"), QStringLiteral("cea-boundary.shp"),
+                tr("Shapefiles (*.shp)"), &PlumeWindow::exportShapefile);
 }
 
 void PlumeWindow::exportKmlAs()
 {
-    if (!m_figures)
-        return;
-    QString error;
-    if (!mapPlacement(&error)) {
-        m_messages.Warn(error);
-        return;
-    }
-    const QString path =
-        ask(tr("Export KML"), QStringLiteral("cea-boundary.kml"), tr("KML files (*.kml)"));
-    if (!path.isEmpty())
-        exportKml(path);
+    exportMapAs(tr("Export KML"), QStringLiteral("cea-boundary.kml"), tr("KML files (*.kml)"),
+                &PlumeWindow::exportKml);
 }
 
 } // namespace ombrelix::ui

@@ -99,6 +99,9 @@ public:
     bool exportKml(const QString& path);
     void exportShapefileAs();
     void exportKmlAs();
+    // Asks for a map file's name once the map can be placed, and writes it with exportTo.
+    void exportMapAs(const QString& title, const QString& name, const QString& filter,
+                     bool (PlumeWindow::*exportTo)(const QString&));
 
     // The coordinate systems the panel offers by name, as kept in the site file.
     static QString njStatePlane() { return QStringLiteral("EPSG:3424"); }
